@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Pelmora with warnings as errors and runs the tests, then does the same under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+
+echo "== build (warnings as errors) =="
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+echo "== tests =="
+ctest --preset ci -j "$jobs"
+
+echo "== build (address + undefined-behaviour sanitizers) =="
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+echo "== tests under sanitizers =="
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --preset asan -j "$jobs"

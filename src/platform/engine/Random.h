@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// A seedable uniform generator whose draws are the same on every machine and standard library
+// (the distributions of <random> are not, so the mapping to ranges is our own).
+class RandomGenerator {
+public:
+    explicit RandomGenerator(std::uint32_t seed = 5489u) : engine_(seed) {}
+
+    void Seed(std::uint32_t seed) { engine_.seed(seed); }
+
+    // A whole number from min up to but excluding max. With min > max the range runs the other
+    // way, from max (excluded) up to min; with min == max it is min.
+    int Range(int min, int max);
+    // A float from min to max, both included.
+    float Range(float min, float max);
+    // A float from 0 to 1, both included.
+    float Value();
+
+private:
+    std::uint32_t Below(std::uint32_t bound);
+    std::mt19937 engine_;
+};
+
+// The two generators of the game: the shared one feeds the rules (dealing, shuffles, bomb tiles,
+// time budgets) and is what seeding affects; the cosmetic one feeds animations and other looks,
+// so that an animation never changes a dealt board.
+class Random {
+public:
+    static RandomGenerator& Shared();
+    static RandomGenerator& Cosmetic();
+
+    static void InitState(int seed) { Shared().Seed(static_cast<std::uint32_t>(seed)); }
+    static int Range(int min, int max) { return Shared().Range(min, max); }
+    static float Range(float min, float max) { return Shared().Range(min, max); }
+    static float Value() { return Shared().Value(); }
+};
+
+}  // namespace engine
