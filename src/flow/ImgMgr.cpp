@@ -1,8 +1,9 @@
 #include "flow/ImgMgr.h"
 
+#include <nlohmann/json.hpp>
+
 #include "economy/TaskCounter.h"
 #include "foundation/PlayerPrefsMgr.h"
-#include "foundation/Serialization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -24,8 +25,19 @@ void LoadSlots(const char* key, ImgMgr::SlotArray& into) {
     if (text.empty()) {
         return;
     }
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     std::vector<int> list;
-    if (!Serialization<int>::FromJson(text, list)) {
+    bool ok = doc.is_object() && doc.contains("target") && doc["target"].is_array();
+    if (ok) {
+        for (const nlohmann::json& e : doc["target"]) {
+            if (!e.is_number_integer()) {
+                ok = false;
+                break;
+            }
+            list.push_back(e.get<int>());
+        }
+    }
+    if (!ok) {
         engine::Log::Error(std::string("ImgMgr: stored \"") + key +
                            "\" is not a list of integers; keeping the current themes");
         return;
