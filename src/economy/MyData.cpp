@@ -5,15 +5,7 @@
 #include "economy/TaskCounter.h"
 #include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
-
-namespace {
-constexpr const char* kCoinKey = "MyDataCoinNum";
-constexpr const char* kSoundKey = "MyDataSound";
-constexpr const char* kMusicKey = "MyDataMusic";
-constexpr const char* kBomKey = "Bom_Num";
-constexpr const char* kRefashKey = "Refash_Num";
-constexpr const char* kTipKey = "Tip_Num";
-}  // namespace
+#include "foundation/StoredKeys.h"
 
 int MyData::_Coin = 0;
 int MyData::_Sound = 1;
@@ -27,19 +19,19 @@ IAudioSwitches* MyData::audio_ = nullptr;
 ILeaderboard* MyData::leaderboard_ = nullptr;
 
 void MyData::Load() {
-    _Coin = PlayerPrefsMgr::GetInt(kCoinKey, 0);
-    _Sound = PlayerPrefsMgr::GetInt(kSoundKey, 1);
-    _Music = PlayerPrefsMgr::GetInt(kMusicKey, 1);
-    bomNum_ = PlayerPrefsMgr::GetInt(kBomKey, 1);
-    refashNum_ = PlayerPrefsMgr::GetInt(kRefashKey, 1);
-    tipNum_ = PlayerPrefsMgr::GetInt(kTipKey, 1);
+    _Coin = PlayerPrefsMgr::GetInt(Keys::MyDataCoinNum);
+    _Sound = PlayerPrefsMgr::GetInt(Keys::MyDataSound);
+    _Music = PlayerPrefsMgr::GetInt(Keys::MyDataMusic);
+    bomNum_ = PlayerPrefsMgr::GetInt(Keys::Bom_Num);
+    refashNum_ = PlayerPrefsMgr::GetInt(Keys::Refash_Num);
+    tipNum_ = PlayerPrefsMgr::GetInt(Keys::Tip_Num);
     SetMusic();
     SetSound();
 }
 
 void MyData::_CoinNum(int value) {
     _Coin = value;
-    PlayerPrefsMgr::SetInt(kCoinKey, _Coin);
+    PlayerPrefsMgr::SetInt(Keys::MyDataCoinNum, _Coin);
 }
 
 void MyData::SetCoin(int num) {
@@ -94,20 +86,20 @@ bool MyData::Unlock(int num) {
 }
 
 void MyData::SetToolNum() {
-    PlayerPrefsMgr::SetInt(kBomKey, bomNum_);
-    PlayerPrefsMgr::SetInt(kRefashKey, refashNum_);
-    PlayerPrefsMgr::SetInt(kTipKey, tipNum_);
+    PlayerPrefsMgr::SetInt(Keys::Bom_Num, bomNum_);
+    PlayerPrefsMgr::SetInt(Keys::Refash_Num, refashNum_);
+    PlayerPrefsMgr::SetInt(Keys::Tip_Num, tipNum_);
 }
 
 void MyData::SetMusic() {
-    PlayerPrefsMgr::SetInt(kMusicKey, _Music);
+    PlayerPrefsMgr::SetInt(Keys::MyDataMusic, _Music);
     if (audio_ != nullptr) {
         audio_->SetMusicEnabled(_Music == 1);
     }
 }
 
 void MyData::SetSound() {
-    PlayerPrefsMgr::SetInt(kSoundKey, _Sound);
+    PlayerPrefsMgr::SetInt(Keys::MyDataSound, _Sound);
     if (audio_ != nullptr) {
         audio_->SetSoundEnabled(_Sound != 0);
     }

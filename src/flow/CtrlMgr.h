@@ -16,7 +16,7 @@ enum class GameTypeStatus : std::int32_t {
 
 // Base of the game-mode controllers: the few operations the windows use to drive the game.
 class CtrlMgr {
-public:
+  public:
     virtual ~CtrlMgr() = default;
     CtrlMgr() = default;
     CtrlMgr(const CtrlMgr&) = delete;

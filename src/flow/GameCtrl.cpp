@@ -18,6 +18,10 @@ CtrlMgr& GameCtrl::inst() {
     return Placeholder();
 }
 
-void GameCtrl::SelectGame(std::unique_ptr<CtrlMgr> ctrl) { _inst = std::move(ctrl); }
+void GameCtrl::SelectGame(std::unique_ptr<CtrlMgr> ctrl) {
+    _inst = std::move(ctrl);
+}
 
-void GameCtrl::ResetForTests() { _inst.reset(); }
+void GameCtrl::ResetForTests() {
+    _inst.reset();
+}

@@ -7,14 +7,14 @@
 
 // Raised by operations that must never be reached.
 class NotImplementedError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 // Holds the current game-mode controller. Until one is selected, inst() is a placeholder that
 // cannot be shown.
 class GameCtrl : public CtrlMgr {
-public:
+  public:
     UI* _UICtrl() override { return nullptr; }
     void Show() override;
 
@@ -24,7 +24,7 @@ public:
     // Drops the selected controller (tests start from here).
     static void ResetForTests();
 
-private:
+  private:
     static GameCtrl& Placeholder();
     static std::unique_ptr<CtrlMgr> _inst;
 };

@@ -1,16 +1,16 @@
 #include "flow/ImgMgr.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "economy/TaskCounter.h"
 #include "foundation/PlayerPrefsMgr.h"
+#include "foundation/StoredKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
 namespace {
-
-constexpr const char* kStatusKey = "LvStatus";
-constexpr const char* kCloseKey = "LvClose";
 
 ImgMgr::SlotArray Filled(int value) {
     ImgMgr::SlotArray a{};
@@ -20,7 +20,7 @@ ImgMgr::SlotArray Filled(int value) {
 
 // Reads one stored slot list. Anything but a list of exactly 23 integers leaves the array as it
 // is; an empty text is simply a list never saved.
-void LoadSlots(const char* key, ImgMgr::SlotArray& into) {
+void LoadSlots(const StoredStringKey& key, ImgMgr::SlotArray& into) {
     const std::string text = PlayerPrefsMgr::GetString(key);
     if (text.empty()) {
         return;
@@ -30,7 +30,8 @@ void LoadSlots(const char* key, ImgMgr::SlotArray& into) {
     bool ok = doc.is_object() && doc.contains("target") && doc["target"].is_array();
     if (ok) {
         for (const nlohmann::json& e : doc["target"]) {
-            if (!e.is_number_integer()) {
+            if (!e.is_number_integer() || e.get<std::int64_t>() < INT32_MIN ||
+                e.get<std::int64_t>() > INT32_MAX) {
                 ok = false;
                 break;
             }
@@ -38,12 +39,12 @@ void LoadSlots(const char* key, ImgMgr::SlotArray& into) {
         }
     }
     if (!ok) {
-        engine::Log::Error(std::string("ImgMgr: stored \"") + key +
+        engine::Log::Error("ImgMgr: stored \"" + std::string(key.name) +
                            "\" is not a list of integers; keeping the current themes");
         return;
     }
     if (list.size() != into.size()) {
-        engine::Log::Error(std::string("ImgMgr: stored \"") + key + "\" holds " +
+        engine::Log::Error("ImgMgr: stored \"" + std::string(key.name) + "\" holds " +
                            std::to_string(list.size()) + " entries instead of " +
                            std::to_string(into.size()) + "; keeping the current themes");
         return;
@@ -51,9 +52,10 @@ void LoadSlots(const char* key, ImgMgr::SlotArray& into) {
     std::copy(list.begin(), list.end(), into.begin());
 }
 
-void SaveSlots(const char* key, const ImgMgr::SlotArray& from) {
-    PlayerPrefsMgr::SetString(
-        key, Serialization<int>(std::vector<int>(from.begin(), from.end())).ToJson());
+void SaveSlots(const StoredStringKey& key, const ImgMgr::SlotArray& from) {
+    nlohmann::ordered_json doc;
+    doc["target"] = std::vector<int>(from.begin(), from.end());
+    PlayerPrefsMgr::SetString(key, doc.dump());
 }
 
 }  // namespace
@@ -139,13 +141,13 @@ int ImgMgr::GetAllOpenNum() {
 }
 
 void ImgMgr::Save() {
-    SaveSlots(kStatusKey, LvStatus);
-    SaveSlots(kCloseKey, LvClose);
+    SaveSlots(Keys::LvStatus, LvStatus);
+    SaveSlots(Keys::LvClose, LvClose);
 }
 
 void ImgMgr::Open() {
-    LoadSlots(kStatusKey, LvStatus);
-    LoadSlots(kCloseKey, LvClose);
+    LoadSlots(Keys::LvStatus, LvStatus);
+    LoadSlots(Keys::LvClose, LvClose);
 }
 
 void ImgMgr::ResetDefaults() {

@@ -3,22 +3,16 @@
 #include "flow/ImgMgr.h"
 #include "flow/UI.h"
 #include "foundation/PlayerPrefsMgr.h"
+#include "foundation/StoredKeys.h"
 #include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
 #include "puzzle/LLLookLogic.h"
 
-namespace {
-constexpr const char* kGuideKey = "IsGuide";
-constexpr const char* kLevelKey = "LLKMaxNum";
-}  // namespace
-
-LLLookCtrl::LLLookCtrl()
-    : _Model{LLLookModel(0, 5, 8, 140, 160), LLLookModel(1, 6, 10, 200, 220),
-             LLLookModel(2, 7, 12, 260, 280)} {
+LLLookCtrl::LLLookCtrl() : _Model(LLLookModel::Presets()) {
     // Only the controller of the very first run plays the tutorial, even if that run is cut short.
-    isGuide = PlayerPrefsMgr::GetInt(kGuideKey, 0) == 0;
-    PlayerPrefsMgr::SetInt(kGuideKey, 1);
-    ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(kLevelKey, 1);
+    isGuide = PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0;
+    PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
+    ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(Keys::LLKMaxNum);
     _Logic = std::make_unique<LLLookLogic>();
     LevelPorts ports;
     ports.delayed = &timerCalls_;
@@ -72,7 +66,9 @@ BoardScreen& LLLookCtrl::Screen() {
     return screen_;
 }
 
-UI* LLLookCtrl::_UICtrl() { return Screen().ui; }
+UI* LLLookCtrl::_UICtrl() {
+    return Screen().ui;
+}
 
 void LLLookCtrl::Show(bool restart) {
     _Status = GameTypeStatus::Update;
@@ -87,7 +83,7 @@ void LLLookCtrl::Show(bool restart) {
 
 void LLLookCtrl::NextLv() {
     ImgMgr::_MaxLv += 1;
-    PlayerPrefsMgr::SetInt(kLevelKey, ImgMgr::_MaxLv);
+    PlayerPrefsMgr::SetInt(Keys::LLKMaxNum, ImgMgr::_MaxLv);
     Show(false);
 }
 
@@ -98,4 +94,6 @@ void LLLookCtrl::Close() {
     CtrlMgr::Close();
 }
 
-int LLLookCtrl::GetAllPassNum() { return ImgMgr::_MaxLv; }
+int LLLookCtrl::GetAllPassNum() {
+    return ImgMgr::_MaxLv;
+}

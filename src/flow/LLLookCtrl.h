@@ -23,7 +23,7 @@ struct BoardScreen {
 // The controller of the connect puzzle: owns the level logic and the three board presets, picks
 // the preset of each level and feeds the logic its clock steps.
 class LLLookCtrl : public CtrlMgr {
-public:
+  public:
     LLLookCtrl();
     ~LLLookCtrl() override;
 
@@ -51,7 +51,7 @@ public:
     // filled with calls on the timer manager.
     void SetPorts(const LevelPorts& ports);
 
-private:
+  private:
     BoardScreen& Screen();
 
     std::function<BoardScreen()> screenProvider_;
