@@ -10,13 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/JsonWriter.h"
 #include "foundation/OrderedMap.h"
 
 // Stored lists and maps are JSON text of a fixed shape: a list is {"target":[...]}, a map is
 // {"keys":[...],"values":[...]}. Text is written without spaces, members in the order they were
-// set. Element types other than numbers, bools and strings provide
-//     void to_json(Json& j, const T& value);      // members in their stored order
-//     void from_json(const Json& j, T& value);    // may throw JsonFormatError (see JsonField)
+// set. Element types other than numbers, bools and strings provide, found by argument lookup,
+//     void WriteJson(JsonWriter& w, const T& value);  // members in their stored order
+//     void from_json(const Json& j, T& value);        // may throw JsonFormatError (JsonField)
+// or, instead of WriteJson, nlohmann's to_json(Json&, const T&) (slower; fine for rare texts).
 // The readers never throw: malformed text gives one error in the log and false.
 
 using Json = nlohmann::ordered_json;
@@ -103,6 +105,37 @@ std::vector<T> ReadArray(const Json& object, const char* member) {
 }
 
 template <class T>
+concept HasWriteJson = requires(JsonWriter& w, const T& v) {
+    WriteJson(w, v);
+};
+
+template <class T>
+constexpr bool kDirect =
+    std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || HasWriteJson<T>;
+
+template <class T>
+void WriteElement(JsonWriter& w, const T& v) {
+    if constexpr (HasWriteJson<T>) {
+        WriteJson(w, v);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_floating_point_v<T>) {
+        w.Value(v);
+    } else if constexpr (std::is_integral_v<T>) {
+        w.Value(static_cast<std::int64_t>(v));
+    } else {
+        w.Value(v);
+    }
+}
+
+template <class T>
+void WriteArray(JsonWriter& w, const std::vector<T>& list) {
+    w.BeginArray();
+    for (const T& v : list) {
+        WriteElement(w, v);
+    }
+    w.EndArray();
+}
+
+template <class T>
 Json WriteArray(const std::vector<T>& list) {
     Json array = Json::array();
     for (const T& v : list) {
@@ -129,9 +162,19 @@ class Serialization<T> {
     const std::vector<T>& ToList() const { return target; }
 
     std::string ToJson() const {
-        Json j = Json::object();
-        j["target"] = SerializationDetail::WriteArray(target);
-        return SerializationDetail::Dump(j);
+        if constexpr (SerializationDetail::kDirect<T>) {
+            JsonWriter w;
+            w.Reserve(16 + target.size() * 72);
+            w.BeginObject();
+            w.Key("target");
+            SerializationDetail::WriteArray(w, target);
+            w.EndObject();
+            return w.Take();
+        } else {
+            Json j = Json::object();
+            j["target"] = SerializationDetail::WriteArray(target);
+            return SerializationDetail::Dump(j);
+        }
     }
 
     // Reads the list from text; `what` names it in the log. On malformed text (not JSON, no
@@ -196,10 +239,21 @@ class Serialization<TKey, TValue> {
 
     std::string ToJson() {
         OnBeforeSerialize();
-        Json j = Json::object();
-        j["keys"] = SerializationDetail::WriteArray(keys);
-        j["values"] = SerializationDetail::WriteArray(values);
-        return SerializationDetail::Dump(j);
+        if constexpr (SerializationDetail::kDirect<TKey> && SerializationDetail::kDirect<TValue>) {
+            JsonWriter w;
+            w.BeginObject();
+            w.Key("keys");
+            SerializationDetail::WriteArray(w, keys);
+            w.Key("values");
+            SerializationDetail::WriteArray(w, values);
+            w.EndObject();
+            return w.Take();
+        } else {
+            Json j = Json::object();
+            j["keys"] = SerializationDetail::WriteArray(keys);
+            j["values"] = SerializationDetail::WriteArray(values);
+            return SerializationDetail::Dump(j);
+        }
     }
 
     // As the list reader; both arrays must be present. A repeated key is reported as an error

@@ -32,6 +32,71 @@ void from_json(const Json& j, Record& r) {
     r._Time = JsonField::Int64(j, "_Time");
 }
 
+// The same record written through the fast writer, as often-written texts are.
+struct FastRecord : Record {};
+
+void WriteJson(JsonWriter& w, const FastRecord& r) {
+    w.BeginObject();
+    w.Member("_ID", r._ID);
+    w.Member("_Parms", r._Parms);
+    w.Member("_Claimed", r._Claimed);
+    w.Member("_Time", r._Time);
+    w.EndObject();
+}
+
+TEST(JsonWriter, WritesWhatTheLibraryWritesByteForByte) {
+    const std::vector<std::string> texts = {
+        "",
+        "plain",
+        "quote\"in",
+        "back\\slash",
+        "line\nfeed\ttab\r\b\f",
+        std::string("\x01\x1f\x7f"),
+        "\xe9\x80\x9a\xe7\x94\xa8\xe6\x8c\x89\xe9\x92\xae",
+        "caf\xc3\xa9",
+        "bad\xff\xfeutf8",
+        std::string("nul\0in", 6),
+    };
+    for (const std::string& t : texts) {
+        JsonWriter w;
+        w.Value(t);
+        EXPECT_EQ(w.str(),
+                  nlohmann::json(t).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+            << t;
+    }
+    JsonWriter w;
+    w.BeginObject();
+    w.Member("i", -2147483647 - 1);
+    w.Member("l", std::int64_t{-9007199254740993});
+    w.Member("b", true);
+    w.Member("d", 0.1);
+    w.Key("a");
+    w.BeginArray();
+    w.BeginArray();
+    w.EndArray();
+    w.BeginObject();
+    w.EndObject();
+    w.Value(3);
+    w.EndArray();
+    w.EndObject();
+    Json j = Json::object();
+    j["i"] = -2147483647 - 1;
+    j["l"] = std::int64_t{-9007199254740993};
+    j["b"] = true;
+    j["d"] = 0.1;
+    j["a"] = Json::array({Json::array(), Json::object(), 3});
+    EXPECT_EQ(w.str(), j.dump());
+
+    const std::vector<Record> slow = {{9, "a\"b\n\xff", true, -1}, {2, "", false, 1700000000}};
+    std::vector<FastRecord> fast;
+    for (const Record& r : slow) {
+        fast.push_back({r});
+    }
+    EXPECT_EQ(ListToJson(fast), ListToJson(slow));
+    EXPECT_EQ(MapToJson(OrderedMap<int, FastRecord>{{4, fast[0]}}),
+              MapToJson(OrderedMap<int, Record>{{4, slow[0]}}));
+}
+
 TEST(Serialization, ListsAreWrittenByteForByte) {
     EXPECT_EQ(ListToJson(std::vector<int>{}), R"({"target":[]})");
     EXPECT_EQ(ListToJson(std::vector<int>{1, 0, -3, 2147483647}),
