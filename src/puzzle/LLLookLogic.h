@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "puzzle/AStarCom.h"
@@ -47,7 +48,11 @@ class LLLookLogic {
 
   private:
     void FillFindBox();
+    // Links every tile to the next tile of the list with the same picture.
+    void LinkSamePictures();
 
-    // Pictures of the board in list order, kept between calls of DrawLine.
-    std::vector<int> pictures_;
+    // Kept between calls of DrawLine so that it allocates nothing: for each tile the index of
+    // the next tile with its picture (or -1), and the table of pictures that builds the links.
+    std::vector<int> nextSame_;
+    std::vector<std::pair<int, int>> pictureSlots_;
 };
