@@ -31,7 +31,8 @@ constexpr std::size_t kReservedTiles = 84;
 LLLookLogic::LLLookLogic() {
     _Box.reserve(kReservedTiles);
     _FindBox.reserve(kReservedTiles);
-    pictures_.reserve(kReservedTiles);
+    nextSame_.reserve(kReservedTiles);
+    pictureSlots_.reserve(2 * kReservedTiles);
 }
 
 void LLLookLogic::FillFindBox() {
@@ -47,6 +48,26 @@ bool LLLookLogic::GetLinePoint(const LLLBox* boxA, const LLLBox* boxB, std::vect
     return _AStar.FindPath(_FindBox, boxA, boxB, _MaxWidth, _MaxHeight, points, isAstar);
 }
 
+void LLLookLogic::LinkSamePictures() {
+    const std::size_t count = _Box.size();
+    std::size_t slots = 64;
+    while (slots < 2 * count) {
+        slots *= 2;
+    }
+    pictureSlots_.assign(slots, {0, -1});
+    nextSame_.assign(count, -1);
+    // Walking the list backwards, each slot holds the earliest tile seen so far of its picture.
+    for (std::size_t i = count; i-- > 0;) {
+        const int picture = _Box[i]->_ImgIndex;
+        std::size_t slot = (static_cast<std::uint32_t>(picture) * 2654435761u) & (slots - 1);
+        while (pictureSlots_[slot].second != -1 && pictureSlots_[slot].first != picture) {
+            slot = (slot + 1) & (slots - 1);
+        }
+        nextSame_[i] = pictureSlots_[slot].second;
+        pictureSlots_[slot] = {picture, static_cast<int>(i)};
+    }
+}
+
 bool LLLookLogic::DrawLine(std::vector<Point*>& points) {
     points.clear();
     const std::size_t count = _Box.size();
@@ -57,14 +78,12 @@ bool LLLookLogic::DrawLine(std::vector<Point*>& points) {
     // frees its two ends; the result is the one GetLinePoint gives for that pair.
     FillFindBox();
     _AStar.PrepareBoard(_FindBox, _MaxWidth, _MaxHeight);
-    pictures_.clear();
-    for (const LLLBox* box : _Box) {
-        pictures_.push_back(box->_ImgIndex);
-    }
+    // Pairs are tried as a double loop over the list would meet them: by the earlier tile,
+    // then by the later one.
+    LinkSamePictures();
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        const int picture = pictures_[i];
-        for (std::size_t j = i + 1; j < count; ++j) {
-            if (pictures_[j] == picture && _AStar.FindPreparedPath(_Box[i], _Box[j], points)) {
+        for (int j = nextSame_[i]; j != -1; j = nextSame_[static_cast<std::size_t>(j)]) {
+            if (_AStar.FindPreparedPath(_Box[i], _Box[static_cast<std::size_t>(j)], points)) {
                 return true;
             }
         }

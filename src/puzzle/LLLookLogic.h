@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "puzzle/AStarCom.h"
@@ -129,6 +130,8 @@ class LLLookLogic {
 
   private:
     void FillFindBox();
+    // Links every tile to the next tile of the list with the same picture.
+    void LinkSamePictures();
     void Win();
     void Lose();
     // Gives tiles that left the board to the pool, except those still on it.
@@ -142,6 +145,8 @@ class LLLookLogic {
     // Expires with the logic, so delayed calls and revive answers that outlive it do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
-    // Pictures of the board in list order, kept between calls of DrawLine.
-    std::vector<int> pictures_;
+    // Kept between calls of DrawLine so that it allocates nothing: for each tile the index of
+    // the next tile with its picture (or -1), and the table of pictures that builds the links.
+    std::vector<int> nextSame_;
+    std::vector<std::pair<int, int>> pictureSlots_;
 };
