@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// What the wallet reaches outside itself. The windows and the games service implement these;
+// the wallet only holds non-owning pointers.
+
+// A window that shows the coin balance.
+class ICoinDisplay {
+  public:
+    virtual ~ICoinDisplay() = default;
+    virtual void SetGlobalData(int coin_num, int star_num) = 0;
+};
+
+// The games service's leaderboard.
+class ILeaderboard {
+  public:
+    virtual ~ILeaderboard() = default;
+    virtual void ReportScore(long long num, const std::string& title) = 0;
+};

@@ -1,0 +1,203 @@
+#include "platform/render/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/engine/Log.h"
+
+namespace render {
+
+// Shared by the back-end and its sources and clips, so that a source or clip released after the
+// back-end does not touch a closed mixer.
+struct MixerAudio::Device {
+    bool open = false;
+    int frequency = 0;
+    int channels = 0;
+    int bytesPerFrame = 0;
+    std::array<bool, kSourceChannels> channelUsed{};
+};
+
+namespace {
+
+class MixerClip : public engine::AudioClip {
+  public:
+    MixerClip(std::string path, float length, Mix_Chunk* chunk,
+              std::shared_ptr<MixerAudio::Device> device)
+        : AudioClip(std::move(path), length), chunk_(chunk), device_(std::move(device)) {}
+    ~MixerClip() override {
+        if (device_->open) {
+            // A chunk must not be freed while a channel plays it.
+            for (int c = 0; c < MixerAudio::kChannels; ++c) {
+                if (Mix_GetChunk(c) == chunk_ && Mix_Playing(c) != 0) {
+                    Mix_HaltChannel(c);
+                }
+            }
+            Mix_FreeChunk(chunk_);
+        }
+    }
+    Mix_Chunk* Chunk() const { return chunk_; }
+
+  private:
+    Mix_Chunk* chunk_;
+    std::shared_ptr<MixerAudio::Device> device_;
+};
+
+class MixerSource : public engine::AudioSource {
+  public:
+    MixerSource(std::shared_ptr<MixerAudio::Device> device, int channel)
+        : device_(std::move(device)), channel_(channel) {}
+    ~MixerSource() override {
+        if (device_->open && channel_ >= 0) {
+            Mix_HaltChannel(channel_);
+            device_->channelUsed[static_cast<size_t>(channel_)] = false;
+        }
+    }
+
+    bool IsPlaying() const override {
+        return device_->open && channel_ >= 0 && Mix_Playing(channel_) != 0 &&
+               Mix_GetChunk(channel_) == playing_;
+    }
+
+  protected:
+    void StartVoice() override {
+        auto* clip = dynamic_cast<MixerClip*>(Clip().get());
+        if (!device_->open || channel_ < 0 || clip == nullptr) {
+            return;
+        }
+        held_ = Clip();
+        playing_ = clip->Chunk();
+        if (Mix_PlayChannel(channel_, playing_, Loop() ? -1 : 0) < 0) {
+            engine::Log::Error(std::string("Audio: cannot play ") + clip->Path() + ": " +
+                               Mix_GetError());
+        }
+        ApplyVolume();
+    }
+    void StopVoice() override {
+        if (device_->open && channel_ >= 0) {
+            Mix_HaltChannel(channel_);
+        }
+        playing_ = nullptr;
+        held_.reset();
+    }
+    void ApplyVolume() override {
+        if (device_->open && channel_ >= 0) {
+            Mix_Volume(channel_, static_cast<int>(Volume() * MIX_MAX_VOLUME + 0.5f));
+        }
+    }
+
+  private:
+    std::shared_ptr<MixerAudio::Device> device_;
+    int channel_;
+    // The clip is kept alive while its voice plays.
+    engine::AudioClipPtr held_;
+    Mix_Chunk* playing_ = nullptr;
+};
+
+bool OpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            return true;
+        }
+        engine::Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() +
+                             "); using the dummy driver");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        engine::Log::Warning(std::string("Audio: no audio driver (") + SDL_GetError() +
+                             "); using the dummy driver");
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MixerAudio::MixerAudio() : device_(std::make_shared<Device>()) {}
+
+std::unique_ptr<MixerAudio> MixerAudio::Open() {
+    if (!OpenMixer()) {
+        engine::Log::Error(std::string("Audio: cannot open the mixer: ") + Mix_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> audio(new MixerAudio());
+    Device& d = *audio->device_;
+    d.open = true;
+    Uint16 format = 0;
+    Mix_QuerySpec(&d.frequency, &format, &d.channels);
+    d.bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * d.channels;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kSourceChannels);
+    return audio;
+}
+
+MixerAudio::~MixerAudio() {
+    if (device_->open) {
+        Mix_HaltChannel(-1);
+        device_->open = false;
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+engine::AudioClipPtr MixerAudio::LoadClip(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+        engine::Log::Error("Audio: cannot load clip " + path + ": " + Mix_GetError());
+        return nullptr;
+    }
+    // The chunk holds samples already converted to the device format.
+    const double seconds =
+        device_->bytesPerFrame > 0 && device_->frequency > 0
+            ? static_cast<double>(chunk->alen) / device_->bytesPerFrame / device_->frequency
+            : 0.0;
+    return std::make_shared<MixerClip>(path, static_cast<float>(seconds), chunk, device_);
+}
+
+void MixerAudio::PlayOneShot(const engine::AudioClipPtr& clip, float volume) {
+    auto* c = dynamic_cast<MixerClip*>(clip.get());
+    if (c == nullptr) {
+        return;
+    }
+    const int channel = Mix_PlayChannel(-1, c->Chunk(), 0);
+    if (channel < 0) {
+        // Every shared voice is busy; a dropped effect is better than a cut one.
+        return;
+    }
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+std::unique_ptr<engine::AudioSource> MixerAudio::CreateSource() {
+    int channel = -1;
+    for (int c = 0; c < kSourceChannels; ++c) {
+        if (!device_->channelUsed[static_cast<size_t>(c)]) {
+            device_->channelUsed[static_cast<size_t>(c)] = true;
+            channel = c;
+            break;
+        }
+    }
+    if (channel < 0) {
+        engine::Log::Error("Audio: no free source channel; the source stays silent");
+    }
+    return std::make_unique<MixerSource>(device_, channel);
+}
+
+const char* MixerAudio::Name() const {
+    return "SDL_mixer";
+}
+
+const char* MixerAudio::DriverName() const {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name != nullptr ? name : "";
+}
+
+}  // namespace render

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Log.h"
+#include "platform/render/MixerAudio.h"
+
+namespace {
+
+// Writes a mono 16-bit tone of the given length.
+std::string WriteTone(const std::string& name, float seconds, int rate = 22050) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
+    std::vector<std::int16_t> samples(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        samples[i] = static_cast<std::int16_t>((i / 25) % 2 == 0 ? 3000 : -3000);
+    }
+    auto le32 = [](std::ofstream& o, std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) {
+            o.put(static_cast<char>((v >> (8 * b)) & 0xff));
+        }
+    };
+    auto le16 = [](std::ofstream& o, std::uint16_t v) {
+        o.put(static_cast<char>(v & 0xff));
+        o.put(static_cast<char>(v >> 8));
+    };
+    std::ofstream o(path, std::ios::binary);
+    const std::uint32_t dataSize = frames * 2;
+    o.write("RIFF", 4);
+    le32(o, 36 + dataSize);
+    o.write("WAVEfmt ", 8);
+    le32(o, 16);
+    le16(o, 1);
+    le16(o, 1);
+    le32(o, static_cast<std::uint32_t>(rate));
+    le32(o, static_cast<std::uint32_t>(rate) * 2);
+    le16(o, 2);
+    le16(o, 16);
+    o.write("data", 4);
+    le32(o, dataSize);
+    o.write(reinterpret_cast<const char*>(samples.data()), dataSize);
+    return path.string();
+}
+
+}  // namespace
+
+TEST(MixerAudio, PlaysClipsAndMusicOnTheDummyDriver) {
+    const std::string tone = WriteTone("pelmora_tone_a.wav", 0.5f);
+    auto audio = render::MixerAudio::Open();
+    ASSERT_NE(audio, nullptr);
+
+    auto clip = audio->LoadClip(tone);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+    audio->PlayOneShot(clip, 0.7f);
+
+    auto music = audio->CreateSource();
+    music->Clip(clip);
+    music->Loop(true);
+    music->Play();
+    EXPECT_TRUE(music->IsPlaying());
+    music->Enabled(false);
+    EXPECT_FALSE(music->IsPlaying());
+    // Enabling brings the looping music back.
+    music->Enabled(true);
+    EXPECT_TRUE(music->IsPlaying());
+    music->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+    music->Enabled(false);
+    music->Enabled(true);
+    EXPECT_FALSE(music->IsPlaying());
+
+    // The source may outlive the clip handle of its caller.
+    music->Play();
+    clip.reset();
+    music.reset();
+}
+
+TEST(MixerAudio, MissingOrDamagedClipLogsOneErrorAndYieldsNone) {
+    auto audio = render::MixerAudio::Open();
+    ASSERT_NE(audio, nullptr);
+    const auto damaged = std::filesystem::temp_directory_path() / "pelmora_damaged.wav";
+    std::ofstream(damaged) << "RIFF not really";
+    for (const std::string& path : {std::string("/nonexistent/clip.wav"), damaged.string()}) {
+        engine::LogCapture log;
+        EXPECT_EQ(audio->LoadClip(path), nullptr);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1) << path;
+        EXPECT_TRUE(log.Contains(path));
+    }
+    audio->PlayOneShot(nullptr, 1.f);
+}
+
+TEST(NullAudio, SourcesTakeTheClipLengthAndOneShotsAreRecorded) {
+    const std::string tone = WriteTone("pelmora_tone_b.wav", 0.25f);
+    EXPECT_NEAR(engine::WaveFileLength(tone), 0.25f, 0.001f);
+    engine::Audio::Reset();
+    auto* null = engine::Audio::Null();
+    ASSERT_NE(null, nullptr);
+    auto clip = engine::Audio::Backend().LoadClip(tone);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.25f, 0.001f);
+
+    engine::Audio::Backend().PlayOneShot(clip, 2.f);
+    ASSERT_EQ(null->OneShots().size(), 1u);
+    EXPECT_EQ(null->OneShots()[0].path, tone);
+    EXPECT_FLOAT_EQ(null->OneShots()[0].volume, 1.f);
+
+    auto star = engine::Audio::Backend().CreateSource();
+    star->Clip(clip);
+    star->Play();
+    EXPECT_TRUE(star->IsPlaying());
+    null->Advance(0.2f);
+    EXPECT_TRUE(star->IsPlaying());
+    null->Advance(0.1f);
+    EXPECT_FALSE(star->IsPlaying());
+
+    // A disabled source stays silent, and a one-shot does not come back when it is enabled.
+    star->Enabled(false);
+    star->Play();
+    EXPECT_FALSE(star->IsPlaying());
+    star->Enabled(true);
+    EXPECT_FALSE(star->IsPlaying());
+    EXPECT_EQ(null->SourceStarts(), 1);
+
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Audio::Backend().LoadClip("/nonexistent.wav"), nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    engine::Audio::Reset();
+    star.reset();
+}
