@@ -14,9 +14,7 @@ LLLookCtrl::LLLookCtrl() : _Model(LLLookModel::Presets()) {
     PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
     ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(Keys::LLKMaxNum);
     _Logic = std::make_unique<LLLookLogic>();
-    LevelPorts ports;
-    ports.delayed = &timerCalls_;
-    _Logic->SetPorts(ports);
+    SetPorts(LevelPorts{});
 
     std::weak_ptr<int> alive = alive_;
     if (auto* timers = Tesk::Time::TimeMgr::Instance()) {
@@ -54,6 +52,9 @@ void LLLookCtrl::SetPorts(const LevelPorts& ports) {
     LevelPorts p = ports;
     if (p.delayed == nullptr) {
         p.delayed = &timerCalls_;
+    }
+    if (p.sound == nullptr) {
+        p.sound = &sounds_;
     }
     _Logic->SetPorts(p);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "flow/CtrlMgr.h"
+#include "flow/SoundManagerPlayer.h"
 #include "flow/TimerDelayedCalls.h"
 #include "puzzle/LLLookModel.h"
 #include "puzzle/LevelPorts.h"
@@ -47,8 +48,8 @@ class LLLookCtrl : public CtrlMgr {
 
     // The board screen, created by the provider on first use.
     void SetScreenProvider(std::function<BoardScreen()> provider);
-    // The windows, effects and services the level logic calls. An empty delayed-call port is
-    // filled with calls on the timer manager.
+    // The windows, effects and services the level logic calls. Empty delayed-call and sound
+    // ports are filled with calls on the timer manager and the sound table.
     void SetPorts(const LevelPorts& ports);
 
   private:
@@ -58,6 +59,7 @@ class LLLookCtrl : public CtrlMgr {
     BoardScreen screen_;
     bool screenMade_ = false;
     TimerDelayedCalls timerCalls_;
+    SoundManagerPlayer sounds_;
     // Expires with the controller, so the timer registration, which is never removed, falls
     // silent instead of calling a controller that is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
