@@ -5,7 +5,6 @@
 #include "economy/TaskCounter.h"
 #include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
-#include "foundation/SoundManager.h"
 #include "foundation/StoredKeys.h"
 
 int MyData::_Coin = 0;
@@ -16,6 +15,7 @@ int MyData::bomNum_ = 1;
 int MyData::refashNum_ = 1;
 int MyData::tipNum_ = 1;
 std::vector<ICoinDisplay*> MyData::displays_;
+IAudioSwitches* MyData::audio_ = nullptr;
 ILeaderboard* MyData::leaderboard_ = nullptr;
 
 void MyData::Load() {
@@ -93,12 +93,16 @@ void MyData::SetToolNum() {
 
 void MyData::SetMusic() {
     PlayerPrefsMgr::SetInt(Keys::MyDataMusic, _Music);
-    SoundManager::SetMusicEnabled(_Music == 1);
+    if (audio_ != nullptr) {
+        audio_->SetMusicEnabled(_Music == 1);
+    }
 }
 
 void MyData::SetSound() {
     PlayerPrefsMgr::SetInt(Keys::MyDataSound, _Sound);
-    SoundManager::SetEffectsEnabled(_Sound != 0);
+    if (audio_ != nullptr) {
+        audio_->SetSoundEnabled(_Sound != 0);
+    }
 }
 
 void MyData::PbhSync() {
@@ -126,5 +130,6 @@ void MyData::ResetForTests() {
     refashNum_ = 1;
     tipNum_ = 1;
     displays_.clear();
+    audio_ = nullptr;
     leaderboard_ = nullptr;
 }

@@ -42,6 +42,7 @@ class MyData {
     // Coin displays are refreshed in the order they were added (the main window first).
     static void AddCoinDisplay(ICoinDisplay* display);
     static void RemoveCoinDisplay(ICoinDisplay* display);
+    static void SetAudioSwitches(IAudioSwitches* audio) { audio_ = audio; }
     static void SetLeaderboard(ILeaderboard* board) { leaderboard_ = board; }
 
     // Forgets the in-memory wallet and every registered port (tests start from here).
@@ -55,5 +56,6 @@ class MyData {
     static int refashNum_;
     static int tipNum_;
     static std::vector<ICoinDisplay*> displays_;
+    static IAudioSwitches* audio_;
     static ILeaderboard* leaderboard_;
 };

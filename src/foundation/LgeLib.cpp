@@ -348,7 +348,7 @@ const LgeText LgeLib::PlayNow{{
     "去挑战",
     "去挑戰",
     "Вперёд",
-    "Relever",
+    "Défi",
     "Desafiar",
     "挑戦する",
     "تحدَّ",

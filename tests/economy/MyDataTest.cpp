@@ -7,7 +7,6 @@
 #include "economy/MyData.h"
 #include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
-#include "foundation/SoundManager.h"
 #include "support/RecordingTaskCounter.h"
 #include "support/TestStore.h"
 
@@ -18,6 +17,12 @@ using Event = RecordingTaskCounter::Event;
 struct RecordingDisplay : ICoinDisplay {
     void SetGlobalData(int coin, int star) override { shown.push_back({coin, star}); }
     std::vector<std::pair<int, int>> shown;
+};
+
+struct RecordingAudio : IAudioSwitches {
+    void SetMusicEnabled(bool e) override { music.push_back(e); }
+    void SetSoundEnabled(bool e) override { sound.push_back(e); }
+    std::vector<bool> music, sound;
 };
 
 struct RecordingBoard : ILeaderboard {
@@ -34,13 +39,12 @@ class MyDataTest : public ::testing::Test {
         MyData::ResetForTests();
         ImgMgr::ResetDefaults();
     }
-    void TearDown() override {
-        MyData::ResetForTests();
-        SoundManager::Reset();
-    }
+    void TearDown() override { MyData::ResetForTests(); }
 };
 
 TEST_F(MyDataTest, NewPlayerStartsWithOneOfEachToolAndBothSwitchesOn) {
+    RecordingAudio audio;
+    MyData::SetAudioSwitches(&audio);
     MyData::Load();
     EXPECT_EQ(MyData::_CoinNum(), 0);
     EXPECT_EQ(MyData::Bom_Num(), 1);
@@ -48,8 +52,8 @@ TEST_F(MyDataTest, NewPlayerStartsWithOneOfEachToolAndBothSwitchesOn) {
     EXPECT_EQ(MyData::Tip_Num(), 1);
     EXPECT_EQ(MyData::_Sound, 1);
     EXPECT_EQ(MyData::_Music, 1);
-    EXPECT_TRUE(SoundManager::MusicEnabled());
-    EXPECT_TRUE(SoundManager::EffectsEnabled());
+    EXPECT_EQ(audio.music, std::vector<bool>{true});
+    EXPECT_EQ(audio.sound, std::vector<bool>{true});
 }
 
 TEST_F(MyDataTest, LoadReadsTheStoredWalletAndAppliesTheSwitches) {
@@ -59,13 +63,15 @@ TEST_F(MyDataTest, LoadReadsTheStoredWalletAndAppliesTheSwitches) {
     PlayerPrefsMgr::SetInt("Bom_Num", 0);
     PlayerPrefsMgr::SetInt("Refash_Num", 3);
     PlayerPrefsMgr::SetInt("Tip_Num", 2);
+    RecordingAudio audio;
+    MyData::SetAudioSwitches(&audio);
     MyData::Load();
     EXPECT_EQ(MyData::_CoinNum(), 777);
     EXPECT_EQ(MyData::Bom_Num(), 0);
     EXPECT_EQ(MyData::Refash_Num(), 3);
     EXPECT_EQ(MyData::Tip_Num(), 2);
-    EXPECT_FALSE(SoundManager::MusicEnabled());
-    EXPECT_FALSE(SoundManager::EffectsEnabled());
+    EXPECT_EQ(audio.music, std::vector<bool>{false});
+    EXPECT_EQ(audio.sound, std::vector<bool>{false});
 }
 
 TEST_F(MyDataTest, StockableToolsPayFromStockFirstThenCoins) {
@@ -144,20 +150,18 @@ TEST_F(MyDataTest, SetCoinFeedsTheTasksAndRefreshesEveryDisplayInOrder) {
 }
 
 TEST_F(MyDataTest, SwitchesAreStoredAndApplied) {
+    RecordingAudio audio;
+    MyData::SetAudioSwitches(&audio);
     MyData::_Music = 0;
     MyData::SetMusic();
-    EXPECT_FALSE(SoundManager::MusicEnabled());
     MyData::_Sound = 0;
     MyData::SetSound();
-    EXPECT_FALSE(SoundManager::EffectsEnabled());
     MyData::_Sound = 1;
     MyData::SetSound();
-    EXPECT_TRUE(SoundManager::EffectsEnabled());
     EXPECT_EQ(PlayerPrefsMgr::GetInt("MyDataMusic", 9), 0);
     EXPECT_EQ(PlayerPrefsMgr::GetInt("MyDataSound", 9), 1);
-    MyData::_Music = 1;
-    MyData::SetMusic();
-    EXPECT_TRUE(SoundManager::MusicEnabled());
+    EXPECT_EQ(audio.music, std::vector<bool>{false});
+    EXPECT_EQ(audio.sound, (std::vector<bool>{false, true}));
 }
 
 TEST_F(MyDataTest, LeaderboardGetsTheCurrentLevel) {

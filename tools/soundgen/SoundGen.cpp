@@ -110,12 +110,12 @@ Buffer LinkSparkle() {
 }
 
 Buffer StarCollect() {
-    Buffer b(0.5);
+    Buffer b(0.4);
     Tone t;
     t.frequency = MidiToHz(91);  // G6
     t.attack = 0.002;
     t.decay = 0.14;
-    t.hold = 0.38;
+    t.hold = 0.3;
     t.release = 0.1;
     t.gain = 0.45f;
     t.partials = kBell;
@@ -123,7 +123,7 @@ Buffer StarCollect() {
     t.frequency = MidiToHz(98);  // D7, a fifth above, just after
     t.gain = 0.28f;
     t.decay = 0.11;
-    t.hold = 0.32;
+    t.hold = 0.26;
     AddTone(b, 0.05, t);
     AddReverb(b, 0.4, 0.3, 0.25f);
     return b;
@@ -522,7 +522,7 @@ int main(int argc, char** argv) {
         {"link_sparkle", "link sparkle", LinkSparkle, 0.6f, true, false},
         {"star_collect", "star chime", StarCollect, 0.5f, false, false},
         {"coin", "coin ding", Coin, 0.55f, false, false},
-        {"alarm", "two-tone alarm", Alarm, 0.6f, false, false},
+        {"alarm", "two-tone alarm", Alarm, 0.42f, false, false},
         {"reshuffle", "reshuffle whoosh", Reshuffle, 0.65f, true, false},
         {"bomb", "explosion", Bomb, 0.85f, true, false},
         {"hint", "hint bell", Hint, 0.6f, true, false},

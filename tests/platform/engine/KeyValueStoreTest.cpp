@@ -18,6 +18,16 @@ namespace {
 
 using testsupport::TempDir;
 
+// A store of several pages, so that damage can hit its inner pages.
+void FillStore(const std::string& path) {
+    auto store = KeyValueStore::Open(path);
+    KeyValueStore::Batch batch;
+    for (int i = 0; i < 500; ++i) {
+        batch.strings.emplace_back("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    store->Write(batch);
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -69,16 +79,14 @@ TEST(KeyValueStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreStarts) {
         {"not a database",
          [](const std::string& path) { std::ofstream(path) << "this is not a database at all"; }},
         {"truncated header", [](const std::string& path) { std::ofstream(path) << "SQLite"; }},
+        {"truncated file",
+         [](const std::string& path) {
+             FillStore(path);
+             fs::resize_file(path, 4096 * 3 + 100);
+         }},
         {"overwritten pages",
          [](const std::string& path) {
-             {
-                 auto store = KeyValueStore::Open(path);
-                 KeyValueStore::Batch batch;
-                 for (int i = 0; i < 500; ++i) {
-                     batch.strings.emplace_back("key" + std::to_string(i), std::string(200, 'v'));
-                 }
-                 store->Write(batch);
-             }
+             FillStore(path);
              std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096 + 8);
              const std::string junk(12000, '\x5a');
