@@ -301,6 +301,10 @@ void LLLookLogic::SaveBox(bool isOver) {
 }
 
 void LLLookLogic::SaveTime() {
+    // The screen stores the clock on every step; the tutorial's boards leave the store alone.
+    if (isGuide) {
+        return;
+    }
     PlayerPrefsMgr::SetInt(Keys::BoxMaxTime, _AllTime);
     PlayerPrefsMgr::SetInt(Keys::BoxCurTime, _CurTime);
 }
