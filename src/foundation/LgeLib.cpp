@@ -40,7 +40,7 @@ const LgeText LgeLib::SoundOff{{
     "Sonido desactivado",
     "サウンドオフ",
     "الصوت مغلق",
-    "사운드 끄기",
+    "사운드 꺼짐",
     "Som desligado",
 }};
 

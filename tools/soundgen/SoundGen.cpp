@@ -247,9 +247,13 @@ Tone Horn(int midi, double hold, float gain, float pan) {
 Buffer Pass() {
     Buffer b(1.9);
     // G4 G4 G4 C5 … with a held C major chord at the end.
-    AddTone(b, 0.0, Horn(67, 0.11, 0.3f, 0));
-    AddTone(b, 0.15, Horn(67, 0.11, 0.3f, 0));
-    AddTone(b, 0.3, Horn(67, 0.11, 0.3f, 0));
+    // The pick-up notes are tongued short so that they stand apart.
+    Tone pickUp = Horn(67, 0.08, 0.3f, 0);
+    pickUp.attack = 0.012;
+    pickUp.release = 0.035;
+    AddTone(b, 0.0, pickUp);
+    AddTone(b, 0.15, pickUp);
+    AddTone(b, 0.3, pickUp);
     AddTone(b, 0.45, Horn(72, 0.9, 0.34f, 0));
     AddTone(b, 0.45, Horn(64, 0.9, 0.2f, -0.3f));
     AddTone(b, 0.45, Horn(67, 0.9, 0.2f, 0.3f));
