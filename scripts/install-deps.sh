@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-droid-fallback fonts-noto-color-emoji
+  fonts-noto-core fonts-droid-fallback fonts-nanum fonts-noto-color-emoji
 )
 
 missing=()
