@@ -1,0 +1,141 @@
+#include "foundation/PlayerPrefsMgr.h"
+
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/KeyValueStore.h"
+#include "platform/engine/PlatformStore.h"
+
+DataKeyInt& PlayerPrefsMgr::IntEntry(const std::string& key, int valueIfNew, bool& created) {
+    auto it = cacheInt_.find(key);
+    created = it == cacheInt_.end();
+    if (created) {
+        auto entry = std::make_unique<DataKeyInt>();
+        entry->key = key;
+        entry->value = valueIfNew;
+        it = cacheInt_.emplace(key, std::move(entry)).first;
+    }
+    return *it->second;
+}
+
+DataKeyString& PlayerPrefsMgr::StringEntry(const std::string& key, const std::string& valueIfNew,
+                                           bool& created) {
+    auto it = cacheString_.find(key);
+    created = it == cacheString_.end();
+    if (created) {
+        auto entry = std::make_unique<DataKeyString>();
+        entry->key = key;
+        entry->value = valueIfNew;
+        it = cacheString_.emplace(key, std::move(entry)).first;
+    }
+    return *it->second;
+}
+
+int PlayerPrefsMgr::GetInt(const std::string& key, int defultInt) {
+    auto it = cacheInt_.find(key);
+    if (it != cacheInt_.end()) {
+        return it->second->value;
+    }
+    bool created = false;
+    return IntEntry(key, Platform().GetInt(key, defultInt), created).value;
+}
+
+void PlayerPrefsMgr::SetInt(const std::string& key, int value) {
+    bool created = false;
+    DataKeyInt& entry = IntEntry(key, value, created);
+    entry.value = value;
+    if (!entry.dirty) {
+        entry.dirty = true;
+        poolKeyInt_.push_back(&entry);
+    }
+}
+
+std::string PlayerPrefsMgr::GetString(const std::string& key, const std::string& def) {
+    auto it = cacheString_.find(key);
+    if (it != cacheString_.end()) {
+        return it->second->value;
+    }
+    bool created = false;
+    return StringEntry(key, Platform().GetString(key, def), created).value;
+}
+
+void PlayerPrefsMgr::SetString(const std::string& key, const std::string& value) {
+    bool created = false;
+    DataKeyString& entry = StringEntry(key, value, created);
+    if (!created) {
+        entry.value = value;
+    }
+    if (!entry.dirty) {
+        entry.dirty = true;
+        poolKeyString_.push_back(&entry);
+    }
+}
+
+int PlayerPrefsMgr::GetInt(const StoredDirectIntKey& key) {
+    return Platform().GetInt(key.name, key.defaultValue);
+}
+
+void PlayerPrefsMgr::SetInt(const StoredDirectIntKey& key, int value) {
+    Platform().SetInt(key.name, value);
+}
+
+engine::KeyValueStore& PlayerPrefsMgr::Platform() {
+    return engine::PlatformStore::Get();
+}
+
+bool PlayerPrefsMgr::Flush() {
+    if (poolKeyInt_.empty() && poolKeyString_.empty()) {
+        return true;
+    }
+    engine::KeyValueStore::Batch batch;
+    batch.ints.reserve(poolKeyInt_.size());
+    batch.strings.reserve(poolKeyString_.size());
+    for (const DataKeyInt* e : poolKeyInt_) {
+        batch.ints.emplace_back(e->key, e->value);
+    }
+    for (const DataKeyString* e : poolKeyString_) {
+        batch.strings.emplace_back(e->key, e->value);
+    }
+    if (!Platform().Write(batch)) {
+        return false;
+    }
+    for (DataKeyInt* e : poolKeyInt_) {
+        e->dirty = false;
+    }
+    for (DataKeyString* e : poolKeyString_) {
+        e->dirty = false;
+    }
+    poolKeyInt_.clear();
+    poolKeyString_.clear();
+    return true;
+}
+
+void PlayerPrefsMgr::ResetStatics() {
+    poolKeyInt_.clear();
+    poolKeyString_.clear();
+    cacheInt_.clear();
+    cacheString_.clear();
+}
+
+void PlayerPrefsMgr::Update() {
+    time -= Loop().deltaTime();
+    if (time >= 0) {
+        return;
+    }
+    time = MaxUpdate;
+    Flush();
+}
+
+void PlayerPrefsMgr::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        Flush();
+    }
+}
+
+void PlayerPrefsMgr::OnApplicationPause(bool paused) {
+    if (paused) {
+        Flush();
+    }
+}
+
+void PlayerPrefsMgr::OnApplicationQuit() {
+    Flush();
+}

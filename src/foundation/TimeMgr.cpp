@@ -1,0 +1,173 @@
+#include "foundation/TimeMgr.h"
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Log.h"
+
+namespace Tesk::Time {
+
+void TimeMgr::Awake() {
+    instance_ = this;
+    mgr_.clear();
+    Loop().targetFrameRate(60);
+    // Timers registered before the first pass measure from the game time at waking.
+    currentTime_ = Loop().timeMs();
+    msTime_ = static_cast<int>(currentTime_);
+    SetTimesTamp();
+    // The sentinel: every real interval timer lies behind it, so the walk can always unlink
+    // through a predecessor.
+    AddInterEvent(nullptr, INT_MAX, 1);
+}
+
+void TimeMgr::OnDestroy() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void TimeMgr::SetTimesTamp() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    SetTimesTamp(
+        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+}
+
+void TimeMgr::SetTimesTamp(double ts) {
+    ms_ = std::nearbyint(ts);  // the default rounding mode rounds half to even
+    startTime_ = Loop().timeMs();
+    // Readers before the next pass see the new base rather than nothing.
+    msTimestamp_ = ms_ + (currentTime_ - startTime_);
+    sTimestamp_ = static_cast<int>(msTimestamp_ * 0.001);
+}
+
+std::shared_ptr<TimeEvent> TimeMgr::AddInterEvent(CallBackIntFloat callback, int interTime,
+                                                  int loop) {
+    if (instance_ == nullptr) {
+        engine::Log::Error("TimeMgr: an interval timer was added before the timer manager woke");
+        auto orphan = std::make_shared<TimeEvent>();
+        orphan->Type = TimeState::InterTimer;
+        orphan->Back = std::move(callback);
+        orphan->Interval = interTime;
+        orphan->loop = loop;
+        return orphan;
+    }
+    return instance_->Add(TimeState::InterTimer, std::move(callback), interTime, loop);
+}
+
+std::shared_ptr<TimeEvent> TimeMgr::AddEvent(TimeState inter, CallBackIntFloat callback) {
+    return Add(inter, std::move(callback), 0, -1);
+}
+
+std::shared_ptr<TimeEvent> TimeMgr::Add(TimeState kind, CallBackIntFloat callback, int interval,
+                                        int loop) {
+    auto ev = std::make_shared<TimeEvent>();
+    ev->Type = kind;
+    ev->Back = std::move(callback);
+    ev->Interval = interval;
+    ev->loop = loop;
+    ev->LastTime = currentTime_;
+    for (const auto& head : mgr_) {
+        if (head->Type == kind) {
+            TimeEvent* tail = head.get();
+            while (tail->Next) {
+                tail = tail->Next.get();
+            }
+            tail->Next = ev;
+            return ev;
+        }
+    }
+    mgr_.push_back(ev);
+    return ev;
+}
+
+void TimeMgr::Update() {
+    currentTime_ = Loop().timeMs();
+    msTime_ = static_cast<int>(currentTime_);
+    msTimestamp_ = ms_ + (currentTime_ - startTime_);
+    sTimestamp_ = static_cast<int>(msTimestamp_ * 0.001);
+
+    // Heads added by callbacks during this pass wait for the next frame. Indexing (not
+    // iterators) because such additions may reallocate the list.
+    const std::size_t count = mgr_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TimeEvent& head = *mgr_[i];
+        Event = &head;
+        const double elapsed = currentTime_ - head.LastTime;
+        switch (head.Type) {
+            case TimeState::InterTimer:
+                RunInterTimers(head);
+                break;
+            case TimeState::Index: {
+                const int d = static_cast<int>(elapsed * 0.0625);
+                head.SumIndex += d;
+                head.LastTime += d * 16.0;
+                Deliver(head, d * 16, 0.0f);
+                break;
+            }
+            case TimeState::Float:
+                head.LastTime = currentTime_;
+                Deliver(head, 0, static_cast<float>(elapsed));
+                break;
+            case TimeState::Share: {
+                const int d = static_cast<int>(elapsed * 0.0625);
+                double delivered = elapsed;
+                if (d > 300) {
+                    head.LastTime = currentTime_;
+                } else if (d > Number) {
+                    head.LastTime += 80.0;
+                    delivered = 80.0;
+                } else {
+                    head.LastTime = currentTime_;
+                }
+                Deliver(head, 0, static_cast<float>(delivered));
+                break;
+            }
+        }
+    }
+    PreEvent = nullptr;
+    Event = nullptr;
+}
+
+void TimeMgr::RunInterTimers(TimeEvent& head) {
+    TimeEvent* current = &head;
+    while (current->Next) {
+        PreEvent = current;
+        Event = current->Next.get();
+        if (currentTime_ - Event->LastTime < static_cast<double>(Event->Interval)) {
+            current = Event;
+            continue;
+        }
+        // Advance by one period, not to now: a timer that fell behind fires once per frame
+        // until it has caught up.
+        Event->LastTime += Event->Interval;
+        if (!Event->Back) {
+            current = Event;
+            continue;
+        }
+        if (Event->loop != -1 && Event->curLoop++ >= Event->loop) {
+            // Finished: unlink it without a call and go on from its predecessor. A caller may
+            // still hold it; the chain lets go of it.
+            std::shared_ptr<TimeEvent> finished = std::move(PreEvent->Next);
+            PreEvent->Next = finished->Next;
+            Event = PreEvent;
+            current = PreEvent;
+            continue;
+        }
+        // Keep the event alive through its own call, whatever the callback does with handles.
+        std::shared_ptr<TimeEvent> keep = PreEvent->Next;
+        keep->Back(0, static_cast<float>(currentTime_));
+        current = keep.get();
+    }
+}
+
+void TimeMgr::Deliver(TimeEvent& head, int t1, float t2) {
+    for (TimeEvent* ev = &head; ev != nullptr; ev = ev->Next.get()) {
+        if (ev->Back) {
+            ev->Back(t1, t2);
+        }
+    }
+}
+
+}  // namespace Tesk::Time

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The platform's key-value store: int and string values under string keys, kept in one SQLite
+// file with a write-ahead journal. Int keys and string keys are separate name spaces, so the same
+// key text may hold one value of each kind. Every value goes through bound statement parameters.
+//
+// A file that is not a database, or fails its check when opened, is moved aside under a name
+// with a timestamp suffix (an error goes to the log) and a fresh store starts in its place.
+// Failures after that are logged and reported by the return value; nothing is thrown.
+class KeyValueStore {
+  public:
+    struct Batch {
+        std::vector<std::pair<std::string, int>> ints;
+        std::vector<std::pair<std::string, std::string>> strings;
+        bool empty() const { return ints.empty() && strings.empty(); }
+    };
+
+    // Opens (or creates) the store file at path; the folder must exist. Null only when not even
+    // a fresh file can be created there (the reason is logged).
+    static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+    // A store that lives in memory only, for tests and for runs without a data folder.
+    static std::unique_ptr<KeyValueStore> OpenInMemory();
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    std::optional<int> FindInt(std::string_view key) const;
+    std::optional<std::string> FindString(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const {
+        return FindInt(key).value_or(defaultValue);
+    }
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasInt(std::string_view key) const { return FindInt(key).has_value(); }
+    bool HasString(std::string_view key) const { return FindString(key).has_value(); }
+
+    // A single write is its own transaction.
+    bool SetInt(std::string_view key, int value);
+    bool SetString(std::string_view key, std::string_view value);
+    // Writes the whole batch in one transaction, in list order: all of it or nothing.
+    bool Write(const Batch& batch);
+    bool DeleteInt(std::string_view key);
+    bool DeleteString(std::string_view key);
+    bool DeleteAll();
+
+    // The file path; empty for an in-memory store.
+    const std::string& path() const { return path_; }
+    // The journal mode SQLite reports ("wal" for a file store).
+    std::string JournalMode() const;
+
+  private:
+    KeyValueStore(sqlite3* db, std::string path);
+    bool Prepare();
+    bool Exec(const char* sql) const;
+    bool Step(sqlite3_stmt* stmt, const char* what) const;
+    void LogFailure(const char* what) const;
+
+    sqlite3* db_;
+    std::string path_;
+    sqlite3_stmt* getInt_ = nullptr;
+    sqlite3_stmt* getString_ = nullptr;
+    sqlite3_stmt* putInt_ = nullptr;
+    sqlite3_stmt* putString_ = nullptr;
+    sqlite3_stmt* delInt_ = nullptr;
+    sqlite3_stmt* delString_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+};
+
+}  // namespace engine
