@@ -39,6 +39,9 @@ Canvas::~Canvas() {
     for (auto& [key, e] : cache_) {
         SDL_DestroyTexture(e.texture);
     }
+    for (auto& [key, t] : sizedSprites_) {
+        SDL_DestroyTexture(t);
+    }
     for (SDL_Texture* t : sprites_) {
         if (t != nullptr) {
             SDL_DestroyTexture(t);
@@ -84,6 +87,17 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w;
     const int h = surface->h;
+    bool opaque = surface->format->Amask != 0 && surface->format->BytesPerPixel == 4;
+    for (int y = 0; opaque && y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
     SDL_FreeSurface(surface);
     if (t == nullptr) {
         engine::Log::Error(std::string("Canvas: cannot create a texture: ") + SDL_GetError());
@@ -94,8 +108,11 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     ++rasterised_;
     lru_.push_front(key);
     Entry& e = cache_[key];
-    e = Entry{t, w, h, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
-              lru_.begin()};
+    e = Entry{t,      w,
+              h,      static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
+              opaque, lru_.begin()};
+    // Opaque pictures are copied without blending when drawn at full opacity.
+    SDL_SetTextureUserData(t, opaque ? this : nullptr);
     bytes_ += e.bytes;
     Evict();
     return &cache_[key];
@@ -137,6 +154,8 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
     if (m.AxisAligned()) {
         SDL_SetTextureAlphaMod(texture, a8);
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        const bool opaque = a8 == 255 && SDL_GetTextureUserData(texture) == this;
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const auto p = m.Apply(0, 0);
         // Whole pixels keep 1:1 copies exact and fast in the software renderer.
         SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
@@ -163,6 +182,7 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
     }
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
 }
@@ -175,22 +195,49 @@ void Canvas::DrawShape(ShapeSpec spec, float width, float height, const Affine& 
     spec.radius *= s;
     spec.borderWidth *= s;
     spec.blur *= s;
+    spec.shadowBlur *= s;
+    spec.shadowOffsetY *= s;
+    const int pad = spec.Pad();
+    const float padDesign = static_cast<float>(pad) / s;
+    // Away from the corners a shape is the same in every column, so wide shapes are drawn from
+    // a narrow raster in three slices: the raster then serves every width (a shrinking time bar
+    // does not rasterise anew each frame).
+    const int cap =
+        static_cast<int>(std::ceil(std::min(spec.radius, spec.height * 0.5f))) + pad + 1;
+    const bool sliced = !spec.ellipse && spec.gradient != GradientDir::Horizontal &&
+                        spec.width + 2 * pad > 4 * cap + 128;
+    const int fullWidth = spec.width;
+    if (sliced) {
+        spec.width = 2 * (cap - pad) + 2;
+    }
     const std::string key = ShapeKey(spec);
     Entry* e = Find(key);
     if (e == nullptr) {
         e = Store(key, RasterizeShape(spec));
+        if (e != nullptr && sliced) {
+            SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeNearest);
+        }
     }
     if (e == nullptr) {
         return;
     }
-    if (spec.blur > 0) {
-        // The shadow's texture reaches past the shape by the blur on every side.
-        const float pad = std::ceil(spec.blur) / s;
-        DrawTexture(e->texture, nullptr, width + 2 * pad, height + 2 * pad,
-                    xform * Affine::Translate(-pad, -pad), alpha);
-    } else {
-        DrawTexture(e->texture, nullptr, width, height, xform, alpha);
+    const Affine base = xform * Affine::Translate(-padDesign, -padDesign);
+    const float totalW = width + 2 * padDesign;
+    const float totalH = height + 2 * padDesign;
+    if (!sliced) {
+        DrawTexture(e->texture, nullptr, totalW, totalH, base, alpha);
+        return;
     }
+    (void)fullWidth;
+    const float capDesign = static_cast<float>(cap) / s;
+    const int left[4] = {0, 0, cap, e->height};
+    const int middle[4] = {cap, 0, e->width - 2 * cap, e->height};
+    const int right[4] = {e->width - cap, 0, cap, e->height};
+    DrawTexture(e->texture, left, capDesign, totalH, base, alpha);
+    DrawTexture(e->texture, middle, totalW - 2 * capDesign, totalH,
+                base * Affine::Translate(capDesign, 0), alpha);
+    DrawTexture(e->texture, right, capDesign, totalH,
+                base * Affine::Translate(totalW - capDesign, 0), alpha);
 }
 
 void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
@@ -317,29 +364,41 @@ void Canvas::DrawLine(float x0, float y0, float x1, float y1, float width, Rgba 
              alpha);
 }
 
+namespace {
+
+// A radial falloff; sparks have a brighter core.
+SDL_Surface* MakeSprite(Canvas::Sprite sprite, int n) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < n; ++x) {
+            const float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) * 2.f - 1.f;
+            const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) * 2.f - 1.f;
+            const float r = std::sqrt(fx * fx + fy * fy);
+            float a = std::clamp(1.f - r, 0.f, 1.f);
+            a = sprite == Canvas::Sprite::Spark ? std::pow(a, 2.2f) + 0.6f * std::pow(a, 8.f)
+                                                : a * a;
+            a = std::min(a, 1.f);
+            row[x] = (static_cast<Uint32>(std::lround(a * 255.f)) << 24) | 0x00ffffffu;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
 SDL_Texture* Canvas::SpriteTexture(Sprite sprite) {
     const int index = static_cast<int>(sprite);
     if (sprite == Sprite::None) {
         return nullptr;
     }
     if (sprites_[index] == nullptr) {
-        // A small radial falloff; sparks have a brighter core.
-        const int n = 32;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = MakeSprite(sprite, 32);
         if (s == nullptr) {
             return nullptr;
-        }
-        for (int y = 0; y < n; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < n; ++x) {
-                const float fx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f;
-                const float fy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
-                const float r = std::sqrt(fx * fx + fy * fy);
-                float a = std::clamp(1.f - r, 0.f, 1.f);
-                a = sprite == Sprite::Spark ? std::pow(a, 2.2f) + 0.6f * std::pow(a, 8.f) : a * a;
-                a = std::min(a, 1.f);
-                row[x] = (static_cast<Uint32>(std::lround(a * 255.f)) << 24) | 0x00ffffffu;
-            }
         }
         sprites_[index] = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
@@ -348,6 +407,42 @@ SDL_Texture* Canvas::SpriteTexture(Sprite sprite) {
         }
     }
     return sprites_[index];
+}
+
+SDL_Texture* Canvas::SpriteTexture(Sprite sprite, int pixels) {
+    const int key = static_cast<int>(sprite) * 1000 + pixels;
+    auto it = sizedSprites_.find(key);
+    if (it != sizedSprites_.end()) {
+        return it->second;
+    }
+    SDL_Surface* s = MakeSprite(sprite, pixels);
+    SDL_Texture* t = s != nullptr ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    SDL_FreeSurface(s);
+    sizedSprites_[key] = t;
+    return t;
+}
+
+void Canvas::DrawSprite(Sprite sprite, float x, float y, float size, Rgba color, bool additive) {
+    const float px = size * view_.a;
+    if (px < 0.5f || color.a == 0) {
+        return;
+    }
+    if (sprite == Sprite::None) {
+        FillRect(size, size, color, Affine::Translate(x - size * 0.5f, y - size * 0.5f), 1);
+        return;
+    }
+    const int n = std::clamp(static_cast<int>(std::lround(px)), 1, 256);
+    SDL_Texture* t = SpriteTexture(sprite, n);
+    if (t == nullptr) {
+        return;
+    }
+    const auto c = view_.Apply(x, y);
+    SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(n) * 0.5f)),
+                       static_cast<int>(std::lround(c.y - static_cast<float>(n) * 0.5f)), n, n};
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
 void Canvas::DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,

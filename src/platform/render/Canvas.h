@@ -73,6 +73,10 @@ class Canvas {
     void DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,
                        const std::vector<int>& indices, bool additive);
 
+    // A round sprite centred on a design point, size its diameter; drawn as a plain copy of a
+    // texture made for that pixel size, the fastest thing a software renderer can do.
+    void DrawSprite(Sprite sprite, float x, float y, float size, Rgba color, bool additive);
+
     // Draws a texture (or part of it) over a box of the given design size.
     void DrawTexture(SDL_Texture* texture, const int* srcRect, float width, float height,
                      const Affine& xform, float alpha, Rgba tint = Rgba{});
@@ -93,12 +97,14 @@ class Canvas {
         int width = 0;
         int height = 0;
         std::size_t bytes = 0;
+        bool opaque = false;
         std::list<std::string>::iterator lru;
     };
     Entry* Find(const std::string& key);
     Entry* Store(const std::string& key, SDL_Surface* surface);
     void Evict();
     SDL_Texture* SpriteTexture(Sprite sprite);
+    SDL_Texture* SpriteTexture(Sprite sprite, int pixels);
 
     SDL_Renderer* renderer_;
     Affine view_;
@@ -110,6 +116,7 @@ class Canvas {
     int rasterised_ = 0;
     SDL_Texture* sprites_[3] = {nullptr, nullptr, nullptr};
     std::unique_ptr<EmojiAtlas> emoji_;
+    std::unordered_map<int, SDL_Texture*> sizedSprites_;
 };
 
 }  // namespace render

@@ -260,6 +260,33 @@ void ParticleSystem::AppendGeometry(const Affine& emitter, std::vector<Vertex>& 
     }
 }
 
+void ParticleSystem::Draw(Canvas& canvas, const Affine& emitter) const {
+    const EmitterDef& d = *def_;
+    if (d.sprite == 0) {
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        AppendGeometry(emitter, v, idx);
+        canvas.DrawTriangles(Canvas::Sprite::None, v, idx, d.additive);
+        return;
+    }
+    const auto sprite = static_cast<Canvas::Sprite>(d.sprite);
+    const float emitterScale = emitter.ScaleX();
+    for (const auto& p : particles_) {
+        const float t = std::clamp(p.age / p.life, 0.f, 1.f);
+        const Rgba c = MixColor(d.colorStart, d.colorEnd, t);
+        float size = p.size * (1.f + (d.sizeEnd - 1.f) * t);
+        float x = p.x;
+        float y = p.y;
+        if (!d.worldSpace) {
+            const auto w = emitter.Apply(p.x, p.y);
+            x = w.x;
+            y = w.y;
+            size *= emitterScale;
+        }
+        canvas.DrawSprite(sprite, x, y, size, c, d.additive);
+    }
+}
+
 void TrailRenderer::Update(float dt, float x, float y, float scale) {
     scale_ = scale;
     for (auto& p : points_) {
@@ -366,10 +393,7 @@ void ParticleEffect::Draw(Canvas& canvas) const {
     }
     const Affine m = Transform();
     for (const auto& s : systems_) {
-        v.clear();
-        idx.clear();
-        s.AppendGeometry(m, v, idx);
-        canvas.DrawTriangles(static_cast<Canvas::Sprite>(s.def().sprite), v, idx, s.def().additive);
+        s.Draw(canvas, m);
     }
 }
 

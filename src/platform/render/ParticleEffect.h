@@ -87,6 +87,8 @@ class ParticleSystem {
     void Update(float dt, const Affine& emitter);
     void AppendGeometry(const Affine& emitter, std::vector<struct Vertex>& vertices,
                         std::vector<int>& indices) const;
+    // Round sprites need no rotation and are drawn as copies; squares as rotated quads.
+    void Draw(Canvas& canvas, const Affine& emitter) const;
     const std::vector<Particle>& particles() const { return particles_; }
 
   private:

@@ -43,8 +43,19 @@ float SmoothStep(float e0, float e1, float x) {
 
 }  // namespace
 
+int ShapeSpec::Pad() const {
+    if (blur > 0) {
+        return static_cast<int>(std::ceil(blur));
+    }
+    if (shadowBlur > 0 && shadow.a > 0) {
+        return static_cast<int>(std::ceil(shadowBlur + std::abs(shadowOffsetY)));
+    }
+    return 0;
+}
+
 SDL_Surface* RasterizeShape(const ShapeSpec& spec) {
-    const int pad = spec.blur > 0 ? static_cast<int>(std::ceil(spec.blur)) : 0;
+    const int pad = spec.Pad();
+    const bool dropShadow = spec.blur <= 0 && spec.shadowBlur > 0 && spec.shadow.a > 0;
     const int w = std::max(1, spec.width + 2 * pad);
     const int h = std::max(1, spec.height + 2 * pad);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -71,7 +82,7 @@ SDL_Surface* RasterizeShape(const ShapeSpec& spec) {
                 c = spec.fill;
             } else {
                 coverage = std::clamp(0.5f - d, 0.f, 1.f);
-                if (coverage <= 0) {
+                if (coverage <= 0 && !dropShadow) {
                     row[x] = 0;
                     continue;
                 }
@@ -86,6 +97,28 @@ SDL_Surface* RasterizeShape(const ShapeSpec& spec) {
                     const float inner = std::clamp(0.5f - (d + spec.borderWidth), 0.f, 1.f);
                     c = Mix(spec.border, c, inner);
                 }
+            }
+            if (dropShadow && coverage < 1.f) {
+                // The shape over its shadow, composited here once instead of on every frame.
+                const float sd = spec.ellipse
+                                     ? EllipseDistance(px, py - spec.shadowOffsetY, hx, hy)
+                                     : RoundRectDistance(px, py - spec.shadowOffsetY, hx, hy, r);
+                const float sa = (1.f - SmoothStep(-spec.shadowBlur * 0.5f, spec.shadowBlur, sd)) *
+                                 static_cast<float>(spec.shadow.a) / 255.f;
+                const float fa = static_cast<float>(c.a) / 255.f * coverage;
+                const float outA = fa + sa * (1.f - fa);
+                if (outA <= 0.f) {
+                    row[x] = 0;
+                    continue;
+                }
+                auto ch = [&](std::uint8_t fc, std::uint8_t scol) {
+                    return static_cast<std::uint32_t>(
+                        std::lround((fc * fa + scol * sa * (1.f - fa)) / outA));
+                };
+                row[x] = (static_cast<std::uint32_t>(std::lround(outA * 255.f)) << 24) |
+                         (ch(c.r, spec.shadow.r) << 16) | (ch(c.g, spec.shadow.g) << 8) |
+                         ch(c.b, spec.shadow.b);
+                continue;
             }
             const auto a = static_cast<std::uint8_t>(std::lround(c.a * coverage));
             row[x] = (static_cast<std::uint32_t>(a) << 24) |

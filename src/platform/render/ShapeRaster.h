@@ -21,6 +21,12 @@ struct ShapeSpec {
     Rgba border;
     // A soft shadow instead of the shape: the outline blurred by this many pixels, in fill.
     float blur = 0;
+    // A soft drop shadow under the shape, baked into the same picture (one copy per draw).
+    float shadowBlur = 0;
+    float shadowOffsetY = 0;
+    Rgba shadow{0, 0, 0, 0};
+    // Pixels the picture reaches past the shape on each side.
+    int Pad() const;
 };
 
 // Draws the shape into a new 32-bit straight-alpha surface with smooth edges (coverage from the
