@@ -72,10 +72,12 @@ void AStarCom::Init(int width, int height) {
 }
 
 Point* AStarCom::CellOf(const IAstarBox* box) {
-    if (box == nullptr || !map.Contains(box->_X(), box->_Y())) {
+    if (box == nullptr) {
         return nullptr;
     }
-    return &map(box->_X(), box->_Y());
+    const int x = box->_X();
+    const int y = box->_Y();
+    return map.Contains(x, y) ? &map(x, y) : nullptr;
 }
 
 void AStarCom::SetObstacle(const std::vector<IAstarBox*>& boxs, const IAstarBox* _A,

@@ -16,6 +16,19 @@ void Append(std::vector<Point*>& list, Point& cell) {
     }
 }
 
+// Every cell of a line is free and each end's neighbour on the line is one of its four
+// neighbours, so an end shut in on all four sides has no line.
+bool HasFreeNeighbour(const PointMap& map, const Point& cell) {
+    const int around[4][2] = {
+        {cell.X - 1, cell.Y}, {cell.X, cell.Y - 1}, {cell.X + 1, cell.Y}, {cell.X, cell.Y + 1}};
+    for (const auto& n : around) {
+        if (map.Contains(n[0], n[1]) && map(n[0], n[1]).CanMove()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PrepareLists() {
     if (CardSearch::paths.capacity() < kReservedCells) {
         CardSearch::paths.reserve(kReservedCells);
@@ -29,6 +42,11 @@ const std::vector<Point*>& CardSearch::MulSearch(PointMap& sourceArray, Point& s
                                                  Point& endPoint, int width, int height) {
     PrepareLists();
     paths.clear();
+    if (&startPoint != &endPoint &&
+        (!HasFreeNeighbour(sourceArray, startPoint) || !HasFreeNeighbour(sourceArray, endPoint))) {
+        otherpath.clear();
+        return paths;
+    }
     if (NoGuaiDian(sourceArray, startPoint, endPoint)) {
         return paths;
     }

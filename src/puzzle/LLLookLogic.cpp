@@ -1,6 +1,25 @@
 #include "puzzle/LLLookLogic.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "economy/TaskCounter.h"
+#include "flow/ImgMgr.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "foundation/PoolsMgr.h"
+#include "foundation/StoredKeys.h"
+#include "foundation/TimeMgr.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "puzzle/ILLLookWnd.h"
 #include "puzzle/LLLBox.h"
+#include "puzzle/LLLookModel.h"
+#include "puzzle/PoolExt.h"
 
 namespace {
 
@@ -12,7 +31,8 @@ constexpr std::size_t kReservedTiles = 84;
 LLLookLogic::LLLookLogic() {
     _Box.reserve(kReservedTiles);
     _FindBox.reserve(kReservedTiles);
-    pictures_.reserve(kReservedTiles);
+    nextSame_.reserve(kReservedTiles);
+    pictureSlots_.reserve(2 * kReservedTiles);
 }
 
 void LLLookLogic::FillFindBox() {
@@ -28,6 +48,26 @@ bool LLLookLogic::GetLinePoint(const LLLBox* boxA, const LLLBox* boxB, std::vect
     return _AStar.FindPath(_FindBox, boxA, boxB, _MaxWidth, _MaxHeight, points, isAstar);
 }
 
+void LLLookLogic::LinkSamePictures() {
+    const std::size_t count = _Box.size();
+    std::size_t slots = 64;
+    while (slots < 2 * count) {
+        slots *= 2;
+    }
+    pictureSlots_.assign(slots, {0, -1});
+    nextSame_.assign(count, -1);
+    // Walking the list backwards, each slot holds the earliest tile seen so far of its picture.
+    for (std::size_t i = count; i-- > 0;) {
+        const int picture = _Box[i]->_ImgIndex;
+        std::size_t slot = (static_cast<std::uint32_t>(picture) * 2654435761u) & (slots - 1);
+        while (pictureSlots_[slot].second != -1 && pictureSlots_[slot].first != picture) {
+            slot = (slot + 1) & (slots - 1);
+        }
+        nextSame_[i] = pictureSlots_[slot].second;
+        pictureSlots_[slot] = {picture, static_cast<int>(i)};
+    }
+}
+
 bool LLLookLogic::DrawLine(std::vector<Point*>& points) {
     points.clear();
     const std::size_t count = _Box.size();
@@ -38,18 +78,427 @@ bool LLLookLogic::DrawLine(std::vector<Point*>& points) {
     // frees its two ends; the result is the one GetLinePoint gives for that pair.
     FillFindBox();
     _AStar.PrepareBoard(_FindBox, _MaxWidth, _MaxHeight);
-    pictures_.clear();
-    for (const LLLBox* box : _Box) {
-        pictures_.push_back(box->_ImgIndex);
-    }
+    // Pairs are tried as a double loop over the list would meet them: by the earlier tile,
+    // then by the later one.
+    LinkSamePictures();
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        const int picture = pictures_[i];
-        for (std::size_t j = i + 1; j < count; ++j) {
-            if (pictures_[j] == picture && _AStar.FindPreparedPath(_Box[i], _Box[j], points)) {
+        for (int j = nextSame_[i]; j != -1; j = nextSame_[static_cast<std::size_t>(j)]) {
+            if (_AStar.FindPreparedPath(_Box[i], _Box[static_cast<std::size_t>(j)], points)) {
                 return true;
             }
         }
     }
     points.clear();
     return false;
+}
+
+namespace {
+
+constexpr int kBomTileTime = 100000;
+
+void AppendInt(std::string& out, int v) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string LLLookLogic::BoxJson(const std::vector<LLLBox*>& box) {
+    // Written by hand: it runs after every move, and its text must stay exactly this form.
+    std::string out;
+    out.reserve(16 + box.size() * 80);
+    out += "{\"target\":[";
+    bool first = true;
+    for (const LLLBox* b : box) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += "{\"_BigImgIndex\":";
+        AppendInt(out, b->_BigImgIndex);
+        out += ",\"_ImgIndex\":";
+        AppendInt(out, b->_ImgIndex);
+        out += ",\"X\":";
+        AppendInt(out, b->X);
+        out += ",\"Y\":";
+        AppendInt(out, b->Y);
+        out += ",\"_BomTime\":";
+        AppendInt(out, b->_BomTime);
+        out += ",\"_maxtime\":";
+        AppendInt(out, b->_maxtime);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar, bool guide) {
+    _Status = LLKStatus::None;
+    _StarNum = 0;
+    isGuide = guide;
+    _Lv = Lv;
+    _ModelID = _Model._ModelID;
+    _MaxWidth = _Model._MaxWidth;
+    _MaxHeight = _Model._MaxHeight;
+    _AllTime = _CurTime = _Model.GetTime();
+
+    std::vector<LLLBox*> candidate;
+    if (isGuide) {
+        candidate = _GuideMgr.GetGuilde(true, _Step);
+        if (_Step >= 4) {
+            isGuide = false;
+            TaskCounter::CompleteLv(ImgMgr::_MaxLv);
+        }
+    } else {
+        if (auto loaded = LoadBox()) {
+            candidate = std::move(*loaded);
+        }
+        TaskCounter::CompleteLv(ImgMgr::_MaxLv);
+    }
+
+    std::vector<LLLBox*> previous = std::move(_Box);
+    _Box.clear();
+    const bool resume = !candidate.empty() && (!restar || isGuide);
+    if (resume) {
+        _BigImg = candidate.front()->_BigImgIndex;
+        _AllTime = PlayerPrefsMgr::GetInt(Keys::BoxMaxTime);
+        _CurTime = PlayerPrefsMgr::GetInt(Keys::BoxCurTime);
+        _StarNum = PlayerPrefsMgr::GetInt(Keys::StarNum);
+        _BgID = PlayerPrefsMgr::GetInt(Keys::BgID);
+        _Box = std::move(candidate);
+    } else {
+        retired_.insert(retired_.end(), candidate.begin(), candidate.end());
+        _Box = RandomCreate(restar);
+    }
+    _Wnd = wnd;
+    RandomPos(resume);
+    // The screen has redrawn; tiles of the board it replaced can go back to the pool now.
+    previous.insert(previous.end(), retired_.begin(), retired_.end());
+    retired_.clear();
+    ReleaseTiles(previous);
+
+    if (_Wnd != nullptr) {
+        _Wnd->BeginGame();
+        _Wnd->UpdateBar(_CurTime, _AllTime);
+    }
+    if (ports_.analytics != nullptr) {
+        ports_.analytics->StartLevel(_Lv);
+    }
+}
+
+void LLLookLogic::ReleaseTiles(std::vector<LLLBox*>& tiles) {
+    for (LLLBox* t : tiles) {
+        if (t != nullptr && std::find(_Box.begin(), _Box.end(), t) == _Box.end()) {
+            PoolsMgr::Reset(t);
+        }
+    }
+    tiles.clear();
+}
+
+std::vector<LLLBox*> LLLookLogic::RandomCreate(bool restar) {
+    if (!restar) {
+        _BigImg = ImgMgr::GetRandomImg();
+        const int r = engine::Random::Range(0, 5);
+        _BgID = r == 4 ? engine::Random::Range(2, 6) : r % 2;
+        PlayerPrefsMgr::SetInt(Keys::BgID, _BgID);
+    }
+    // Odd running counts go to the front, even ones to the back: odd k from the largest down,
+    // then even k from 0 up.
+    const int w = _MaxWidth;
+    const int h = _MaxHeight;
+    const int total = w * h;
+    std::vector<LLLBox*> list(static_cast<std::size_t>(total), nullptr);
+    const int odd = total / 2;
+    for (int x = 1; x <= w; ++x) {
+        for (int y = 1; y <= h; ++y) {
+            const int k = (x - 1) * h + (y - 1);
+            LLLBox* box = PoolExt::GetLLLBox(_BigImg, k / _SameImgNum, x, y);
+            const int at = (k % 2 == 1) ? odd - 1 - k / 2 : odd + k / 2;
+            list[static_cast<std::size_t>(at)] = box;
+        }
+    }
+    return list;
+}
+
+void LLLookLogic::RandomPos(bool isJumpRandom) {
+    if (!isJumpRandom && !isGuide) {
+        engine::Random::InitState(Tesk::Time::TimeMgr::MsTime());
+        std::vector<ImgSort>& sorts = sorts_;
+        do {
+            if (_Box.empty()) {
+                return;
+            }
+            sorts.clear();
+            for (const LLLBox* b : _Box) {
+                sorts.push_back({b->_ImgIndex, engine::Random::Range(0, 10000)});
+            }
+            std::sort(sorts.begin(), sorts.end(),
+                      [](const ImgSort& a, const ImgSort& b) { return a._Sort < b._Sort; });
+            for (std::size_t i = 0; i < _Box.size(); ++i) {
+                _Box[i]->_ImgIndex = sorts[i]._Index;
+            }
+            if (_Action.isBomModel(_Lv)) {
+                const int pick = engine::Random::Range(0, static_cast<int>(_Box.size()) - 1);
+                _Box[static_cast<std::size_t>(pick)]->_MaxTime(kBomTileTime);
+            }
+        } while (!DrawLine(shufflePoints_));
+        SaveBox(false);
+    }
+    RestartDraw();
+}
+
+void LLLookLogic::RestartDraw() {
+    if (_Wnd != nullptr) {
+        _Wnd->RestartDraw(_Box, *this, _MaxWidth, _MaxHeight);
+    }
+}
+
+void LLLookLogic::MoveXY(bool b) {
+    if (_Wnd != nullptr) {
+        _Wnd->MoveXY(b);
+    }
+}
+
+void LLLookLogic::SaveBox(bool isOver) {
+    if (isGuide) {
+        return;
+    }
+    if (isOver) {
+        // The tiles stay on screen until the next board is drawn; they go back to the pool then.
+        retired_.insert(retired_.end(), _Box.begin(), _Box.end());
+        _Box.clear();
+    }
+    PlayerPrefsMgr::SetString(Keys::BoxData, BoxJson(_Box));
+    PlayerPrefsMgr::SetInt(Keys::StarNum, _StarNum);
+    SaveTime();
+}
+
+void LLLookLogic::SaveTime() {
+    PlayerPrefsMgr::SetInt(Keys::BoxMaxTime, _AllTime);
+    PlayerPrefsMgr::SetInt(Keys::BoxCurTime, _CurTime);
+}
+
+std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() {
+    const std::string text = PlayerPrefsMgr::GetString(Keys::BoxData);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::vector<SavedTile> tiles;
+    std::string why;
+    if (!ParseBox(text, _MaxWidth, _MaxHeight, tiles, why)) {
+        engine::Log::Error("LLLookLogic: saved board ignored, " + why + "; a new board is dealt");
+        return std::nullopt;
+    }
+    std::vector<LLLBox*> list;
+    list.reserve(tiles.size());
+    for (const SavedTile& t : tiles) {
+        LLLBox* b = PoolExt::NewLLLBox();
+        b->SetValue(t.bigImg, t.img, t.x, t.y);
+        b->_BomTime = t.bomTime;
+        b->_maxtime = t.maxTime;
+        list.push_back(b);
+    }
+    return list;
+}
+
+bool LLLookLogic::ParseBox(const std::string& text, int maxWidth, int maxHeight,
+                           std::vector<SavedTile>& out, std::string& why) {
+    out.clear();
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        why = "it is not JSON";
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("target") || !doc["target"].is_array()) {
+        why = "it has no \"target\" list";
+        return false;
+    }
+    static const char* const kMembers[] = {"_BigImgIndex", "_ImgIndex", "X", "Y",
+                                           "_BomTime",     "_maxtime"};
+    std::unordered_set<int> cells;
+    std::unordered_map<int, int> perPicture;
+    for (const nlohmann::json& e : doc["target"]) {
+        if (!e.is_object()) {
+            why = "a tile is not an object";
+            return false;
+        }
+        int v[6];
+        for (int i = 0; i < 6; ++i) {
+            const auto it = e.find(kMembers[i]);
+            if (it == e.end() || !it->is_number_integer()) {
+                why = std::string("a tile has no integer \"") + kMembers[i] + "\"";
+                return false;
+            }
+            const auto n = it->get<std::int64_t>();
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+                why = std::string("a tile's \"") + kMembers[i] + "\" is out of range";
+                return false;
+            }
+            v[i] = static_cast<int>(n);
+        }
+        SavedTile t{v[0], v[1], v[2], v[3], v[4], v[5]};
+        if (t.x < 1 || t.y < 1 || t.x > maxWidth || t.y > maxHeight) {
+            why = "a tile stands outside the " + std::to_string(maxWidth) + " x " +
+                  std::to_string(maxHeight) + " board at " + std::to_string(t.x) + "," +
+                  std::to_string(t.y);
+            return false;
+        }
+        if (!cells.insert(t.x * 1000 + t.y).second) {
+            why = "two tiles share the cell " + std::to_string(t.x) + "," + std::to_string(t.y);
+            return false;
+        }
+        ++perPicture[t.img];
+        out.push_back(t);
+    }
+    for (const auto& [img, count] : perPicture) {
+        if (count % 2 != 0) {
+            why = "picture " + std::to_string(img) + " is on an odd number of tiles";
+            return false;
+        }
+    }
+    return true;
+}
+
+void LLLookLogic::ClearBox() {
+    PlayerPrefsMgr::SetString(Keys::BoxData, "");
+    PlayerPrefsMgr::SetInt(Keys::StarNum, 0);
+}
+
+void LLLookLogic::Update(int tick) {
+    if (_Wnd != nullptr) {
+        _Wnd->YinDaoUpdate();
+    }
+    if (isGuide || _Status != LLKStatus::Start) {
+        return;
+    }
+    const bool expired = _Wnd != nullptr && _Wnd->UpdateBar(_CurTime, _AllTime);
+    _CurTime -= tick;
+    // A board cleared in the step in which the time runs out is a win.
+    if (_Box.empty()) {
+        Win();
+        return;
+    }
+    if (_CurTime > 0 && !expired) {
+        return;
+    }
+    // Decided before the offer opens, so an answer given at once is not overwritten.
+    _Status = LLKStatus::End;
+    if (ports_.continueWnd != nullptr) {
+        std::weak_ptr<int> alive = alive_;
+        ports_.continueWnd->Show(expired, _AllTime, [this, alive, expired](bool isOver) {
+            if (alive.expired()) {
+                return;
+            }
+            if (expired) {
+                BomContinue(isOver);
+            } else {
+                AddTime(isOver);
+            }
+        });
+    }
+}
+
+void LLLookLogic::Win() {
+    _Status = LLKStatus::End;
+    if (ports_.uiRoot != nullptr) {
+        ports_.uiRoot->CanTouch(false);
+    }
+    if (ports_.delayed == nullptr) {
+        return;
+    }
+    std::weak_ptr<int> alive = alive_;
+    ports_.delayed->DelayedCall(1.5f, [this, alive] {
+        if (alive.expired()) {
+            return;
+        }
+        if (ports_.lipao != nullptr && _Wnd != nullptr) {
+            ports_.lipao->SetValue(_Wnd->WndX(), 100.0f - _Wnd->WndY(), 100, 100);
+        }
+        if (ports_.sound != nullptr) {
+            ports_.sound->PlayClip("跳出LEVEL", 1);
+        }
+        if (_Wnd != nullptr) {
+            _Wnd->ShowLevelUp();
+        }
+    });
+    ports_.delayed->DelayedCall(4.8f, [this, alive] {
+        if (alive.expired()) {
+            return;
+        }
+        if (ports_.uiRoot != nullptr) {
+            ports_.uiRoot->CanTouch(true);
+        }
+        if (ports_.gameOverWnd != nullptr) {
+            ports_.gameOverWnd->Show(true, _StarNum, _CurTime / 1000);
+        }
+        SaveBox(true);
+    });
+}
+
+void LLLookLogic::Lose() {
+    if (ports_.gameOverWnd != nullptr) {
+        ports_.gameOverWnd->Show(false, 0, 0);
+    }
+    SaveBox(true);
+}
+
+void LLLookLogic::AddTime(bool isOver) {
+    if (isOver) {
+        Lose();
+        return;
+    }
+    _Status = LLKStatus::Start;
+    _CurTime = _AllTime / 2;
+}
+
+void LLLookLogic::BomContinue(bool isOver) {
+    if (isOver) {
+        Lose();
+        return;
+    }
+    if (_Wnd != nullptr) {
+        _Wnd->SetDestroyBom();
+    }
+    _Status = LLKStatus::Start;
+}
+
+bool LLLookLogic::CanLLL(LLLBox* boxA, LLLBox* boxB, std::vector<Point*>& points, bool isAstar) {
+    if (!GetLinePoint(boxA, boxB, points, isAstar)) {
+        return false;
+    }
+    _Status = LLKStatus::Start;
+    for (LLLBox* b : {boxA, boxB}) {
+        const auto it = std::find(_Box.begin(), _Box.end(), b);
+        if (it != _Box.end()) {
+            _Box.erase(it);
+        }
+    }
+    _StarNum += static_cast<int>(points.size());
+    SaveBox(false);
+    return true;
+}
+
+void LLLookLogic::OnAction() {
+    MoveXY(_Action.Change(_Lv, _Box, _MaxWidth, _MaxHeight));
+}
+
+void LLLookLogic::Bom() {
+    _Status = LLKStatus::Start;
+    if (_Box.empty()) {
+        return;
+    }
+    const int pick = engine::Random::Range(0, static_cast<int>(_Box.size()));
+    const int img = _Box[static_cast<std::size_t>(pick)]->_ImgIndex;
+    std::vector<LLLBox*> removed;
+    for (std::size_t i = _Box.size(); i-- > 0;) {
+        if (_Box[i]->_ImgIndex == img) {
+            removed.push_back(_Box[i]);
+            _Box.erase(_Box.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (_Wnd != nullptr) {
+        _Wnd->Bom(removed);
+    }
+    SaveBox(false);
 }

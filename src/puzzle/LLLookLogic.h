@@ -1,15 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "puzzle/AStarCom.h"
 #include "puzzle/IAstarBox.h"
+#include "puzzle/ImgSort.h"
 #include "puzzle/LLKGuideMgr.h"
 #include "puzzle/LLLookAction.h"
+#include "puzzle/LevelPorts.h"
 #include "puzzle/Point.h"
 
+class ILLLookWnd;
 class LLLBox;
+class LLLookModel;
+
+// State of a level play; the clock runs only in Start.
+enum class LLKStatus : std::uint8_t { None = 0, Start = 1, Pause = 2, End = 3 };
 
 // The level logic of the connect puzzle. It owns the board list, the search grid, the shift
 // rules and the tutorial boards for as long as the puzzle controller keeps it.
@@ -22,18 +33,35 @@ class LLLookLogic {
     LLLookLogic(const LLLookLogic&) = delete;
     LLLookLogic& operator=(const LLLookLogic&) = delete;
 
+    std::uint8_t _ModelID = 0;
+    // The background of this board, 0..5.
+    int _BgID = 0;
     std::uint8_t _MaxWidth = 0;
     std::uint8_t _MaxHeight = 0;
     // Tiles per picture on a new board.
     std::uint8_t _SameImgNum = 4;
+    LLKStatus _Status = LLKStatus::None;
+    // The full budget of this level play and the time left, in ms; the time left may go below 0.
+    int _AllTime = 0;
+    int _CurTime = 0;
+    // The level number, 1-based; it selects the shift rule.
+    int _Lv = 0;
     // The tiles on the board. The order decides which pair a hint shows, which tile becomes the
     // bomb and the order of the saved board.
     std::vector<LLLBox*> _Box;
+    // The board screen; not owned.
+    ILLLookWnd* _Wnd = nullptr;
     AStarCom _AStar;
     LLLookAction _Action;
     LLKGuideMgr _GuideMgr;
+    // Stars scored in this level play: one per cell of each link's line.
+    int _StarNum = 0;
+    // The tutorial is running.
+    bool isGuide = false;
     // The tutorial step; never reset by the logic.
     int _Step = 0;
+    // The picture set of the board.
+    int _BigImg = 0;
     // Scratch list of the board's tiles handed to the search.
     std::vector<IAstarBox*> _FindBox;
 
@@ -45,9 +73,80 @@ class LLLookLogic {
     // line from the earlier tile to the later one. False, with points empty, when none links.
     bool DrawLine(std::vector<Point*>& points);
 
+    // Starts a level play: the tutorial board, the saved board or a new one. restar keeps the
+    // picture set and background and ignores a saved board.
+    void Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar, bool guide);
+    // A new full board of the current size, pictures in dealing order, not yet shuffled.
+    std::vector<LLLBox*> RandomCreate(bool restar);
+    // Shuffles the pictures until a pair can be linked (unless isJumpRandom), saves and redraws.
+    void RandomPos(bool isJumpRandom);
+    void RestartDraw();
+    void MoveXY(bool b);
+    // Saves the board, the stars and the clock; isOver empties the board first.
+    void SaveBox(bool isOver);
+    void SaveTime();
+    // The saved board if it is a usable board of the current size; otherwise nothing, with an
+    // error in the log when the text was damaged.
+    std::optional<std::vector<LLLBox*>> LoadBox();
+    // Forgets the saved board (the pass).
+    void ClearBox();
+
+    // One clock step of tick ms.
+    void Update(int tick);
+    void TouchBox() { _Status = LLKStatus::Start; }
+    void Stop() { _Status = LLKStatus::Pause; }
+    void Reset() {
+        _Status = LLKStatus::None;
+        _StarNum = 0;
+    }
+    // The link move: removes the pair, adds the stars and saves. Pictures are not compared.
+    bool CanLLL(LLLBox* boxA, LLLBox* boxB, std::vector<Point*>& points, bool isAstar);
+    // The level's shift rule after a link.
+    void OnAction();
+    // The bomb tool: removes every tile of a random tile's picture.
+    void Bom();
+    // The answers to the revive offers; isOver true means there was no revive.
+    void BomContinue(bool isOver);
+    void AddTime(bool isOver);
+
+    // The windows, effects and services the level play calls; empty ports are skipped.
+    void SetPorts(const LevelPorts& ports) { ports_ = ports; }
+    const LevelPorts& Ports() const { return ports_; }
+
+    // The saved-board text of a tile list: {"target":[{...},...]} with the six members of each
+    // tile in their fixed order and no spaces.
+    static std::string BoxJson(const std::vector<LLLBox*>& box);
+
+    // One tile as read back from a saved board.
+    struct SavedTile {
+        int bigImg, img, x, y, bomTime, maxTime;
+    };
+    // Reads a saved-board text for a board of the given size. False, with the reason, when it is
+    // not JSON of the saved shape, a tile stands outside the board or shares a cell, or a
+    // picture is on an odd number of tiles (such a board could never be cleared, and its
+    // reshuffle would never find a pair).
+    static bool ParseBox(const std::string& text, int maxWidth, int maxHeight,
+                         std::vector<SavedTile>& out, std::string& why);
+
   private:
     void FillFindBox();
+    // Links every tile to the next tile of the list with the same picture.
+    void LinkSamePictures();
+    void Win();
+    void Lose();
+    // Gives tiles that left the board to the pool, except those still on it.
+    void ReleaseTiles(std::vector<LLLBox*>& tiles);
 
-    // Pictures of the board in list order, kept between calls of DrawLine.
-    std::vector<int> pictures_;
+    LevelPorts ports_;
+    // Tiles taken off the board in memory but still shown until the next board is drawn.
+    std::vector<LLLBox*> retired_;
+    std::vector<ImgSort> sorts_;
+    std::vector<Point*> shufflePoints_;
+    // Expires with the logic, so delayed calls and revive answers that outlive it do nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    // Kept between calls of DrawLine so that it allocates nothing: for each tile the index of
+    // the next tile with its picture (or -1), and the table of pictures that builds the links.
+    std::vector<int> nextSame_;
+    std::vector<std::pair<int, int>> pictureSlots_;
 };

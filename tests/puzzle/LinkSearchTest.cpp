@@ -273,3 +273,39 @@ TEST(PointCell, ResetKeepsCostsAndObstacleParentIsLogged) {
     EXPECT_EQ(cell.G, 5);
     EXPECT_EQ(cell.H, 4);
 }
+
+// The corner search gives up at once on an end shut in on all four sides; on every pair it must
+// give what its three steps give when run in full.
+TEST(CornerSearch, EarlyExitMatchesTheFullSteps) {
+    engine::RandomGenerator random(9u);
+    int shutIn = 0;
+    for (int round = 0; round < 60; ++round) {
+        Board board(7, 12);
+        const int fill = random.Range(40, 101);
+        for (int x = 1; x <= 7; ++x) {
+            for (int y = 1; y <= 12; ++y) {
+                if (random.Range(0, 100) < fill) {
+                    board.Add(x, y, random.Range(0, 6));
+                }
+            }
+        }
+        auto& tiles = board.logic._Box;
+        AStarCom& grid = board.logic._AStar;
+        std::vector<Point*> points;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+                const bool found = board.logic.GetLinePoint(tiles[i], tiles[j], points, false);
+                CardSearch::paths.clear();
+                const bool full =
+                    CardSearch::NoGuaiDian(grid.map, *grid.start, *grid.end) ||
+                    CardSearch::OneGuaiDian(grid.map, *grid.start, *grid.end) ||
+                    CardSearch::TwoGuaiDian(grid.map, *grid.start, *grid.end, CardSearch::paths,
+                                            grid._Width, grid._Height);
+                ASSERT_EQ(found, full) << "round " << round;
+                ASSERT_EQ(CellsOf(points), full ? CellsOf(CardSearch::paths) : Cells{});
+                shutIn += !found ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(shutIn, 0);
+}

@@ -352,6 +352,10 @@ bool KeyValueStore::DeleteAll() {
     return false;
 }
 
+void KeyValueStore::SetBusyTimeoutMs(int ms) {
+    sqlite3_busy_timeout(db_, ms);
+}
+
 std::string KeyValueStore::JournalMode() const {
     sqlite3_stmt* stmt = nullptr;
     std::string mode;

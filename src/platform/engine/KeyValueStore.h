@@ -55,6 +55,10 @@ class KeyValueStore {
     bool DeleteString(std::string_view key);
     bool DeleteAll();
 
+    // How long a write waits for another process that holds the file's write lock (2 s unless
+    // changed).
+    void SetBusyTimeoutMs(int ms);
+
     // The file path; empty for an in-memory store.
     const std::string& path() const { return path_; }
     // The journal mode SQLite reports ("wal" for a file store).

@@ -44,9 +44,15 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-void Log::Info(std::string_view text) { Write(LogType::Log, text, {}); }
-void Log::Warning(std::string_view text) { Write(LogType::Warning, text, {}); }
-void Log::Error(std::string_view text) { Write(LogType::Error, text, CaptureStackTrace(2)); }
+void Log::Info(std::string_view text) {
+    Write(LogType::Log, text, {});
+}
+void Log::Warning(std::string_view text) {
+    Write(LogType::Warning, text, {});
+}
+void Log::Error(std::string_view text) {
+    Write(LogType::Error, text, CaptureStackTrace(2));
+}
 void Log::Exception(std::string_view text, std::string_view stackTrace) {
     Write(LogType::Exception, text, stackTrace.empty() ? CaptureStackTrace(2) : stackTrace);
 }
@@ -84,8 +90,12 @@ void Log::Unsubscribe(int handle) {
     std::erase_if(subs, [handle](const Subscriber& s) { return s.handle == handle; });
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
-bool Log::Echo() { return State().echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+bool Log::Echo() {
+    return State().echo;
+}
 
 std::string Log::CaptureStackTrace(int skipFrames) {
     void* frames[32];
@@ -107,8 +117,10 @@ LogCapture::LogCapture(bool silenceEcho) : previousEcho_(Log::Echo()) {
     if (silenceEcho) {
         Log::SetEcho(false);
     }
-    handle_ = Log::Subscribe([this](const std::string& text, const std::string& stack,
-                                    LogType type) { entries_.push_back({text, stack, type}); });
+    handle_ =
+        Log::Subscribe([this](const std::string& text, const std::string& stack, LogType type) {
+            entries_.push_back({text, stack, type});
+        });
 }
 
 LogCapture::~LogCapture() {

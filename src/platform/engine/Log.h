@@ -16,7 +16,7 @@ const char* LogTypeName(LogType type);
 // text, a stack trace (for errors and exceptions) and its type, and is echoed to standard error
 // unless the echo is switched off.
 class Log {
-public:
+  public:
     using Handler =
         std::function<void(const std::string& text, const std::string& stackTrace, LogType type)>;
 
@@ -41,7 +41,7 @@ public:
 
 // Collects every message while alive; used by tests and by tools that report what a run logged.
 class LogCapture {
-public:
+  public:
     struct Entry {
         std::string text;
         std::string stackTrace;
@@ -57,7 +57,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     int handle_;
     bool previousEcho_;

@@ -30,7 +30,9 @@ float RandomGenerator::Value() {
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
 }
 
-float RandomGenerator::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomGenerator::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 RandomGenerator& Random::Shared() {
     static RandomGenerator generator;

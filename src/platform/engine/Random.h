@@ -8,7 +8,7 @@ namespace engine {
 // A seedable uniform generator whose draws are the same on every machine and standard library
 // (the distributions of <random> are not, so the mapping to ranges is our own).
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(std::uint32_t seed = 5489u) : engine_(seed) {}
 
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
@@ -21,7 +21,7 @@ public:
     // A float from 0 to 1, both included.
     float Value();
 
-private:
+  private:
     std::uint32_t Below(std::uint32_t bound);
     std::mt19937 engine_;
 };
@@ -30,7 +30,7 @@ private:
 // time budgets) and is what seeding affects; the cosmetic one feeds animations and other looks,
 // so that an animation never changes a dealt board.
 class Random {
-public:
+  public:
     static RandomGenerator& Shared();
     static RandomGenerator& Cosmetic();
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,36 +9,24 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
 
 namespace {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "pelmora-store-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const char* name) const { return (fs::path(path_) / name).string(); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_)) {
-            out.push_back(e.path().filename().string());
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    const std::string& path() const { return path_; }
+using testsupport::TempDir;
 
-  private:
-    std::string path_;
-};
+// A store of several pages, so that damage can hit its inner pages.
+void FillStore(const std::string& path) {
+    auto store = KeyValueStore::Open(path);
+    KeyValueStore::Batch batch;
+    for (int i = 0; i < 500; ++i) {
+        batch.strings.emplace_back("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    store->Write(batch);
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,16 +79,14 @@ TEST(KeyValueStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreStarts) {
         {"not a database",
          [](const std::string& path) { std::ofstream(path) << "this is not a database at all"; }},
         {"truncated header", [](const std::string& path) { std::ofstream(path) << "SQLite"; }},
+        {"truncated file",
+         [](const std::string& path) {
+             FillStore(path);
+             fs::resize_file(path, 4096 * 3 + 100);
+         }},
         {"overwritten pages",
          [](const std::string& path) {
-             {
-                 auto store = KeyValueStore::Open(path);
-                 KeyValueStore::Batch batch;
-                 for (int i = 0; i < 500; ++i) {
-                     batch.strings.emplace_back("key" + std::to_string(i), std::string(200, 'v'));
-                 }
-                 store->Write(batch);
-             }
+             FillStore(path);
              std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096 + 8);
              const std::string junk(12000, '\x5a');

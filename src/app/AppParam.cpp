@@ -1,0 +1,11 @@
+#include "app/AppParam.h"
+
+#include "app/SDKUtils.h"
+
+std::string AppParam::Lge() {
+    return SDKUtils::inst().GetLanguage();
+}
+
+void AppParam::Lge(const std::string& value) {
+    SDKUtils::inst().SetLanguage(value);
+}

@@ -1,0 +1,135 @@
+#include "economy/MyData.h"
+
+#include <algorithm>
+
+#include "economy/TaskCounter.h"
+#include "flow/ImgMgr.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "foundation/StoredKeys.h"
+
+int MyData::_Coin = 0;
+int MyData::_Sound = 1;
+int MyData::_Music = 1;
+std::string MyData::PHB_LV_KEY;
+int MyData::bomNum_ = 1;
+int MyData::refashNum_ = 1;
+int MyData::tipNum_ = 1;
+std::vector<ICoinDisplay*> MyData::displays_;
+IAudioSwitches* MyData::audio_ = nullptr;
+ILeaderboard* MyData::leaderboard_ = nullptr;
+
+void MyData::Load() {
+    _Coin = PlayerPrefsMgr::GetInt(Keys::MyDataCoinNum);
+    _Sound = PlayerPrefsMgr::GetInt(Keys::MyDataSound);
+    _Music = PlayerPrefsMgr::GetInt(Keys::MyDataMusic);
+    bomNum_ = PlayerPrefsMgr::GetInt(Keys::Bom_Num);
+    refashNum_ = PlayerPrefsMgr::GetInt(Keys::Refash_Num);
+    tipNum_ = PlayerPrefsMgr::GetInt(Keys::Tip_Num);
+    SetMusic();
+    SetSound();
+}
+
+void MyData::_CoinNum(int value) {
+    _Coin = value;
+    PlayerPrefsMgr::SetInt(Keys::MyDataCoinNum, _Coin);
+}
+
+void MyData::SetCoin(int num) {
+    _CoinNum(_Coin + num);
+    if (num < 0) {
+        TaskCounter::Complete(TaskType::USE_COIN, -num, false);
+    } else {
+        TaskCounter::Complete(TaskType::CLAIM_COIN_EVE_DAY, _Coin, true);
+    }
+    // A display may close itself while being refreshed, so walk a copy.
+    const std::vector<ICoinDisplay*> displays = displays_;
+    for (ICoinDisplay* d : displays) {
+        d->SetGlobalData(_Coin, 0);
+    }
+}
+
+bool MyData::PayTool(int& count) {
+    if (count <= 0 && _Coin < kToolPrice) {
+        return false;
+    }
+    if (count <= 0) {
+        SetCoin(-kToolPrice);
+        return true;
+    }
+    --count;
+    SetToolNum();
+    return true;
+}
+
+bool MyData::Refash() {
+    return PayTool(refashNum_);
+}
+
+bool MyData::Bom() {
+    return PayTool(bomNum_);
+}
+
+bool MyData::OnTip() {
+    return PayTool(tipNum_);
+}
+
+bool MyData::Pass() {
+    return Unlock(kPassPrice);
+}
+
+bool MyData::Unlock(int num) {
+    if (_Coin < num) {
+        return false;
+    }
+    SetCoin(-num);
+    return true;
+}
+
+void MyData::SetToolNum() {
+    PlayerPrefsMgr::SetInt(Keys::Bom_Num, bomNum_);
+    PlayerPrefsMgr::SetInt(Keys::Refash_Num, refashNum_);
+    PlayerPrefsMgr::SetInt(Keys::Tip_Num, tipNum_);
+}
+
+void MyData::SetMusic() {
+    PlayerPrefsMgr::SetInt(Keys::MyDataMusic, _Music);
+    if (audio_ != nullptr) {
+        audio_->SetMusicEnabled(_Music == 1);
+    }
+}
+
+void MyData::SetSound() {
+    PlayerPrefsMgr::SetInt(Keys::MyDataSound, _Sound);
+    if (audio_ != nullptr) {
+        audio_->SetSoundEnabled(_Sound != 0);
+    }
+}
+
+void MyData::PbhSync() {
+    if (leaderboard_ != nullptr) {
+        leaderboard_->ReportScore(ImgMgr::_MaxLv, PHB_LV_KEY);
+    }
+}
+
+void MyData::AddCoinDisplay(ICoinDisplay* display) {
+    if (display != nullptr &&
+        std::find(displays_.begin(), displays_.end(), display) == displays_.end()) {
+        displays_.push_back(display);
+    }
+}
+
+void MyData::RemoveCoinDisplay(ICoinDisplay* display) {
+    displays_.erase(std::remove(displays_.begin(), displays_.end(), display), displays_.end());
+}
+
+void MyData::ResetForTests() {
+    _Coin = 0;
+    _Sound = 1;
+    _Music = 1;
+    bomNum_ = 1;
+    refashNum_ = 1;
+    tipNum_ = 1;
+    displays_.clear();
+    audio_ = nullptr;
+    leaderboard_ = nullptr;
+}

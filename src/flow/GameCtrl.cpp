@@ -1,0 +1,27 @@
+#include "flow/GameCtrl.h"
+
+std::unique_ptr<CtrlMgr> GameCtrl::_inst;
+
+void GameCtrl::Show() {
+    throw NotImplementedError("GameCtrl::Show: no game mode has been selected");
+}
+
+GameCtrl& GameCtrl::Placeholder() {
+    static GameCtrl placeholder;
+    return placeholder;
+}
+
+CtrlMgr& GameCtrl::inst() {
+    if (_inst) {
+        return *_inst;
+    }
+    return Placeholder();
+}
+
+void GameCtrl::SelectGame(std::unique_ptr<CtrlMgr> ctrl) {
+    _inst = std::move(ctrl);
+}
+
+void GameCtrl::ResetForTests() {
+    _inst.reset();
+}

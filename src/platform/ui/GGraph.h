@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/GObject.h"
+
+namespace ui {
+
+enum class ShapeType { Empty, Rect, RoundRect, Ellipse };
+enum class GradientDirection { Vertical, Horizontal };
+
+struct Gradient {
+    Color to;  // the fill colour runs from the shape's fill colour to this one
+    GradientDirection direction = GradientDirection::Vertical;
+    bool operator==(const Gradient& o) const = default;
+};
+
+// A drawn shape: rectangle, rounded rectangle or ellipse, filled with a colour or a two-colour
+// gradient, with an optional outline. An empty shape draws nothing but can still take touches.
+class GGraph : public GObject {
+  public:
+    ObjectType type() const override { return ObjectType::Graph; }
+
+    ShapeType shape() const { return shape_; }
+    Color fillColor() const { return fill_; }
+    Color lineColor() const { return lineColor_; }
+    float lineSize() const { return lineSize_; }
+    float cornerRadius() const { return radius_; }
+    const std::optional<Gradient>& gradient() const { return gradient_; }
+
+    void DrawRect(float lineSize, Color lineColor, Color fillColor);
+    void DrawRoundRect(float cornerRadius, float lineSize, Color lineColor, Color fillColor);
+    void DrawEllipse(float lineSize, Color lineColor, Color fillColor);
+    void Clear() { shape_ = ShapeType::Empty; }
+    void fillColor(Color value) { fill_ = value; }
+    void gradient(std::optional<Gradient> value) { gradient_ = value; }
+
+    void ApplyTweenValue(TweenPropType prop, const TweenValue& value) override;
+    TweenValue ReadTweenValue(TweenPropType prop) const override;
+
+  private:
+    ShapeType shape_ = ShapeType::Empty;
+    Color fill_ = Color::White();
+    Color lineColor_ = Color::Black();
+    float lineSize_ = 0;
+    float radius_ = 0;
+    std::optional<Gradient> gradient_;
+};
+
+}  // namespace ui

@@ -1,0 +1,336 @@
+#include "platform/ui/GList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/ui/UIPackage.h"
+
+namespace ui {
+
+GList::GList() {
+    clipping(true);
+}
+
+GList::~GList() = default;
+
+void GList::layout(ListLayout value) {
+    layout_ = value;
+    Relayout(false);
+}
+void GList::lineGap(float value) {
+    lineGap_ = value;
+    Relayout(false);
+}
+void GList::columnGap(float value) {
+    columnGap_ = value;
+    Relayout(false);
+}
+void GList::lineItemCount(int value) {
+    lineItemCount_ = std::max(0, value);
+    Relayout(false);
+}
+
+void GList::SetVirtual() {
+    if (virtual_)
+        return;
+    virtual_ = true;
+    RemoveChildrenToPool();
+    numItems_ = 0;
+}
+
+int GList::numItems() const {
+    return virtual_ ? numItems_ : numChildren();
+}
+
+std::unique_ptr<GObject> GList::TakeItem(const std::string& url) {
+    const std::string& wanted = url.empty() ? defaultItem_ : url;
+    for (auto it = pool_.begin(); it != pool_.end(); ++it) {
+        const GComponent* com = (*it)->asCom();
+        const std::string source =
+            com ? "ui://" + com->packageName() + "/" + com->resourceName() : std::string();
+        if (url.empty() || source == UIPackage::NormalizeURL(wanted)) {
+            auto item = std::move(*it);
+            pool_.erase(it);
+            return item;
+        }
+    }
+    if (wanted.empty()) {
+        engine::Log::Error("ui: list \"" + PathName() + "\" has no default item");
+        return nullptr;
+    }
+    auto item = UIPackage::CreateObjectFromURL(wanted);
+    if (item) {
+        ++created_;
+        if (itemSize_.x <= 0 && itemSize_.y <= 0)
+            itemSize_ = item->size();
+    }
+    return item;
+}
+
+void GList::ReturnItem(std::unique_ptr<GObject> item) {
+    if (!item || item->isDisposed())
+        return;
+    pool_.push_back(std::move(item));
+}
+
+GObject* GList::AddItemFromPool(const std::string& url) {
+    auto item = TakeItem(url);
+    if (!item)
+        return nullptr;
+    return AddChild(std::move(item));
+}
+
+void GList::RemoveChildToPool(GObject* child) {
+    ReturnItem(RemoveChild(child));
+}
+
+void GList::RemoveChildrenToPool() {
+    relayouting_ = true;
+    while (numChildren() > 0)
+        ReturnItem(RemoveChildAt(numChildren() - 1));
+    assigned_.clear();
+    relayouting_ = false;
+}
+
+void GList::numItems(int count) {
+    count = std::max(0, count);
+    if (virtual_) {
+        numItems_ = count;
+        ClampScroll();
+        Relayout(true);
+        return;
+    }
+    relayouting_ = true;
+    while (numChildren() > count)
+        ReturnItem(RemoveChildAt(numChildren() - 1));
+    while (numChildren() < count) {
+        const std::string url = provider_ ? provider_(numChildren()) : std::string();
+        auto item = TakeItem(url);
+        if (!item)
+            break;
+        AddChild(std::move(item));
+    }
+    relayouting_ = false;
+    Relayout(true);
+}
+
+void GList::RefreshVirtualList() {
+    Relayout(true);
+}
+
+Vec2 GList::ItemSize() const {
+    if (itemSize_.x <= 0 && itemSize_.y <= 0 && numChildren() > 0)
+        itemSize_ = GetChildAt(0)->size();
+    return itemSize_;
+}
+
+int GList::PerLine() const {
+    const Vec2 s = ItemSize();
+    switch (layout_) {
+        case ListLayout::SingleColumn:
+        case ListLayout::SingleRow:
+            return 1;
+        case ListLayout::FlowHorizontal:
+            if (lineItemCount_ > 0)
+                return lineItemCount_;
+            return std::max(1, static_cast<int>((width() + columnGap_) / (s.x + columnGap_)));
+        case ListLayout::FlowVertical:
+            if (lineItemCount_ > 0)
+                return lineItemCount_;
+            return std::max(1, static_cast<int>((height() + lineGap_) / (s.y + lineGap_)));
+    }
+    return 1;
+}
+
+Vec2 GList::LayoutPosition(int index) const {
+    const Vec2 s = ItemSize();
+    const int per = PerLine();
+    switch (layout_) {
+        case ListLayout::SingleColumn:
+            return {0, static_cast<float>(index) * (s.y + lineGap_)};
+        case ListLayout::SingleRow:
+            return {static_cast<float>(index) * (s.x + columnGap_), 0};
+        case ListLayout::FlowHorizontal:
+            return {static_cast<float>(index % per) * (s.x + columnGap_),
+                    static_cast<float>(index / per) * (s.y + lineGap_)};
+        case ListLayout::FlowVertical:
+            return {static_cast<float>(index / per) * (s.x + columnGap_),
+                    static_cast<float>(index % per) * (s.y + lineGap_)};
+    }
+    return {};
+}
+
+Vec2 GList::contentSize() const {
+    const int n = numItems();
+    if (n == 0)
+        return {};
+    const Vec2 s = ItemSize();
+    const int lines = (n + PerLine() - 1) / PerLine();
+    const int across = std::min(n, PerLine());
+    switch (layout_) {
+        case ListLayout::SingleColumn:
+            return {s.x, n * s.y + (n - 1) * lineGap_};
+        case ListLayout::SingleRow:
+            return {n * s.x + (n - 1) * columnGap_, s.y};
+        case ListLayout::FlowHorizontal:
+            return {across * s.x + (across - 1) * columnGap_, lines * s.y + (lines - 1) * lineGap_};
+        case ListLayout::FlowVertical:
+            return {lines * s.x + (lines - 1) * columnGap_, across * s.y + (across - 1) * lineGap_};
+    }
+    return {};
+}
+
+bool GList::scrollable() const {
+    const Vec2 c = contentSize();
+    return verticalScroll() ? c.y > height() : c.x > width();
+}
+
+void GList::ClampScroll() {
+    const Vec2 c = contentSize();
+    const float maxX = std::max(0.0f, c.x - width());
+    const float maxY = std::max(0.0f, c.y - height());
+    scroll_.x = verticalScroll() ? 0 : std::clamp(scroll_.x, 0.0f, maxX);
+    scroll_.y = verticalScroll() ? std::clamp(scroll_.y, 0.0f, maxY) : 0;
+}
+
+void GList::scrollPos(Vec2 value) {
+    scroll_ = value;
+    ClampScroll();
+    Relayout(false);
+}
+
+void GList::ScrollToView(int index) {
+    if (index < 0 || index >= numItems())
+        return;
+    const Vec2 p = LayoutPosition(index);
+    const Vec2 s = ItemSize();
+    Vec2 target = scroll_;
+    if (verticalScroll()) {
+        if (p.y < scroll_.y)
+            target.y = p.y;
+        if (p.y + s.y > scroll_.y + height())
+            target.y = p.y + s.y - height();
+    } else {
+        if (p.x < scroll_.x)
+            target.x = p.x;
+        if (p.x + s.x > scroll_.x + width())
+            target.x = p.x + s.x - width();
+    }
+    scrollPos(target);
+}
+
+void GList::ScrollByGlobal(Vec2 previous, Vec2 current) {
+    const Vec2 delta = GlobalToLocal(current) - GlobalToLocal(previous);
+    scrollPos(scroll_ - delta);
+}
+
+void GList::HandleSizeChanged() {
+    Relayout(false);
+}
+
+void GList::Relayout(bool forceRender) {
+    if (relayouting_)
+        return;
+    relayouting_ = true;
+    if (!virtual_) {
+        for (int i = 0; i < numChildren(); ++i) {
+            GObject* item = GetChildAt(i);
+            item->xy(LayoutPosition(i) - scroll_);
+            if (forceRender && renderer_)
+                renderer_(i, item);
+        }
+        relayouting_ = false;
+        return;
+    }
+    // The first item fixes the item size; make it before working out what is in view.
+    if (numItems_ > 0 && ItemSize().x <= 0 && ItemSize().y <= 0 && pool_.empty()) {
+        const std::string url = provider_ ? provider_(0) : std::string();
+        ReturnItem(TakeItem(url));
+    }
+    int first = 0;
+    int last = -1;
+    if (numItems_ > 0) {
+        const Vec2 s = ItemSize();
+        const int per = PerLine();
+        const float pitch = verticalScroll() ? s.y + lineGap_ : s.x + columnGap_;
+        const float start = verticalScroll() ? scroll_.y : scroll_.x;
+        const float view = verticalScroll() ? height() : width();
+        if (pitch > 0) {
+            const int firstLine = std::max(0, static_cast<int>(std::floor(start / pitch)));
+            const int lastLine = static_cast<int>(std::floor((start + view) / pitch));
+            first = firstLine * per;
+            last = std::min(numItems_ - 1, (lastLine + 1) * per - 1);
+        } else {
+            last = numItems_ - 1;
+        }
+    }
+    // Return what left the view, keep what stays, fill in what came into view.
+    std::vector<std::pair<GObject*, int>> kept;
+    for (auto& [object, index] : assigned_) {
+        if (index >= first && index <= last && GetChildIndex(object) >= 0) {
+            kept.emplace_back(object, index);
+        } else if (GetChildIndex(object) >= 0) {
+            ReturnItem(RemoveChild(object));
+        }
+    }
+    std::vector<std::pair<GObject*, int>> next;
+    size_t k = 0;
+    for (int index = first; index <= last; ++index) {
+        while (k < kept.size() && kept[k].second < index)
+            ++k;
+        GObject* object = nullptr;
+        bool fresh = false;
+        if (k < kept.size() && kept[k].second == index) {
+            object = kept[k].first;
+        } else {
+            auto item = TakeItem(provider_ ? provider_(index) : std::string());
+            if (!item)
+                continue;
+            object = AddChild(std::move(item));
+            fresh = true;
+        }
+        SetChildIndex(object, static_cast<int>(next.size()));
+        object->xy(LayoutPosition(index) - scroll_);
+        next.emplace_back(object, index);
+        if ((fresh || forceRender) && renderer_)
+            renderer_(index, object);
+    }
+    assigned_ = std::move(next);
+    relayouting_ = false;
+}
+
+int GList::ChildIndexToItemIndex(int childIndex) const {
+    if (!virtual_)
+        return childIndex;
+    if (childIndex < 0 || childIndex >= static_cast<int>(assigned_.size()))
+        return -1;
+    return assigned_[childIndex].second;
+}
+
+int GList::ItemIndexToChildIndex(int itemIndex) const {
+    if (!virtual_)
+        return itemIndex < numChildren() ? itemIndex : -1;
+    for (size_t i = 0; i < assigned_.size(); ++i) {
+        if (assigned_[i].second == itemIndex)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+GObject* GList::GetItemObject(int itemIndex) const {
+    return GetChildAt(ItemIndexToChildIndex(itemIndex));
+}
+
+void GList::HandleClickBubble(EventContext& context) {
+    GObject* item = context.initiator();
+    while (item != nullptr && item->parent() != this)
+        item = item->parent();
+    if (item == nullptr)
+        return;
+    EventContext itemContext(EventType::ClickItem, context.initiator(), context.inputEvent());
+    itemContext.data(item);
+    DispatchEvent(EventType::ClickItem, itemContext);
+}
+
+}  // namespace ui

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GTween.h"
+#include "platform/ui/SoundSink.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Timers.h"
+
+namespace ui {
+
+class GList;
+
+// The top of the interface tree. It scales the design (640 x 1136) to the screen so that the
+// whole design stays visible, runs the toolkit's tweens, timers and delayed calls once per frame,
+// turns touches into events, and plays one-shot interface sounds.
+//
+// Its touchable flag is the switch that blocks every tap while false. Global coordinates are
+// screen pixels; the root's own (design) coordinates are global divided by the content scale.
+class GRoot : public GComponent {
+  public:
+    static constexpr float kDesignWidth = 640;
+    static constexpr float kDesignHeight = 1136;
+
+    // The one root, created on first use.
+    static GRoot& inst();
+    static bool HasInstance();
+    // Destroys the root with everything on it and every tween; for tests and shutdown.
+    static void ResetInstance();
+
+    GRoot();
+    ~GRoot() override;
+
+    ObjectType type() const override { return ObjectType::Root; }
+
+    // Scales the design uniformly by the smaller of the two ratios; the root's own size is the
+    // screen in design units, so one side matches the design and the other is at least as large.
+    void SetContentScale(float designWidth, float designHeight, float screenWidth,
+                         float screenHeight);
+    void SetScreenSize(float screenWidth, float screenHeight) {
+        SetContentScale(kDesignWidth, kDesignHeight, screenWidth, screenHeight);
+    }
+    float contentScaleFactor() const { return scaleX(); }
+    Vec2 screenSize() const { return screenSize_; }
+
+    // One frame of the toolkit: tweens, transitions, timers and delayed calls, then the objects
+    // disposed meanwhile are destroyed.
+    void Update(float dt);
+    TweenManager& tweens() { return tweens_; }
+    Timers& timers() { return timers_; }
+
+    void DeferDelete(std::unique_ptr<GObject> object);
+    void FlushDisposed();
+
+    // Touch input in global (screen) coordinates.
+    void TouchBegin(int touchId, Vec2 position);
+    void TouchMove(int touchId, Vec2 position);
+    void TouchEnd(int touchId, Vec2 position);
+    // Forgets every touch without clicks (focus loss).
+    void CancelTouches();
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    Vec2 touchPosition() const { return lastTouch_; }
+    // The topmost visible, touchable object at a global point; nothing when the root is not
+    // touchable or nothing is hit.
+    GObject* HitTest(Vec2 globalPosition);
+    // Scrolling starts when a touch moves this far (design units); it then takes no click.
+    static constexpr float kDragThreshold = 10;
+
+    void SetSoundSink(std::shared_ptr<ISoundSink> sink);
+    bool soundEnabled() const { return soundEnabled_; }
+    void soundEnabled(bool value) { soundEnabled_ = value; }
+    float soundVolume() const { return soundVolume_; }
+    void soundVolume(float value) { soundVolume_ = value; }
+    void PlayOneShotSound(const std::string& clip, float volumeScale = 1);
+    void StopSounds();
+
+    ITextMetrics& textMetrics() { return *textMetrics_; }
+    void SetTextMetrics(std::shared_ptr<ITextMetrics> metrics);
+
+    // Runs the events of one type on initiator and its ancestors, innermost first, until a
+    // handler stops propagation.
+    void Bubble(EventType type, GObject* initiator, const InputEvent& input);
+
+  private:
+    struct Touch {
+        int id = 0;
+        Vec2 begin;
+        Vec2 last;
+        GObject* target = nullptr;
+        std::weak_ptr<void> targetToken;
+        GList* scroller = nullptr;
+        std::weak_ptr<void> scrollerToken;
+        bool dragging = false;
+    };
+    Touch* FindTouch(int id);
+    GObject* HitChildren(GComponent* com, Vec2 local);
+
+    TweenManager tweens_;
+    Timers timers_{tweens_};
+    std::vector<std::unique_ptr<GObject>> disposed_;
+    std::vector<Touch> touches_;
+    Vec2 lastTouch_;
+    Vec2 screenSize_{kDesignWidth, kDesignHeight};
+    std::shared_ptr<ISoundSink> sound_;
+    bool soundEnabled_ = true;
+    float soundVolume_ = 1;
+    std::shared_ptr<ITextMetrics> textMetrics_;
+};
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#include "platform/ui/GTextField.h"
+
+#include "platform/ui/GRoot.h"
+
+namespace ui {
+
+GTextField::GTextField() = default;
+
+void GTextField::text(const std::string& value) {
+    if (value == text_ && !runs_.empty())
+        return;
+    text_ = value;
+    Rebuild();
+    UpdateGear(GearType::Text);
+}
+
+void GTextField::format(const TextFormat& value) {
+    format_ = value;
+    Rebuild();
+}
+
+void GTextField::color(Color value) {
+    if (value == format_.color)
+        return;
+    format_.color = value;
+    Rebuild();
+}
+
+void GTextField::fontSize(float value) {
+    format_.style.size = value;
+    Rebuild();
+}
+
+void GTextField::markup(bool value) {
+    markup_ = value;
+    Rebuild();
+}
+
+void GTextField::singleLine(bool value) {
+    singleLine_ = value;
+    Rebuild();
+}
+
+void GTextField::autoSize(AutoSizeType value) {
+    autoSize_ = value;
+    Rebuild();
+}
+
+std::string GTextField::plainText() const {
+    std::string out;
+    for (const auto& r : runs_)
+        out += r.text;
+    return out;
+}
+
+void GTextField::Rebuild() {
+    if (markup_) {
+        runs_ = ParseColorMarkup(text_, format_.color);
+    } else {
+        runs_.clear();
+        if (!text_.empty())
+            runs_.push_back({text_, format_.color});
+    }
+    Relayout();
+}
+
+void GTextField::Relayout() {
+    if (relayouting_)
+        return;
+    relayouting_ = true;
+    ITextMetrics& metrics = GRoot::inst().textMetrics();
+    std::string plain = plainText();
+    if (singleLine_) {
+        for (char& c : plain) {
+            if (c == '\n')
+                c = ' ';
+        }
+    }
+    const bool wrap = !singleLine_ && autoSize_ != AutoSizeType::Both && width() > 0;
+    textSize_ = metrics.Measure(plain, format_.style, wrap ? width() : 0);
+    if (autoSize_ == AutoSizeType::Both) {
+        SetSize(textSize_.x, textSize_.y);
+    } else if (autoSize_ == AutoSizeType::Height) {
+        SetSize(width(), textSize_.y);
+    }
+    relayouting_ = false;
+}
+
+void GTextField::HandleSizeChanged() {
+    if (!relayouting_ && autoSize_ == AutoSizeType::Height)
+        Relayout();
+}
+
+void GTextField::ApplyTweenValue(TweenPropType prop, const TweenValue& value) {
+    if (prop == TweenPropType::Color) {
+        color(value.color());
+        return;
+    }
+    GObject::ApplyTweenValue(prop, value);
+}
+
+TweenValue GTextField::ReadTweenValue(TweenPropType prop) const {
+    if (prop == TweenPropType::Color)
+        return TweenValue(format_.color);
+    return GObject::ReadTweenValue(prop);
+}
+
+}  // namespace ui

@@ -1,0 +1,367 @@
+#include "platform/ui/GTween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/GObject.h"
+#include "platform/ui/GRoot.h"
+
+namespace ui {
+
+namespace {
+constexpr size_t kMaxPooled = 2048;
+}
+
+GTweener& GTweener::SetDelay(float seconds) {
+    delay_ = std::max(0.0f, seconds);
+    return *this;
+}
+GTweener& GTweener::SetDuration(float seconds) {
+    duration_ = std::max(0.0f, seconds);
+    return *this;
+}
+GTweener& GTweener::SetEase(EaseType ease) {
+    ease_ = ease;
+    return *this;
+}
+GTweener& GTweener::SetRepeat(int repeat, bool yoyo) {
+    repeat_ = repeat < 0 ? -1 : repeat;
+    yoyo_ = yoyo;
+    return *this;
+}
+GTweener& GTweener::SetTimeScale(float scale) {
+    timeScale_ = std::max(0.0f, scale);
+    return *this;
+}
+GTweener& GTweener::SetTarget(GObject* target, TweenPropType prop) {
+    target_ = target;
+    hasTarget_ = target != nullptr;
+    targetToken_ = target ? target->token() : std::weak_ptr<void>();
+    prop_ = target ? prop : TweenPropType::None;
+    return *this;
+}
+GTweener& GTweener::SetPaused(bool paused) {
+    paused_ = paused;
+    return *this;
+}
+GTweener& GTweener::SetUserData(int value) {
+    userData_ = value;
+    return *this;
+}
+
+GObject* GTweener::target() const {
+    return TargetGone() ? nullptr : target_;
+}
+
+bool GTweener::IsBoundTo(const GObject* object) const {
+    return hasTarget_ && target_ == object && !targetToken_.expired();
+}
+
+bool GTweener::TargetGone() const {
+    return hasTarget_ && targetToken_.expired();
+}
+
+void GTweener::Reset() {
+    start_ = end_ = value_ = delta_ = TweenValue();
+    delay_ = duration_ = elapsed_ = normalized_ = 0;
+    timeScale_ = 1;
+    repeat_ = 0;
+    userData_ = 0;
+    yoyo_ = started_ = completed_ = killed_ = paused_ = hasTarget_ = false;
+    ease_ = EaseType::QuadOut;
+    prop_ = TweenPropType::None;
+    target_ = nullptr;
+    targetToken_.reset();
+    ticker_ = nullptr;
+    onUpdate_ = onStart_ = onComplete_ = nullptr;
+}
+
+void GTweener::ApplyRatio(float eased, bool reversed) {
+    (void)reversed;
+    const TweenValue previous = value_;
+    value_ = TweenValue::Lerp(start_, end_, eased);
+    delta_ = value_ - previous;
+    if (prop_ != TweenPropType::None) {
+        if (GObject* t = target())
+            t->ApplyTweenValue(prop_, value_);
+    }
+    if (onUpdate_)
+        onUpdate_(*this);
+}
+
+float GTweener::Advance(float dt) {
+    if (TargetGone()) {
+        killed_ = true;
+        return -1;
+    }
+    if (paused_)
+        return -1;
+    const float step = dt * timeScale_;
+    elapsed_ += step;
+    if (ticker_) {
+        if (!ticker_(step)) {
+            completed_ = true;
+            killed_ = true;
+        }
+        return -1;
+    }
+    float t = elapsed_ - delay_;
+    if (t < 0)
+        return -1;
+    if (!started_) {
+        started_ = true;
+        value_ = start_;
+        if (onStart_)
+            onStart_(*this);
+        if (killed_ || TargetGone())
+            return -1;
+    }
+    if (duration_ <= 0) {
+        normalized_ = 1;
+        ApplyRatio(1, false);
+        return t;
+    }
+    if (repeat_ >= 0) {
+        const int cycles = repeat_ + 1;
+        const float total = duration_ * static_cast<float>(cycles);
+        if (t >= total) {
+            const bool reversed = yoyo_ && ((cycles - 1) % 2 == 1);
+            normalized_ = 1;
+            ApplyRatio(reversed ? 0.0f : 1.0f, reversed);
+            return t - total;
+        }
+    } else if (t >= duration_ * 2) {
+        // Keep an endless tween's clock small; two cycles keep the yoyo's direction.
+        const float period = duration_ * 2;
+        const float whole = std::floor(t / period) * period;
+        elapsed_ -= whole;
+        t -= whole;
+    }
+    const int cycle = static_cast<int>(std::floor(t / duration_));
+    const float local = t - static_cast<float>(cycle) * duration_;
+    normalized_ = std::clamp(local / duration_, 0.0f, 1.0f);
+    const bool reversed = yoyo_ && (cycle % 2 == 1);
+    ApplyRatio(Ease(ease_, reversed ? 1 - normalized_ : normalized_), reversed);
+    return -1;
+}
+
+void GTweener::Finish(float leftover) {
+    completed_ = true;
+    killed_ = true;
+    if (!onComplete_)
+        return;
+    const float previous = manager_->handoff_;
+    manager_->handoff_ = std::max(0.0f, leftover);
+    onComplete_(*this);
+    manager_->handoff_ = previous;
+}
+
+void GTweener::Kill(bool complete) {
+    if (killed_)
+        return;
+    killed_ = true;
+    if (!complete || TargetGone())
+        return;
+    if (!ticker_) {
+        bool atStart;
+        if (repeat_ < 0) {
+            atStart = yoyo_;
+        } else {
+            atStart = yoyo_ && (repeat_ % 2 == 1);
+        }
+        started_ = true;
+        normalized_ = 1;
+        ApplyRatio(atStart ? 0.0f : 1.0f, atStart);
+    }
+    completed_ = true;
+    if (onComplete_) {
+        const float previous = manager_->handoff_;
+        manager_->handoff_ = 0;
+        onComplete_(*this);
+        manager_->handoff_ = previous;
+    }
+}
+
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+
+GTweener& TweenManager::Create() {
+    std::unique_ptr<GTweener> t;
+    if (!pool_.empty()) {
+        t = std::move(pool_.back());
+        pool_.pop_back();
+    } else {
+        t = std::make_unique<GTweener>();
+    }
+    t->manager_ = this;
+    t->id_ = nextId_++;
+    t->elapsed_ = handoff_;
+    GTweener& ref = *t;
+    active_.push_back(std::move(t));
+    return ref;
+}
+
+GTweener& TweenManager::ToValue(const TweenValue& start, const TweenValue& end, float duration) {
+    GTweener& t = Create();
+    t.start_ = start;
+    t.end_ = end;
+    t.value_ = start;
+    t.SetDuration(duration);
+    return t;
+}
+
+GTweener& TweenManager::To(float start, float end, float duration) {
+    return ToValue(TweenValue(start), TweenValue(end), duration);
+}
+
+GTweener& TweenManager::To(Vec2 start, Vec2 end, float duration) {
+    return ToValue(TweenValue(start), TweenValue(end), duration);
+}
+
+GTweener& TweenManager::ToColor(Color start, Color end, float duration) {
+    return ToValue(TweenValue(start), TweenValue(end), duration);
+}
+
+GTweener& TweenManager::DelayedCall(float delay) {
+    GTweener& t = Create();
+    t.SetDelay(delay);
+    return t;
+}
+
+GTweener& TweenManager::AddTicker(std::function<bool(float)> ticker) {
+    GTweener& t = Create();
+    t.ticker_ = std::move(ticker);
+    return t;
+}
+
+void TweenManager::Update(float dt) {
+    ++passDepth_;
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        GTweener* t = active_[i].get();
+        if (t->killed_)
+            continue;
+        const float leftover = t->Advance(dt);
+        if (leftover >= 0 && !t->killed_)
+            t->Finish(leftover);
+    }
+    --passDepth_;
+    if (passDepth_ == 0)
+        Recycle();
+}
+
+void TweenManager::Recycle() {
+    auto firstDead = std::stable_partition(active_.begin(), active_.end(),
+                                           [](const auto& t) { return !t->killed_; });
+    for (auto it = firstDead; it != active_.end(); ++it) {
+        (*it)->Reset();
+        if (pool_.size() < kMaxPooled)
+            pool_.push_back(std::move(*it));
+    }
+    active_.erase(firstDead, active_.end());
+}
+
+bool TweenManager::Kill(const GObject* target, bool complete, TweenPropType prop) {
+    if (target == nullptr)
+        return false;
+    bool found = false;
+    // Completion callbacks may start tweens; those are appended and not visited here.
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        GTweener* t = active_[i].get();
+        if (t->killed_ || !t->IsBoundTo(target))
+            continue;
+        if (prop != TweenPropType::None && t->prop_ != prop)
+            continue;
+        found = true;
+        t->Kill(complete);
+    }
+    return found;
+}
+
+bool TweenManager::Kill(std::uint64_t id, bool complete) {
+    GTweener* t = Find(id);
+    if (t == nullptr)
+        return false;
+    t->Kill(complete);
+    return true;
+}
+
+GTweener* TweenManager::Find(std::uint64_t id) {
+    for (auto& t : active_) {
+        if (t->id_ == id && !t->killed_)
+            return t.get();
+    }
+    return nullptr;
+}
+
+GTweener* TweenManager::GetTween(const GObject* target, TweenPropType prop) {
+    for (auto& t : active_) {
+        if (t->killed_ || !t->IsBoundTo(target))
+            continue;
+        if (prop == TweenPropType::None || t->prop_ == prop)
+            return t.get();
+    }
+    return nullptr;
+}
+
+bool TweenManager::IsTweening(const GObject* target, TweenPropType prop) const {
+    for (const auto& t : active_) {
+        if (t->killed_ || !t->IsBoundTo(target))
+            continue;
+        if (prop == TweenPropType::None || t->prop_ == prop)
+            return true;
+    }
+    return false;
+}
+
+bool TweenManager::IsRunning(std::uint64_t id) const {
+    for (const auto& t : active_) {
+        if (t->id_ == id)
+            return !t->killed_ && !t->TargetGone();
+    }
+    return false;
+}
+
+int TweenManager::activeCount() const {
+    int n = 0;
+    for (const auto& t : active_) {
+        if (!t->killed_ && !t->TargetGone())
+            ++n;
+    }
+    return n;
+}
+
+void TweenManager::Clear() {
+    for (auto& t : active_)
+        t->killed_ = true;
+    if (passDepth_ == 0)
+        Recycle();
+}
+
+GTweener& GTween::To(float start, float end, float duration) {
+    return Manager().To(start, end, duration);
+}
+GTweener& GTween::To(Vec2 start, Vec2 end, float duration) {
+    return Manager().To(start, end, duration);
+}
+GTweener& GTween::ToColor(Color start, Color end, float duration) {
+    return Manager().ToColor(start, end, duration);
+}
+GTweener& GTween::DelayedCall(float delay) {
+    return Manager().DelayedCall(delay);
+}
+bool GTween::IsTweening(const GObject* target, TweenPropType prop) {
+    return Manager().IsTweening(target, prop);
+}
+void GTween::Kill(const GObject* target, bool complete, TweenPropType prop) {
+    Manager().Kill(target, complete, prop);
+}
+GTweener* GTween::GetTween(const GObject* target, TweenPropType prop) {
+    return Manager().GetTween(target, prop);
+}
+TweenManager& GTween::Manager() {
+    return GRoot::inst().tweens();
+}
+
+}  // namespace ui

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/SoundSwitches.h"
+#include "economy/MyData.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "foundation/SoundManager.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/PlatformStore.h"
+
+class WalletSoundSwitches : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::PlatformStore::OpenInMemory();
+        PlayerPrefsMgr::ResetStatics();
+        SoundManager::Reset();
+        engine::Audio::Reset();
+        MyData::ResetForTests();
+        MyData::SetAudioSwitches(&SoundSwitches::Shared());
+    }
+    void TearDown() override {
+        MyData::ResetForTests();
+        SoundManager::Reset();
+        engine::Audio::Reset();
+        PlayerPrefsMgr::ResetStatics();
+    }
+};
+
+TEST_F(WalletSoundSwitches, SwitchesReachTheOneShotOutputAndTheMusicSource) {
+    engine::AudioSource* music = SoundManager::PlayMusic("背景");
+    MyData::Load();
+    EXPECT_TRUE(music->IsPlaying());
+
+    MyData::_Sound = 0;
+    MyData::SetSound();
+    SoundManager::PlayClip("通用按钮", 1);
+    EXPECT_TRUE(engine::Audio::Null()->OneShots().empty());
+    MyData::_Music = 0;
+    MyData::SetMusic();
+    EXPECT_FALSE(music->IsPlaying());
+
+    MyData::_Sound = 1;
+    MyData::SetSound();
+    MyData::_Music = 1;
+    MyData::SetMusic();
+    SoundManager::PlayClip("通用按钮", 1);
+    EXPECT_EQ(engine::Audio::Null()->OneShots().size(), 1u);
+    EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(WalletSoundSwitches, StoredSwitchesOffApplyAtStart) {
+    engine::PlatformStore::SetInt("MyDataSound", 0);
+    engine::PlatformStore::SetInt("MyDataMusic", 0);
+    engine::AudioSource* music = SoundManager::PlayMusic("背景");
+    MyData::Load();
+    EXPECT_FALSE(SoundManager::EffectsEnabled());
+    EXPECT_FALSE(music->IsPlaying());
+}

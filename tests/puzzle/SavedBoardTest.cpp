@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/PlayerPrefsMgr.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "puzzle/LLLBox.h"
+#include "puzzle/LLLookLogic.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+std::string Tile(int big, int img, int x, int y, int bom = 0, int max = 0) {
+    return "{\"_BigImgIndex\":" + std::to_string(big) + ",\"_ImgIndex\":" + std::to_string(img) +
+           ",\"X\":" + std::to_string(x) + ",\"Y\":" + std::to_string(y) +
+           ",\"_BomTime\":" + std::to_string(bom) + ",\"_maxtime\":" + std::to_string(max) + "}";
+}
+
+// Twelve tiles of set 7 in the lower left of a 5 x 8 board, one of them an armed bomb.
+std::string TwelveTiles() {
+    std::string s = "{\"target\":[";
+    for (int i = 0; i < 12; ++i) {
+        if (i > 0) {
+            s += ",";
+        }
+        s += Tile(7, i / 2, 1 + i % 4, 6 + i / 4, i == 5 ? 42000 : 0, i == 5 ? 100000 : 0);
+    }
+    return s + "]}";
+}
+
+class SavedBoardTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Random::InitState(5); }
+
+    // Stores a saved board with its clock, stars and background, then starts level 2 (5 x 8).
+    void StartWith(const std::string& boxData) {
+        world();
+        PlayerPrefsMgr::SetString("BoxData", boxData);
+        PlayerPrefsMgr::SetInt("BoxMaxTime", 150000);
+        PlayerPrefsMgr::SetInt("BoxCurTime", 61000);
+        PlayerPrefsMgr::SetInt("StarNum", 33);
+        PlayerPrefsMgr::SetInt("BgID", 4);
+        world().ShowLevel(2);
+    }
+
+    // A new run of the game; the previous one is gone first.
+    GameWorld& Fresh() {
+        world_.reset();
+        world_ = std::make_unique<GameWorld>();
+        return *world_;
+    }
+    GameWorld& world() { return world_ ? *world_ : Fresh(); }
+
+    std::unique_ptr<GameWorld> world_;
+};
+
+TEST_F(SavedBoardTest, TheSavedTextIsExactlyTheStoredForm) {
+    LLLBox a;
+    a.SetValue(9, 3, 1, 2);
+    LLLBox b;
+    b.SetValue(12, 0, 5, 8);
+    b._MaxTime(100000);
+    b._BomTime = -16;
+    EXPECT_EQ(LLLookLogic::BoxJson({&a}),
+              "{\"target\":[{\"_BigImgIndex\":9,\"_ImgIndex\":3,\"X\":1,\"Y\":2,\"_BomTime\":0,"
+              "\"_maxtime\":0}]}");
+    EXPECT_EQ(LLLookLogic::BoxJson({&a, &b}),
+              "{\"target\":[" + Tile(9, 3, 1, 2) + "," + Tile(12, 0, 5, 8, -16, 100000) + "]}");
+    EXPECT_EQ(LLLookLogic::BoxJson({}), "{\"target\":[]}");
+}
+
+TEST_F(SavedBoardTest, AValidSavedBoardIsResumedAsItWas) {
+    engine::LogCapture log;
+    StartWith(TwelveTiles());
+    LLLookLogic& logic = world().logic();
+    EXPECT_EQ(LLLookLogic::BoxJson(logic._Box), TwelveTiles());
+    EXPECT_EQ(logic._AllTime, 150000);
+    EXPECT_EQ(logic._CurTime, 61000);
+    EXPECT_EQ(logic._StarNum, 33);
+    EXPECT_EQ(logic._BgID, 4);
+    EXPECT_EQ(logic._BigImg, 7);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    // The resumed bomb is the one the screen counts down.
+    ASSERT_NE(world().screen.bomTile, nullptr);
+    EXPECT_EQ(world().screen.bomTile->_maxtime, 100000);
+}
+
+TEST_F(SavedBoardTest, AnUnusableSavedBoardGivesANewBoardAndOneError) {
+    const std::string t = Tile(7, 0, 1, 1) + "," + Tile(7, 0, 2, 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"target\":[{\"_BigImgIndex\":7", "not JSON"},
+        {"not JSON at all", "garbage", "not JSON"},
+        {"no target", "{\"box\":[" + t + "]}", "\"target\""},
+        {"target not a list", "{\"target\":{}}", "\"target\""},
+        {"a list", "[" + t + "]", "\"target\""},
+        {"tile not an object", "{\"target\":[1,2]}", "object"},
+        {"text member",
+         "{\"target\":[" + t +
+             ",{\"_BigImgIndex\":7,\"_ImgIndex\":\"1\",\"X\":3,"
+             "\"Y\":1,\"_BomTime\":0,\"_maxtime\":0}]}",
+         "_ImgIndex"},
+        {"fraction",
+         "{\"target\":[{\"_BigImgIndex\":7,\"_ImgIndex\":0,\"X\":1.5,\"Y\":1,"
+         "\"_BomTime\":0,\"_maxtime\":0}," +
+             Tile(7, 0, 2, 1) + "]}",
+         "\"X\""},
+        {"missing member",
+         "{\"target\":[{\"_BigImgIndex\":7,\"_ImgIndex\":0,\"X\":1,"
+         "\"_BomTime\":0,\"_maxtime\":0}," +
+             Tile(7, 0, 2, 1) + "]}",
+         "\"Y\""},
+        {"huge number",
+         "{\"target\":[" + t +
+             ",{\"_BigImgIndex\":7,\"_ImgIndex\":1,\"X\":3,"
+             "\"Y\":1,\"_BomTime\":99999999999,\"_maxtime\":0}," +
+             Tile(7, 1, 4, 1) + "]}",
+         "_BomTime"},
+        {"X 0 (ring)", "{\"target\":[" + Tile(7, 0, 0, 1) + "," + Tile(7, 0, 2, 1) + "]}",
+         "outside"},
+        {"Y 0 (ring)", "{\"target\":[" + Tile(7, 0, 1, 0) + "," + Tile(7, 0, 2, 1) + "]}",
+         "outside"},
+        {"negative", "{\"target\":[" + Tile(7, 0, -3, 1) + "," + Tile(7, 0, 2, 1) + "]}",
+         "outside"},
+        {"X 6 (ring of 5 x 8)", "{\"target\":[" + Tile(7, 0, 6, 1) + "," + Tile(7, 0, 2, 1) + "]}",
+         "outside"},
+        {"X 7 (7 x 12 board)", "{\"target\":[" + Tile(7, 0, 7, 1) + "," + Tile(7, 0, 2, 1) + "]}",
+         "outside"},
+        {"Y 9", "{\"target\":[" + Tile(7, 0, 1, 9) + "," + Tile(7, 0, 2, 1) + "]}", "outside"},
+        {"shared cell", "{\"target\":[" + Tile(7, 0, 2, 1) + "," + Tile(7, 0, 2, 1) + "]}",
+         "share"},
+        {"odd picture", "{\"target\":[" + t + "," + Tile(7, 1, 3, 1) + "]}", "odd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameWorld& fresh = Fresh();
+        PlayerPrefsMgr::SetString("BoxData", c.text);
+        PlayerPrefsMgr::SetInt("StarNum", 33);
+        engine::LogCapture log;
+        fresh.ShowLevel(2);
+        LLLookLogic& logic = fresh.logic();
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_TRUE(log.Contains(c.logged)) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_EQ(logic._Box.size(), 40u);
+        EXPECT_EQ(logic._StarNum, 0);
+        // The new board has been saved over the damaged one.
+        EXPECT_EQ(PlayerPrefsMgr::GetString("BoxData"), LLLookLogic::BoxJson(logic._Box));
+    }
+}
+
+TEST_F(SavedBoardTest, AnEmptySavedBoardIsNoBoardWithoutAnError) {
+    for (const char* text : {"", "{\"target\":[]}"}) {
+        GameWorld& fresh = Fresh();
+        PlayerPrefsMgr::SetString("BoxData", text);
+        engine::LogCapture log;
+        fresh.ShowLevel(2);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 0) << text;
+        EXPECT_EQ(fresh.logic()._Box.size(), 40u) << text;
+    }
+}
+
+TEST_F(SavedBoardTest, ARestartIgnoresTheSavedBoard) {
+    StartWith(TwelveTiles());
+    world().ctrl->ReStart();
+    LLLookLogic& logic = world().logic();
+    EXPECT_EQ(logic._Box.size(), 40u);
+    EXPECT_EQ(logic._StarNum, 0);
+    EXPECT_EQ(logic._BigImg, 7);
+    EXPECT_EQ(logic._BgID, 4);
+    EXPECT_NE(logic._AllTime, 0);
+    EXPECT_EQ(logic._CurTime, logic._AllTime);
+}
+
+TEST_F(SavedBoardTest, ANewBoardIsDealtInTheFixedOrderAndCanBeLinked) {
+    world().ShowLevel(2);
+    LLLookLogic& logic = world().logic();
+    ASSERT_EQ(logic._Box.size(), 40u);
+    EXPECT_EQ(logic._Box.front()->X, 5);
+    EXPECT_EQ(logic._Box.front()->Y, 8);
+    EXPECT_EQ(logic._Box.back()->X, 5);
+    EXPECT_EQ(logic._Box.back()->Y, 7);
+    std::vector<int> perPicture(10, 0);
+    for (const LLLBox* b : logic._Box) {
+        ASSERT_GE(b->_ImgIndex, 0);
+        ASSERT_LT(b->_ImgIndex, 10);
+        ++perPicture[static_cast<std::size_t>(b->_ImgIndex)];
+        EXPECT_EQ(b->_BomTime, 0);
+    }
+    EXPECT_EQ(perPicture, std::vector<int>(10, 4));
+    std::vector<Point*> points;
+    EXPECT_TRUE(logic.DrawLine(points));
+    EXPECT_EQ(PlayerPrefsMgr::GetString("BoxData"), LLLookLogic::BoxJson(logic._Box));
+}
+
+}  // namespace
