@@ -108,9 +108,9 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     ++rasterised_;
     lru_.push_front(key);
     Entry& e = cache_[key];
-    e = Entry{t,      w,
-              h,      static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
-              opaque, lru_.begin()};
+    e = Entry{
+        t,      w,     h,           static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
+        opaque, false, lru_.begin()};
     // Opaque pictures are copied without blending when drawn at full opacity.
     SDL_SetTextureUserData(t, opaque ? this : nullptr);
     bytes_ += e.bytes;
@@ -242,7 +242,14 @@ void Canvas::DrawShape(ShapeSpec spec, float width, float height, const Affine& 
 
 void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
                       float boxHeight, VAlign valign, const Affine& xform, float alpha) {
-    if (markup.empty()) {
+    DrawTextSpans(ParseColorMarkup(markup, color), style, boxWidth, boxHeight, valign, xform,
+                  alpha);
+}
+
+void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& style,
+                           float boxWidth, float boxHeight, VAlign valign, const Affine& xform,
+                           float alpha) {
+    if (spans.empty()) {
         return;
     }
     const float s = view_.a;
@@ -251,14 +258,24 @@ void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba co
     scaled.maxWidth = style.maxWidth * s;
     scaled.lineSpacing = style.lineSpacing * s;
     char head[96];
-    std::snprintf(head, sizeof head, "T%d %d %d %.1f %.1f %08x|", scaled.size, style.bold ? 1 : 0,
+    std::snprintf(head, sizeof head, "T%d %d %d %.1f %.1f|", scaled.size, style.bold ? 1 : 0,
                   static_cast<int>(style.align), static_cast<double>(scaled.maxWidth),
-                  static_cast<double>(scaled.lineSpacing), color.Packed());
-    const std::string key = head + markup;
+                  static_cast<double>(scaled.lineSpacing));
+    std::string key = head;
+    for (const auto& span : spans) {
+        char c[12];
+        std::snprintf(c, sizeof c, "%08x", span.color.Packed());
+        key += c;
+        key += span.text;
+        key += '\x1f';
+    }
     Entry* e = Find(key);
     if (e == nullptr) {
-        const TextBlock block = TextLayout::Layout(markup, color, scaled);
+        const TextBlock block = TextLayout::Layout(spans, scaled);
         e = Store(key, RasterizeText(block));
+        if (e != nullptr) {
+            e->rtl = block.rtl;
+        }
     }
     if (e == nullptr) {
         return;
@@ -266,10 +283,14 @@ void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba co
     const float w = static_cast<float>(e->width) / s;
     const float h = static_cast<float>(e->height) / s;
     float x = 0;
-    if (style.maxWidth <= 0) {
-        x = style.align == TextAlign::Center  ? (boxWidth - w) * 0.5f
-            : style.align == TextAlign::Right ? boxWidth - w
-                                              : 0.f;
+    TextAlign align = style.align;
+    if (e->rtl && align == TextAlign::Left) {
+        align = TextAlign::Right;
+    }
+    if (style.maxWidth <= 0 || w < boxWidth) {
+        x = align == TextAlign::Center  ? (boxWidth - w) * 0.5f
+            : align == TextAlign::Right ? boxWidth - w
+                                        : 0.f;
     }
     const float y = valign == VAlign::Middle   ? (boxHeight - h) * 0.5f
                     : valign == VAlign::Bottom ? boxHeight - h

@@ -57,6 +57,8 @@ class Canvas {
     // Text laid out in a box of the given design size.
     void DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
                   float boxHeight, VAlign valign, const Affine& xform, float alpha);
+    void DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& style, float boxWidth,
+                       float boxHeight, VAlign valign, const Affine& xform, float alpha);
     // A picture file (PNG); false when it cannot be loaded (logged once).
     bool DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
                        float alpha, Rgba tint = Rgba{});
@@ -98,6 +100,7 @@ class Canvas {
         int height = 0;
         std::size_t bytes = 0;
         bool opaque = false;
+        bool rtl = false;  // text: a right-to-left paragraph
         std::list<std::string>::iterator lru;
     };
     Entry* Find(const std::string& key);

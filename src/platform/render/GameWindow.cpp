@@ -194,3 +194,20 @@ void GameWindow::Present() {
 }
 
 }  // namespace render
+
+namespace render {
+
+void GameWindow::WaitForNextFrame(int targetFrameRate) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (targetFrameRate > 0 && frameStart_ != 0) {
+        const Uint64 frame = freq / static_cast<Uint64>(targetFrameRate);
+        const Uint64 spent = now - frameStart_;
+        if (spent < frame) {
+            SDL_Delay(static_cast<Uint32>((frame - spent) * 1000 / freq));
+        }
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace render

@@ -39,6 +39,8 @@ class GameWindow {
     // Sets the canvas' view for this frame's output size, clears it and draws the bars.
     Canvas& BeginFrame();
     void Present();
+    // Sleeps what is left of the frame at the target rate (vsync may already have waited).
+    void WaitForNextFrame(int targetFrameRate);
 
     // Window point (as the mouse reports it) to design coordinates.
     void WindowToDesign(float wx, float wy, float& dx, float& dy) const;
@@ -57,6 +59,7 @@ class GameWindow {
     int outW_ = 0, outH_ = 0;
     bool mouseDown_ = false;
     bool minimised_ = false;
+    unsigned long long frameStart_ = 0;
 };
 
 }  // namespace render

@@ -402,20 +402,24 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
         }
         float x = 0;
         float ascent = 0;
+        float descent = 0;
         for (auto& r : line.runs) {
             r.x = x;
             x += r.width;
-            if (TTF_Font* f = fonts.Get(r.face, style.size, style.bold);
-                f && r.face != Face::Emoji) {
+            TTF_Font* f = fonts.Get(r.face, style.size, style.bold);
+            if (f != nullptr && r.face != Face::Emoji) {
                 ascent = std::max(ascent, static_cast<float>(TTF_FontAscent(f)));
+                descent = std::max(descent, static_cast<float>(-TTF_FontDescent(f)));
             }
         }
         line.width = x;
         line.top = y;
-        line.height = lineHeight;
-        line.baseline = ascent > 0 ? ascent : lineHeight * 0.8f;
+        // Arabic reaches higher and lower than Latin; its lines grow so that nothing is cut.
+        line.height = std::max(lineHeight, std::ceil(ascent + descent));
+        line.baseline = ascent > 0 ? ascent + std::floor((line.height - ascent - descent) * 0.5f)
+                                   : line.height * 0.8f;
         block.width = std::max(block.width, line.width);
-        y += lineHeight + style.lineSpacing;
+        y += line.height + style.lineSpacing;
         block.lines.push_back(std::move(line));
     }
     block.height = block.lines.empty() ? 0 : y - style.lineSpacing;
