@@ -99,9 +99,13 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenCjkCharacters) {
             EXPECT_NE(first.rfind("。", 0), 0u) << "line starts with a full stop: " << c.text;
             EXPECT_NE(first.front(), ' ') << c.text;
         }
-        EXPECT_NEAR(block.height,
-                    static_cast<float>(block.lines.size()) * TextLayout::LineHeight(24, false),
-                    0.5f);
+        // Lines are at least the Latin line height; taller scripts make them taller.
+        EXPECT_GE(
+            block.height,
+            static_cast<float>(block.lines.size()) * TextLayout::LineHeight(24, false) - 0.5f);
+        for (size_t i = 1; i < block.lines.size(); ++i) {
+            EXPECT_GE(block.lines[i].top, block.lines[i - 1].top + block.lines[i - 1].height);
+        }
     }
     // An explicit line break always breaks; a word wider than the box stays whole.
     EXPECT_EQ(TextLayout::Layout("a\nb", Rgba{}, TextStyle{}).lines.size(), 2u);
