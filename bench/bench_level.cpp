@@ -146,6 +146,31 @@ void BM_SaveBoxFull7x12(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBoxFull7x12)->Unit(benchmark::kMicrosecond);
 
+// The same text through the generic list wrapper, for comparison with the direct writer.
+void BM_BoxJsonByWrapperFull7x12(benchmark::State& state) {
+    Rig rig;
+    LLLookModel model = LLLookModel::Presets()[2];
+    LLLookLogic logic;
+    HeadlessScreen screen;
+    logic.Init(model, &screen, kLevel, false, false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LLLookLogic::BoxJsonByWrapper(logic._Box));
+    }
+}
+BENCHMARK(BM_BoxJsonByWrapperFull7x12)->Unit(benchmark::kMicrosecond);
+
+void BM_BoxJsonFull7x12(benchmark::State& state) {
+    Rig rig;
+    LLLookModel model = LLLookModel::Presets()[2];
+    LLLookLogic logic;
+    HeadlessScreen screen;
+    logic.Init(model, &screen, kLevel, false, false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LLLookLogic::BoxJson(logic._Box));
+    }
+}
+BENCHMARK(BM_BoxJsonFull7x12)->Unit(benchmark::kMicrosecond);
+
 // Dealing and shuffling a new 7 x 12 board alone.
 void BM_Deal7x12(benchmark::State& state) {
     Rig rig;

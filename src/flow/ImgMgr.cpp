@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
 #include "economy/TaskCounter.h"
 #include "foundation/PlayerPrefsMgr.h"
+#include "foundation/Serialization.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -25,26 +25,15 @@ void LoadSlots(const StoredStringKey& key, ImgMgr::SlotArray& into) {
     if (text.empty()) {
         return;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    std::vector<int> list;
-    bool ok = doc.is_object() && doc.contains("target") && doc["target"].is_array();
-    if (ok) {
-        for (const nlohmann::json& e : doc["target"]) {
-            if (!e.is_number_integer() || e.get<std::int64_t>() < INT32_MIN ||
-                e.get<std::int64_t>() > INT32_MAX) {
-                ok = false;
-                break;
-            }
-            list.push_back(e.get<int>());
-        }
-    }
-    if (!ok) {
-        engine::Log::Error("ImgMgr: stored \"" + std::string(key.name) +
-                           "\" is not a list of integers; keeping the current themes");
+    Serialization<int> stored;
+    if (!Serialization<int>::FromJson(text, stored,
+                                      "theme list \"" + std::string(key.name) + "\"")) {
+        // The reader has logged what is wrong; the themes stay as they are.
         return;
     }
+    const std::vector<int>& list = stored.target;
     if (list.size() != into.size()) {
-        engine::Log::Error("ImgMgr: stored \"" + std::string(key.name) + "\" holds " +
+        engine::Log::Error("Stored theme list \"" + std::string(key.name) + "\" holds " +
                            std::to_string(list.size()) + " entries instead of " +
                            std::to_string(into.size()) + "; keeping the current themes");
         return;
@@ -53,9 +42,8 @@ void LoadSlots(const StoredStringKey& key, ImgMgr::SlotArray& into) {
 }
 
 void SaveSlots(const StoredStringKey& key, const ImgMgr::SlotArray& from) {
-    nlohmann::ordered_json doc;
-    doc["target"] = std::vector<int>(from.begin(), from.end());
-    PlayerPrefsMgr::SetString(key, doc.dump());
+    PlayerPrefsMgr::SetString(
+        key, Serialization<int>(std::vector<int>(from.begin(), from.end())).ToJson());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ const LgeText LgeLib::SoundOff{{
     "Sonido desactivado",
     "サウンドオフ",
     "الصوت مغلق",
-    "사운드 끄기",
+    "사운드 꺼짐",
     "Som desligado",
 }};
 
@@ -348,7 +348,7 @@ const LgeText LgeLib::PlayNow{{
     "去挑战",
     "去挑戰",
     "Вперёд",
-    "Relever",
+    "Défi",
     "Desafiar",
     "挑戦する",
     "تحدَّ",

@@ -1,15 +1,12 @@
 #include "foundation/SoundManager.h"
 
 #include "foundation/AssetFiles.h"
-#include "platform/engine/Log.h"
+#include "platform/ui/GRoot.h"
 
 namespace {
 
 struct SoundState {
-    bool effectsEnabled = true;
     bool musicEnabled = true;
-    bool warnedNoDelay = false;
-    SoundManager::DelayedCall delayedCall;
     std::unique_ptr<engine::AudioSource> starCollent;
     std::unique_ptr<engine::AudioSource> music;
 };
@@ -45,25 +42,14 @@ engine::AudioClipPtr SoundManager::GetClipData(const std::string& name) {
 }
 
 void SoundManager::PlayNow(const engine::AudioClipPtr& clip) {
-    if (!clip || !State().effectsEnabled) {
-        return;
+    if (clip) {
+        ui::GRoot::inst().PlayOneShotSound(clip->Path());
     }
-    engine::Audio::Backend().PlayOneShot(clip, 1.f);
 }
 
 void SoundManager::Play(float time, const engine::AudioClipPtr& clip) {
-    SoundState& state = State();
-    if (!state.delayedCall) {
-        if (!state.warnedNoDelay) {
-            state.warnedNoDelay = true;
-            engine::Log::Warning(
-                "SoundManager has no delayed call installed; delayed sounds play at once");
-        }
-        PlayNow(clip);
-        return;
-    }
     // The switch is looked at when the sound is due, not when it was asked for.
-    state.delayedCall(time, [clip] { PlayNow(clip); });
+    ui::GRoot::inst().timers().CallLater(time, [clip] { PlayNow(clip); });
 }
 
 void SoundManager::PlayClip(const std::string& name, int Num) {
@@ -108,11 +94,11 @@ engine::AudioSource* SoundManager::MusicSource() {
 }
 
 void SoundManager::SetEffectsEnabled(bool enabled) {
-    State().effectsEnabled = enabled;
+    ui::GRoot::inst().soundEnabled(enabled);
 }
 
 bool SoundManager::EffectsEnabled() {
-    return State().effectsEnabled;
+    return ui::GRoot::inst().soundEnabled();
 }
 
 void SoundManager::SetMusicEnabled(bool enabled) {
@@ -127,17 +113,13 @@ bool SoundManager::MusicEnabled() {
     return State().musicEnabled;
 }
 
-void SoundManager::SetDelayedCall(DelayedCall delayedCall) {
-    State().delayedCall = std::move(delayedCall);
-}
-
 void SoundManager::Reset() {
     SoundState& state = State();
     state.starCollent.reset();
     state.music.reset();
-    state.effectsEnabled = true;
     state.musicEnabled = true;
-    state.warnedNoDelay = false;
-    state.delayedCall = {};
+    if (ui::GRoot::HasInstance()) {
+        ui::GRoot::inst().soundEnabled(true);
+    }
     ResetInstance();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,13 +8,10 @@
 #include "platform/engine/Audio.h"
 
 // Sounds by name: finds the row of the "Sound" table, loads its clip once and plays it through the
-// shared one-shot output. It also owns the two sounds with voices of their own: the looping
-// background music and the star-collection sound.
+// toolkit's one-shot output (ui::GRoot). It also owns the two sounds with voices of their own: the
+// looping background music and the star-collection sound.
 class SoundManager : public TableManagerOf<SoundManager, Sound> {
   public:
-    // Runs `action` after `seconds`; the game installs the toolkit's delayed call here.
-    using DelayedCall = std::function<void(float seconds, std::function<void()> action)>;
-
     std::string GetTableName() const override { return "Sound"; }
     TableRowType GetTableType() const override;
 
@@ -36,15 +32,13 @@ class SoundManager : public TableManagerOf<SoundManager, Sound> {
     static engine::AudioSource* PlayMusic(const std::string& name);
     static engine::AudioSource* MusicSource();
 
-    // The sound-effects switch: off disables the one-shot output, so PlayClip still loads and
-    // caches its clip but nothing is heard.
+    // The sound-effects switch: off disables the toolkit's one-shot output, so PlayClip still
+    // loads and caches its clip but nothing is heard.
     static void SetEffectsEnabled(bool enabled);
     static bool EffectsEnabled();
     // The music switch: enables or disables the music source (enabling restarts the loop).
     static void SetMusicEnabled(bool enabled);
     static bool MusicEnabled();
-
-    static void SetDelayedCall(DelayedCall delayedCall);
 
     // The file of a clip resource such as "Sound/coin".
     static std::string ClipPath(const std::string& resource);
@@ -53,7 +47,7 @@ class SoundManager : public TableManagerOf<SoundManager, Sound> {
     static void Reset();
 
   private:
-    // Plays `clip` once after `time` seconds.
+    // Plays `clip` once after `time` seconds (a delayed call of the toolkit).
     static void Play(float time, const engine::AudioClipPtr& clip);
     static void PlayNow(const engine::AudioClipPtr& clip);
 };

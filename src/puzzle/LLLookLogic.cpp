@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +11,7 @@
 #include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
+#include "foundation/Serialization.h"
 #include "foundation/StoredKeys.h"
 #include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
@@ -104,18 +104,40 @@ void AppendInt(std::string& out, int v) {
 
 }  // namespace
 
+// The six members of a saved tile, in their stored order.
+void WriteJson(JsonWriter& w, const LLLBox* b) {
+    w.BeginObject();
+    w.Member("_BigImgIndex", b->_BigImgIndex);
+    w.Member("_ImgIndex", b->_ImgIndex);
+    w.Member("X", b->X);
+    w.Member("Y", b->Y);
+    w.Member("_BomTime", b->_BomTime);
+    w.Member("_maxtime", b->_maxtime);
+    w.EndObject();
+}
+
+void from_json(const Json& j, LLLookLogic::SavedTile& t) {
+    if (!j.is_object()) {
+        throw JsonFormatError("a tile is not an object");
+    }
+    t.bigImg = JsonField::Int(j, "_BigImgIndex");
+    t.img = JsonField::Int(j, "_ImgIndex");
+    t.x = JsonField::Int(j, "X");
+    t.y = JsonField::Int(j, "Y");
+    t.bomTime = JsonField::Int(j, "_BomTime");
+    t.maxTime = JsonField::Int(j, "_maxtime");
+}
+
 std::string LLLookLogic::BoxJson(const std::vector<LLLBox*>& box) {
-    // Written by hand: it runs after every move, and its text must stay exactly this form.
+    // This runs after every move, so it writes the list wrapper's text directly; a test holds it
+    // to the wrapper's output byte for byte.
     std::string out;
-    out.reserve(16 + box.size() * 80);
+    out.reserve(13 + box.size() * 80);
     out += "{\"target\":[";
     bool first = true;
     for (const LLLBox* b : box) {
-        if (!first) {
-            out += ',';
-        }
+        out += first ? "{\"_BigImgIndex\":" : ",{\"_BigImgIndex\":";
         first = false;
-        out += "{\"_BigImgIndex\":";
         AppendInt(out, b->_BigImgIndex);
         out += ",\"_ImgIndex\":";
         AppendInt(out, b->_ImgIndex);
@@ -131,6 +153,10 @@ std::string LLLookLogic::BoxJson(const std::vector<LLLBox*>& box) {
     }
     out += "]}";
     return out;
+}
+
+std::string LLLookLogic::BoxJsonByWrapper(const std::vector<LLLBox*>& box) {
+    return Serialization<LLLBox*>(box).ToJson();
 }
 
 void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar, bool guide) {
@@ -275,6 +301,10 @@ void LLLookLogic::SaveBox(bool isOver) {
 }
 
 void LLLookLogic::SaveTime() {
+    // The screen stores the clock on every step; the tutorial's boards leave the store alone.
+    if (isGuide) {
+        return;
+    }
     PlayerPrefsMgr::SetInt(Keys::BoxMaxTime, _AllTime);
     PlayerPrefsMgr::SetInt(Keys::BoxCurTime, _CurTime);
 }
@@ -287,7 +317,10 @@ std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() {
     std::vector<SavedTile> tiles;
     std::string why;
     if (!ParseBox(text, _MaxWidth, _MaxHeight, tiles, why)) {
-        engine::Log::Error("LLLookLogic: saved board ignored, " + why + "; a new board is dealt");
+        if (!why.empty()) {
+            engine::Log::Error("Stored saved board \"BoxData\" ignored: " + why +
+                               "; a new board is dealt");
+        }
         return std::nullopt;
     }
     std::vector<LLLBox*> list;
@@ -305,39 +338,15 @@ std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() {
 bool LLLookLogic::ParseBox(const std::string& text, int maxWidth, int maxHeight,
                            std::vector<SavedTile>& out, std::string& why) {
     out.clear();
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        why = "it is not JSON";
+    Serialization<SavedTile> saved;
+    if (!Serialization<SavedTile>::FromJson(text, saved, "saved board \"BoxData\"")) {
+        // The reader has logged what is wrong with the text.
+        why.clear();
         return false;
     }
-    if (!doc.is_object() || !doc.contains("target") || !doc["target"].is_array()) {
-        why = "it has no \"target\" list";
-        return false;
-    }
-    static const char* const kMembers[] = {"_BigImgIndex", "_ImgIndex", "X", "Y",
-                                           "_BomTime",     "_maxtime"};
     std::unordered_set<int> cells;
     std::unordered_map<int, int> perPicture;
-    for (const nlohmann::json& e : doc["target"]) {
-        if (!e.is_object()) {
-            why = "a tile is not an object";
-            return false;
-        }
-        int v[6];
-        for (int i = 0; i < 6; ++i) {
-            const auto it = e.find(kMembers[i]);
-            if (it == e.end() || !it->is_number_integer()) {
-                why = std::string("a tile has no integer \"") + kMembers[i] + "\"";
-                return false;
-            }
-            const auto n = it->get<std::int64_t>();
-            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-                why = std::string("a tile's \"") + kMembers[i] + "\" is out of range";
-                return false;
-            }
-            v[i] = static_cast<int>(n);
-        }
-        SavedTile t{v[0], v[1], v[2], v[3], v[4], v[5]};
+    for (const SavedTile& t : saved.target) {
         if (t.x < 1 || t.y < 1 || t.x > maxWidth || t.y > maxHeight) {
             why = "a tile stands outside the " + std::to_string(maxWidth) + " x " +
                   std::to_string(maxHeight) + " board at " + std::to_string(t.x) + "," +
@@ -349,7 +358,6 @@ bool LLLookLogic::ParseBox(const std::string& text, int maxWidth, int maxHeight,
             return false;
         }
         ++perPicture[t.img];
-        out.push_back(t);
     }
     for (const auto& [img, count] : perPicture) {
         if (count % 2 != 0) {
@@ -357,6 +365,7 @@ bool LLLookLogic::ParseBox(const std::string& text, int maxWidth, int maxHeight,
             return false;
         }
     }
+    out = std::move(saved.target);
     return true;
 }
 

@@ -116,6 +116,8 @@ class LLLookLogic {
     // The saved-board text of a tile list: {"target":[{...},...]} with the six members of each
     // tile in their fixed order and no spaces.
     static std::string BoxJson(const std::vector<LLLBox*>& box);
+    // The same text through the generic list wrapper (slower; for checks).
+    static std::string BoxJsonByWrapper(const std::vector<LLLBox*>& box);
 
     // One tile as read back from a saved board.
     struct SavedTile {

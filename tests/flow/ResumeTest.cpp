@@ -92,6 +92,10 @@ TEST(ResumeTest, ANewRunOnTheSameDataFolderResumesTheLevelPlay) {
         EXPECT_EQ(engine::PlatformStore::GetString("BoxData"),
                   PlayerPrefsMgr::GetString("BoxData"));
         PlaySome(world, 2);
+        // A theme bought and a hint used since the flush.
+        ImgMgr::SetStatus(9);
+        ImgMgr::Save();
+        ASSERT_TRUE(MyData::OnTip());
         expected = SavedPlay::FromCache();
         EXPECT_NE(engine::PlatformStore::GetString("BoxData"), expected.box);
     }
@@ -99,6 +103,10 @@ TEST(ResumeTest, ANewRunOnTheSameDataFolderResumesTheLevelPlay) {
     EXPECT_EQ(expected.coins, 70);
     EXPECT_GT(expected.stars, 0);
     ExpectResumed(dir.path(), expected);
+    GameWorld again(dir.path());
+    EXPECT_EQ(ImgMgr::GetStatus(9), 1);
+    EXPECT_EQ(MyData::Tip_Num(), 0);
+    EXPECT_EQ(MyData::Bom_Num(), 1);
 }
 
 TEST(ResumeTest, AKilledRunLeavesTheLastFlushedState) {

@@ -2,11 +2,13 @@
 
 #include <set>
 
+#include "app/AudioSoundSink.h"
 #include "foundation/LoadLocalTable.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/render/MixerAudio.h"
+#include "platform/ui/GRoot.h"
 
 namespace {
 
@@ -19,10 +21,13 @@ class SoundManagerTest : public ::testing::Test {
     void SetUp() override {
         SoundManager::Reset();
         engine::Audio::Reset();
+        ui::GRoot::ResetInstance();
+        ui::GRoot::inst().SetSoundSink(std::make_shared<AudioSoundSink>());
     }
     void TearDown() override {
         SoundManager::Reset();
         LoadLocalTable::SetTextProvider({});
+        ui::GRoot::ResetInstance();
         engine::Audio::Reset();
     }
     engine::NullAudioBackend& Null() { return *engine::Audio::Null(); }
@@ -68,6 +73,7 @@ TEST_F(SoundManagerTest, EveryClipDecodesOnTheMixerBackEnd) {
 
 TEST_F(SoundManagerTest, PlayClipWithEffectsOffLoadsAndCachesButPlaysNothing) {
     SoundManager::SetEffectsEnabled(false);
+    EXPECT_FALSE(ui::GRoot::inst().soundEnabled());
     SoundManager::PlayClip("获得金币", 1);
     EXPECT_TRUE(Null().OneShots().empty());
     Sound* coin = nullptr;
@@ -105,27 +111,30 @@ TEST_F(SoundManagerTest, UnknownNamesAndMissingFilesPlayNothing) {
 }
 
 TEST_F(SoundManagerTest, RepeatCountSchedulesDelayedPlaysAndNothingAtOnce) {
-    std::vector<std::pair<float, std::function<void()>>> scheduled;
-    SoundManager::SetDelayedCall([&](float seconds, std::function<void()> action) {
-        scheduled.emplace_back(seconds, std::move(action));
-    });
+    ui::GRoot& root = ui::GRoot::inst();
     const float length = SoundManager::GetClipData("警报")->Length();
     SoundManager::PlayClip("警报", 2);
     EXPECT_TRUE(Null().OneShots().empty());
-    ASSERT_EQ(scheduled.size(), 1u);
-    EXPECT_FLOAT_EQ(scheduled[0].first, 2 * length);
-
-    SoundManager::PlayClip("警报", 3);
-    ASSERT_EQ(scheduled.size(), 3u);
-    EXPECT_FLOAT_EQ(scheduled[2].first, 3 * length);
-
-    // The switch counts when the sound is due.
-    SoundManager::SetEffectsEnabled(false);
-    scheduled[0].second();
+    root.Update(2 * length - 0.02f);
     EXPECT_TRUE(Null().OneShots().empty());
-    SoundManager::SetEffectsEnabled(true);
-    scheduled[1].second();
+    root.Update(0.04f);
     EXPECT_EQ(Null().OneShots().size(), 1u);
+    root.Update(10.f);
+    EXPECT_EQ(Null().OneShots().size(), 1u);
+
+    // A count of 3 gives two plays, both three lengths later; the switch counts when they are due.
+    Null().ClearOneShots();
+    SoundManager::PlayClip("警报", 3);
+    root.Update(3 * length - 0.02f);
+    EXPECT_TRUE(Null().OneShots().empty());
+    SoundManager::SetEffectsEnabled(false);
+    root.Update(0.04f);
+    EXPECT_TRUE(Null().OneShots().empty());
+
+    SoundManager::SetEffectsEnabled(true);
+    SoundManager::PlayClip("警报", 3);
+    root.Update(3 * length + 0.02f);
+    EXPECT_EQ(Null().OneShots().size(), 2u);
 }
 
 TEST_F(SoundManagerTest, MusicSwitchEnablesTheLoopingSource) {

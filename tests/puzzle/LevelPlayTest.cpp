@@ -188,6 +188,20 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(world.screen.bomTile, nullptr);
     EXPECT_EQ(tasks.events.back(), (RecordingTaskCounter::Event{TaskType::CLEAR_BOM, 1, false}));
 
+    // Bomb and clock running out in the same step: the bomb is offered first, the time next.
+    world.screen.bomTile = logic._Box.back();
+    logic._Box.back()->_MaxTime(10);
+    logic._CurTime = 10;
+    world.Run(16);
+    ASSERT_EQ(world.ports.offers.size(), 2u);
+    EXPECT_TRUE(world.ports.offers[1].isBom);
+    world.ports.Answer(false);
+    world.Run(16);
+    ASSERT_EQ(world.ports.offers.size(), 3u);
+    EXPECT_FALSE(world.ports.offers[2].isBom);
+    world.ports.Answer(false);
+    EXPECT_EQ(logic._CurTime, logic._AllTime / 2);
+
     // Declining a bomb revive is a loss.
     world.screen.bomTile = logic._Box.front();
     logic._Box.front()->_MaxTime(10);
@@ -378,16 +392,41 @@ TEST_F(LevelPlayTest, TheFirstRunPlaysTheTutorialAndWritesNoBoard) {
     world.Run(5000);
     EXPECT_EQ(logic._CurTime, logic._AllTime);
     EXPECT_EQ(PlayerPrefsMgr::GetString("BoxData"), "");
+    for (const DataKeyInt* e : PlayerPrefsMgr::_PoolKeyInt()) {
+        for (const char* key : {"BoxMaxTime", "BoxCurTime", "StarNum", "BgID"}) {
+            EXPECT_NE(e->key, key);
+        }
+    }
 
-    // Three boards, then the tutorial is over and a real board is dealt.
+    // Three boards, then the tutorial is over and a real board is dealt. The third board's pair
+    // has only a three-corner route, which the grid search finds; nothing is saved.
     ctrl.ReStart();
     ctrl.ReStart();
     EXPECT_TRUE(logic.isGuide);
+    ASSERT_EQ(logic._Box.size(), 4u);
+    std::vector<Point*> points;
+    EXPECT_FALSE(logic.GetLinePoint(logic._Box[1], logic._Box[2], points, false));
+    EXPECT_TRUE(logic.CanLLL(logic._Box[1], logic._Box[2], points, true));
+    EXPECT_EQ(points.size(), 7u);
+    EXPECT_EQ(logic._Box.size(), 2u);
+    EXPECT_EQ(PlayerPrefsMgr::GetString("BoxData"), "");
     ctrl.ReStart();
     EXPECT_FALSE(logic.isGuide);
     EXPECT_EQ(logic._Box.size(), 40u);
     EXPECT_EQ(tasks.levels, std::vector<int>{1});
     EXPECT_NE(PlayerPrefsMgr::GetString("BoxData"), "");
+}
+
+TEST_F(LevelPlayTest, DelayedCallsOfAControllerThatIsGoneDoNothing) {
+    world.ShowLevel(1);
+    world.screen.ClearBoard();
+    world.Run(16);
+    ASSERT_EQ(world.logic()._Status, LLKStatus::End);
+    GameCtrl::ResetForTests();
+    world.ctrl = nullptr;
+    world.Run(6000);
+    EXPECT_TRUE(world.ports.results.empty());
+    EXPECT_TRUE(world.ports.fireworks.empty());
 }
 
 TEST_F(LevelPlayTest, ThePlaceholderControllerCannotBeShown) {

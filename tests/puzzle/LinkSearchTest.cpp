@@ -103,6 +103,27 @@ TEST(GridSearch, FindsTheThreeCornerRouteAroundTheBlockFromBToA) {
     EXPECT_EQ(CellsOf(board.logic._AStar._BoxList), route);
 }
 
+// On an open board the neighbour order decides between routes of equal cost: left before up,
+// right before down.
+TEST(GridSearch, NeighbourOrderBreaksTies) {
+    struct Case {
+        Tile a, b;
+        Cells route;
+    };
+    const Case cases[] = {
+        {{2, 2, 1}, {1, 1, 1}, {{1, 1}, {1, 2}, {2, 2}}},
+        {{2, 2, 1}, {3, 3, 1}, {{3, 3}, {3, 2}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        Board board(5, 8);
+        LLLBox* a = board.Add(c.a.x, c.a.y, c.a.picture);
+        LLLBox* b = board.Add(c.b.x, c.b.y, c.b.picture);
+        std::vector<Point*> points;
+        ASSERT_TRUE(board.logic.GetLinePoint(a, b, points, true));
+        EXPECT_EQ(CellsOf(points), c.route);
+    }
+}
+
 TEST(GridSearch, WalledInTileHasNoRoute) {
     Board board(5, 8);
     board.Add({{1, 1, 1}, {3, 4, 1}, {2, 4, 2}, {4, 4, 3}, {3, 3, 4}, {3, 5, 5}});

@@ -72,6 +72,29 @@ TEST_F(SavedBoardTest, TheSavedTextIsExactlyTheStoredForm) {
     EXPECT_EQ(LLLookLogic::BoxJson({}), "{\"target\":[]}");
 }
 
+TEST_F(SavedBoardTest, TheSavedTextIsTheListWrappersTextAndReadsBack) {
+    world().ShowLevel(3);
+    LLLookLogic& logic = world().logic();
+    std::vector<LLLBox*> box = logic._Box;
+    box.front()->_BomTime = -2147483647 - 1;
+    box.back()->_maxtime = 2147483647;
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, box.size()}) {
+        const std::vector<LLLBox*> part(box.begin(), box.begin() + static_cast<long>(n));
+        const std::string text = LLLookLogic::BoxJson(part);
+        EXPECT_EQ(text, LLLookLogic::BoxJsonByWrapper(part)) << n;
+        std::vector<LLLookLogic::SavedTile> tiles;
+        std::string why;
+        ASSERT_EQ(LLLookLogic::ParseBox(text, 5, 8, tiles, why), n != 1) << why;
+        if (n == box.size()) {
+            ASSERT_EQ(tiles.size(), n);
+            EXPECT_EQ(tiles.front().bomTime, box.front()->_BomTime);
+            EXPECT_EQ(tiles.back().maxTime, 2147483647);
+            EXPECT_EQ(tiles[7].x, box[7]->X);
+            EXPECT_EQ(tiles[7].img, box[7]->_ImgIndex);
+        }
+    }
+}
+
 TEST_F(SavedBoardTest, AValidSavedBoardIsResumedAsItWas) {
     engine::LogCapture log;
     StartWith(TwelveTiles());
@@ -96,11 +119,11 @@ TEST_F(SavedBoardTest, AnUnusableSavedBoardGivesANewBoardAndOneError) {
         const char* logged;
     };
     const Case cases[] = {
-        {"not JSON", "{\"target\":[{\"_BigImgIndex\":7", "not JSON"},
-        {"not JSON at all", "garbage", "not JSON"},
+        {"not JSON", "{\"target\":[{\"_BigImgIndex\":7", "not valid JSON"},
+        {"not JSON at all", "garbage", "not valid JSON"},
         {"no target", "{\"box\":[" + t + "]}", "\"target\""},
         {"target not a list", "{\"target\":{}}", "\"target\""},
-        {"a list", "[" + t + "]", "\"target\""},
+        {"a list", "[" + t + "]", "not an object"},
         {"tile not an object", "{\"target\":[1,2]}", "object"},
         {"text member",
          "{\"target\":[" + t +
@@ -148,6 +171,7 @@ TEST_F(SavedBoardTest, AnUnusableSavedBoardGivesANewBoardAndOneError) {
         LLLookLogic& logic = fresh.logic();
         EXPECT_EQ(log.Count(engine::LogType::Error), 1);
         EXPECT_TRUE(log.Contains(c.logged)) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_TRUE(log.Contains("BoxData"));
         EXPECT_EQ(logic._Box.size(), 40u);
         EXPECT_EQ(logic._StarNum, 0);
         // The new board has been saved over the damaged one.

@@ -317,7 +317,9 @@ int main(int argc, char** argv) {
         Fonts small(15);
         Fonts large(22);
         if (!small.Ok() || !large.Ok()) {
-            ok = false;
+            // The pictures are for people to look at; a machine without the fonts still builds
+            // (the font-coverage test is what fails there).
+            std::fprintf(stderr, "warning: fonts missing, no pictures of the texts drawn\n");
         } else {
             ok = Save(small, all, 150, 250, (folder / "lgelib.png").string()) && ok;
             for (std::size_t i : all) {

@@ -110,12 +110,12 @@ Buffer LinkSparkle() {
 }
 
 Buffer StarCollect() {
-    Buffer b(0.5);
+    Buffer b(0.4);
     Tone t;
     t.frequency = MidiToHz(91);  // G6
     t.attack = 0.002;
     t.decay = 0.14;
-    t.hold = 0.38;
+    t.hold = 0.3;
     t.release = 0.1;
     t.gain = 0.45f;
     t.partials = kBell;
@@ -123,7 +123,7 @@ Buffer StarCollect() {
     t.frequency = MidiToHz(98);  // D7, a fifth above, just after
     t.gain = 0.28f;
     t.decay = 0.11;
-    t.hold = 0.32;
+    t.hold = 0.26;
     AddTone(b, 0.05, t);
     AddReverb(b, 0.4, 0.3, 0.25f);
     return b;
@@ -247,9 +247,13 @@ Tone Horn(int midi, double hold, float gain, float pan) {
 Buffer Pass() {
     Buffer b(1.9);
     // G4 G4 G4 C5 … with a held C major chord at the end.
-    AddTone(b, 0.0, Horn(67, 0.11, 0.3f, 0));
-    AddTone(b, 0.15, Horn(67, 0.11, 0.3f, 0));
-    AddTone(b, 0.3, Horn(67, 0.11, 0.3f, 0));
+    // The pick-up notes are tongued short so that they stand apart.
+    Tone pickUp = Horn(67, 0.08, 0.3f, 0);
+    pickUp.attack = 0.012;
+    pickUp.release = 0.035;
+    AddTone(b, 0.0, pickUp);
+    AddTone(b, 0.15, pickUp);
+    AddTone(b, 0.3, pickUp);
     AddTone(b, 0.45, Horn(72, 0.9, 0.34f, 0));
     AddTone(b, 0.45, Horn(64, 0.9, 0.2f, -0.3f));
     AddTone(b, 0.45, Horn(67, 0.9, 0.2f, 0.3f));
@@ -522,7 +526,7 @@ int main(int argc, char** argv) {
         {"link_sparkle", "link sparkle", LinkSparkle, 0.6f, true, false},
         {"star_collect", "star chime", StarCollect, 0.5f, false, false},
         {"coin", "coin ding", Coin, 0.55f, false, false},
-        {"alarm", "two-tone alarm", Alarm, 0.6f, false, false},
+        {"alarm", "two-tone alarm", Alarm, 0.42f, false, false},
         {"reshuffle", "reshuffle whoosh", Reshuffle, 0.65f, true, false},
         {"bomb", "explosion", Bomb, 0.85f, true, false},
         {"hint", "hint bell", Hint, 0.6f, true, false},

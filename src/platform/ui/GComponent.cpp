@@ -253,6 +253,7 @@ Controller* GComponent::GetController(std::string_view name) const {
 }
 
 void GComponent::ApplyController(Controller* controller) {
+    HandleControllerChanged(controller);
     for (size_t i = 0; i < children_.size(); ++i)
         children_[i]->HandleControllerChanged(controller);
 }
