@@ -188,6 +188,20 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(world.screen.bomTile, nullptr);
     EXPECT_EQ(tasks.events.back(), (RecordingTaskCounter::Event{TaskType::CLEAR_BOM, 1, false}));
 
+    // Bomb and clock running out in the same step: the bomb is offered first, the time next.
+    world.screen.bomTile = logic._Box.back();
+    logic._Box.back()->_MaxTime(10);
+    logic._CurTime = 10;
+    world.Run(16);
+    ASSERT_EQ(world.ports.offers.size(), 2u);
+    EXPECT_TRUE(world.ports.offers[1].isBom);
+    world.ports.Answer(false);
+    world.Run(16);
+    ASSERT_EQ(world.ports.offers.size(), 3u);
+    EXPECT_FALSE(world.ports.offers[2].isBom);
+    world.ports.Answer(false);
+    EXPECT_EQ(logic._CurTime, logic._AllTime / 2);
+
     // Declining a bomb revive is a loss.
     world.screen.bomTile = logic._Box.front();
     logic._Box.front()->_MaxTime(10);

@@ -1,5 +1,6 @@
 #include "platform/ui/UIPackage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,7 +38,13 @@ constexpr int kMaxNesting = 16;
 // logged; later builds of the same description stay quiet, since the fault was reported once.
 class Builder {
   public:
-    Builder(const UIPackage& package, bool report) : package_(package), report_(report) {}
+    Builder(const UIPackage& package, bool report)
+        : package_(package),
+          report_(report),
+          building_(std::make_shared<std::vector<std::string>>()) {}
+    Builder(const UIPackage& package, bool report,
+            std::shared_ptr<std::vector<std::string>> building)
+        : package_(package), report_(report), building_(std::move(building)) {}
 
     int errors() const { return errors_; }
 
@@ -47,11 +54,13 @@ class Builder {
             return nullptr;
         const std::string saved = component_;
         component_ = std::string(name);
+        building_->push_back(package_.name() + "/" + component_);
         auto object = MakeComponentObject(*desc);
         auto* com = static_cast<GComponent*>(object.get());
         com->name(std::string(name));
         com->SetSource(package_.name(), std::string(name));
-        BuildComponent(*com, *desc, depth);
+        BuildComponent(*com, *desc, depth, true);
+        building_->pop_back();
         component_ = saved;
         return object;
     }
@@ -178,7 +187,7 @@ class Builder {
             com.batching(b);
     }
 
-    void BuildComponent(GComponent& com, const json& desc, int depth) {
+    void BuildComponent(GComponent& com, const json& desc, int depth, bool fileRoot) {
         ReadCommon(com, desc, "");
         ReadComponentProps(com, desc, "");
         if (auto it = desc.find("controllers"); it != desc.end())
@@ -204,6 +213,11 @@ class Builder {
         BindGroups(com, built);
         for (auto& [child, d] : built)
             BindGears(com, *child, *d);
+        BindRadioButtons(com, built);
+        // Gears on the component itself follow its own controllers (a tile's size switch).
+        // Inline components' own gears belong to the parent, which binds them.
+        if (fileRoot)
+            BindGears(com, com, desc);
         if (auto* button = dynamic_cast<GButton*>(&com))
             ReadButton(*button, desc, "");
         if (auto* bar = dynamic_cast<GProgressBar*>(&com))
@@ -288,7 +302,7 @@ class Builder {
                 Fault(where, "is nested too deeply");
                 return nullptr;
             }
-            BuildComponent(*com, d, depth + 1);
+            BuildComponent(*com, d, depth + 1, false);
         } else {
             Fault(where, type.empty() ? "has no type" : "has an unknown type \"" + type + "\"");
             return nullptr;
@@ -335,7 +349,12 @@ class Builder {
             return nullptr;
         }
         // The used component reports its own faults when it is checked itself.
-        Builder inner(*other, false);
+        const std::string key = pkg + "/" + name;
+        if (std::find(building_->begin(), building_->end(), key) != building_->end()) {
+            Fault(where, "uses \"" + src + "\", which contains itself");
+            return nullptr;
+        }
+        Builder inner(*other, false, building_);
         return inner.BuildComponentByName(name, depth + 1);
     }
 
@@ -644,6 +663,35 @@ class Builder {
         }
     }
 
+    // Radio buttons tied to a page of the parent's controller: "button": {"controller", "page"}.
+    void BindRadioButtons(GComponent& com,
+                          const std::vector<std::pair<GObject*, const json*>>& built) {
+        for (auto& [child, d] : built) {
+            auto b = d->find("button");
+            if (b == d->end() || !b->is_object() || !b->contains("controller"))
+                continue;
+            const std::string where = ChildWhere(child->name());
+            auto* button = dynamic_cast<GButton*>(child);
+            std::string name;
+            Read(*b, "controller", name, where);
+            Controller* c = com.FindController(name);
+            if (button == nullptr || c == nullptr) {
+                Fault(where, button ? "names a missing controller \"" + name + "\""
+                                    : "only buttons can be tied to a controller");
+                continue;
+            }
+            const json page = b->value("page", json(0));
+            const int index =
+                PageIndex(*c, page.is_string() ? page.get<std::string>() : page.dump());
+            if (index < 0) {
+                Fault(where, "names a missing page " + page.dump() + " of \"" + name + "\"");
+                continue;
+            }
+            button->mode(ButtonMode::Radio);
+            button->SetRelatedController(c, index);
+        }
+    }
+
     int PageIndex(const Controller& c, const std::string& key) {
         const int byName = c.PageIndex(key);
         if (byName >= 0)
@@ -662,7 +710,7 @@ class Builder {
         auto it = d.find("gears");
         if (it == d.end())
             return;
-        const std::string where = ChildWhere(child.name());
+        const std::string where = &child == &com ? std::string() : ChildWhere(child.name());
         if (!it->is_object()) {
             Fault(where, "\"gears\" must be an object");
             return;
@@ -941,6 +989,8 @@ class Builder {
     bool report_;
     int errors_ = 0;
     std::string component_;
+    // The components being built, outermost first, to catch a component that contains itself.
+    std::shared_ptr<std::vector<std::string>> building_;
 };
 
 bool ReadJsonFile(const fs::path& path, json& out, std::string& error) {

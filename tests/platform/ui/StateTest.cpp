@@ -31,7 +31,8 @@ TEST(ColorMarkup, ParsesIntoRuns) {
     const Case cases[] = {
         {"plain", {{"plain", base}}},
         {"a [color=#ff0000]3[/color] b", {{"a ", base}, {"3", red}, {" b", base}}},
-        {"[color=#ff0000]r[color=#00ff00]g[/color]r[/color]", {{"r", red}, {"g", green}, {"r", red}}},
+        {"[color=#ff0000]r[color=#00ff00]g[/color]r[/color]",
+         {{"r", red}, {"g", green}, {"r", red}}},
         {"[color=#ff0000]open to the end", {{"open to the end", red}}},
         {"stray[/color] close", {{"stray close", base}}},
         {"[color=#zz0000]bad[/color]", {{"[color=#zz0000]bad", base}}},

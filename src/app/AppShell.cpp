@@ -1,0 +1,87 @@
+#include "app/AppShell.h"
+
+#include <filesystem>
+#include <random>
+
+#include "app/ShowcaseScene.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlatformStore.h"
+#include "platform/render/AudioSoundSink.h"
+#include "platform/render/Effects.h"
+#include "platform/render/TtfTextMetrics.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/UIPackage.h"
+
+namespace {
+
+std::string FreshTempFolder() {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const auto dir = base / ("pelmora-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) {
+            return dir.string();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std::move(options)) {
+    if (realClock == nullptr) {
+        manual_ = std::make_unique<engine::ManualClock>();
+        realClock = manual_.get();
+    }
+    loop_ = std::make_unique<engine::FrameLoop>(*realClock);
+    loop_->SetToolkitHook([this] {
+        const auto dt = static_cast<float>(loop_->deltaTime());
+        ui::GRoot::inst().Update(dt);
+        render::Effects::Update(dt);
+        engine::Audio::Backend().Advance(dt);
+    });
+}
+
+AppShell::~AppShell() {
+    loop_->Quit();
+    render::Effects::Clear();
+    loop_.reset();
+    ui::GRoot::ResetInstance();
+    ui::UIPackage::RemoveAllPackages();
+    engine::PlatformStore::Close();
+}
+
+ui::GRoot& AppShell::root() {
+    return ui::GRoot::inst();
+}
+
+void AppShell::Start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    dataDir_ = options_.dataDir.empty() ? FreshTempFolder() : options_.dataDir;
+    if (dataDir_.empty() || !engine::PlatformStore::Open(dataDir_)) {
+        engine::Log::Error("App: no data folder; stored values last only for this run");
+        engine::PlatformStore::OpenInMemory();
+    }
+    render::Effects::SetAssetRoot(options_.assets);
+    ui::GRoot& r = root();
+    // Global coordinates are design coordinates; the window letterboxes them onto the screen.
+    r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);
+    r.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
+    r.SetSoundSink(std::make_shared<render::AudioSoundSink>(options_.assets));
+    BuildShowcase();
+}
+
+void AppShell::BuildShowcase() {
+    showcase_ = ShowcaseScene::Build(root(), options_.assets);
+}
+
+void AppShell::Advance(std::int64_t ms, std::int64_t stepMs) {
+    if (manual_) {
+        loop_->RunForMs(*manual_, ms, stepMs);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/FrameLoop.h"
+
+namespace ui {
+class GRoot;
+class GComponent;
+}  // namespace ui
+
+struct AppOptions {
+    bool headless = false;
+    // Folder of the stored values; empty: a fresh temporary folder (headless runs start clean).
+    std::string dataDir;
+    std::string assets = PELMORA_SOURCE_ASSETS;
+};
+
+// The running program without its platform: the frame loop on its clock, the interface root at
+// the design size, the interface sound output, the effects, and what is shown. Until the game's
+// windows exist it shows the toolkit's showcase. The window (or the automation interface) drives
+// it frame by frame.
+class AppShell {
+  public:
+    // A null clock gives a manual clock (headless runs); otherwise the loop runs on real time.
+    AppShell(AppOptions options, engine::Clock* realClock);
+    ~AppShell();
+    AppShell(const AppShell&) = delete;
+    AppShell& operator=(const AppShell&) = delete;
+
+    // Opens the stored values and builds the scene; later commands and frames need it.
+    void Start();
+    bool started() const { return started_; }
+
+    engine::FrameLoop& loop() { return *loop_; }
+    engine::ManualClock* manualClock() { return manual_.get(); }
+    ui::GRoot& root();
+    ui::GComponent* showcase() const { return showcase_; }
+    const AppOptions& options() const { return options_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    // Advances the manual clock by ms in frames of stepMs, running a frame after each step.
+    void Advance(std::int64_t ms, std::int64_t stepMs);
+
+  private:
+    void BuildShowcase();
+
+    AppOptions options_;
+    std::unique_ptr<engine::ManualClock> manual_;
+    std::unique_ptr<engine::FrameLoop> loop_;
+    ui::GComponent* showcase_ = nullptr;
+    std::string dataDir_;
+    bool started_ = false;
+};

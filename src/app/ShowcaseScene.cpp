@@ -1,0 +1,76 @@
+#include "app/ShowcaseScene.h"
+
+#include "platform/engine/Log.h"
+#include "platform/render/Effects.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GGraph.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTextField.h"
+#include "platform/ui/UIPackage.h"
+
+const char* const ShowcaseScene::kLanguages[10][2] = {
+    {"English", "Link the pairs!"},           {"ChineseSimplified", "连接相同的图片"},
+    {"ChineseTraditional", "連接相同的圖片"}, {"Russian", "Соедините пары!"},
+    {"French", "Reliez les paires !"},        {"Spanish", "¡Une las parejas!"},
+    {"Japanese", "同じ絵をつなごう"},         {"Arabic", "صل بين الأزواج المتطابقة"},
+    {"Korean", "같은 그림을 연결하세요"},     {"Portuguese", "Ligue os pares!"},
+};
+
+ui::GComponent* ShowcaseScene::Build(ui::GRoot& root, const std::string& assets) {
+    if (ui::UIPackage::AddPackage(assets + "/ui/Showcase") == nullptr) {
+        engine::Log::Error("Showcase: package not found under " + assets + "/ui/Showcase");
+        return nullptr;
+    }
+    auto object = ui::UIPackage::CreateObject("Showcase", "Main");
+    if (!object) {
+        return nullptr;
+    }
+    auto* main = root.AddChild(std::move(object))->asCom();
+    if (main == nullptr) {
+        return nullptr;
+    }
+    // The languages strip fills the free band above the title, two columns of five.
+    auto strip = std::make_unique<ui::GComponent>();
+    strip->name("languages");
+    strip->SetSize(620, 112);
+    strip->SetXY(10, 4);
+    strip->touchable(false);
+    auto bg = std::make_unique<ui::GGraph>();
+    bg->name("bg");
+    bg->SetSize(620, 112);
+    bg->DrawRoundRect(16, 0, ui::Color::Black(), ui::Color{20, 28, 60, 150});
+    strip->AddChild(std::move(bg));
+    for (int i = 0; i < 10; ++i) {
+        auto t = std::make_unique<ui::GTextField>();
+        t->name(kLanguages[i][0]);
+        t->SetSize(300, 21);
+        t->SetXY(i < 5 ? 8.f : 312.f, 3.f + static_cast<float>(i % 5) * 21.5f);
+        ui::TextFormat f = t->format();
+        f.style.size = 17;
+        f.color = ui::Color{255, 255, 255, 255};
+        f.verticalAlign = ui::VertAlignType::Middle;
+        f.align = ui::AlignType::Center;
+        t->format(f);
+        t->singleLine(true);
+        t->text(kLanguages[i][1]);
+        strip->AddChild(std::move(t));
+    }
+    main->AddChild(std::move(strip));
+    // A star trail circling the play button, and a burst over the panel, so that effects show.
+    if (auto* play = main->FindChild("playBtn")) {
+        if (auto fx = render::Effects::Instantiate("Effect/flareStar", play)) {
+            fx->SetScale(4);
+            fx->SetPosition(play->width() * 0.5f, play->height() * 0.5f);
+            fx->Play();
+            play->data(fx);
+        }
+    }
+    if (auto fx = render::Effects::Instantiate("Effect/firework", main)) {
+        fx->SetScale(100);
+        fx->SetPosition(320, 520);
+        fx->Play();
+        main->data(fx);
+    }
+    return main;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/automation/ScriptRunner.h"
+
+class AppShell;
+
+namespace ui {
+class GObject;
+}
+
+namespace automation {
+
+// The commands every session has: time, random seeds, stored values, log, help and quit.
+void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell);
+// The interface commands: tap, tree, object, page and screenshot.
+void RegisterUiCommands(ScriptRunner& runner, AppShell& shell);
+
+// An object's state as JSON; with depth > 0 also its children to that depth (-1: all).
+nlohmann::json DescribeObject(const ui::GObject& object, int depth);
+// Finds an object by its path of names from the root ("Main/tabs/homeBtn"; '.' also separates);
+// throws CommandError naming the first missing name.
+ui::GObject& ResolvePath(AppShell& shell, const std::string& path);
+
+}  // namespace automation

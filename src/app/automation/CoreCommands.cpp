@@ -1,0 +1,160 @@
+#include <memory>
+#include <vector>
+
+#include "app/AppShell.h"
+#include "app/automation/Commands.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlatformStore.h"
+#include "platform/engine/Random.h"
+
+namespace automation {
+
+namespace {
+
+// Keeps the warnings and errors of the session for the "log" command.
+struct LogTail {
+    std::vector<nlohmann::json> entries;
+    int handle = 0;
+    LogTail() {
+        handle = engine::Log::Subscribe(
+            [this](const std::string& text, const std::string&, engine::LogType type) {
+                if (type != engine::LogType::Log && entries.size() < 1000) {
+                    entries.push_back({{"type", engine::LogTypeName(type)}, {"text", text}});
+                }
+            });
+    }
+    ~LogTail() { engine::Log::Unsubscribe(handle); }
+    LogTail(const LogTail&) = delete;
+    LogTail& operator=(const LogTail&) = delete;
+};
+
+}  // namespace
+
+void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
+    runner.OnStart([&shell] { shell.Start(); });
+
+    runner.Register(
+        "advance",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            const double ms = NumberArg(c, "ms", 16);
+            const double step = NumberArg(c, "step", 16);
+            if (ms < 0 || step <= 0 || ms > 24 * 3600 * 1000.0) {
+                throw CommandError("\"ms\" must be 0 to one day and \"step\" above 0");
+            }
+            if (shell.manualClock() == nullptr) {
+                throw CommandError("time runs on its own in a windowed run");
+            }
+            shell.Advance(static_cast<std::int64_t>(ms), static_cast<std::int64_t>(step));
+            return {{"time_ms", shell.loop().timeMs()}, {"frame", shell.loop().frameCount()}};
+        },
+        "{\"ms\":N,\"step\":16} runs frames on the manual clock until N ms have passed");
+
+    runner.Register(
+        "seed",
+        [](const nlohmann::json& c) -> nlohmann::json {
+            if (!c.contains("value") || !c["value"].is_number_integer()) {
+                throw CommandError("\"value\" must be a whole number");
+            }
+            const auto seed = static_cast<std::uint32_t>(c["value"].get<std::int64_t>());
+            const std::string which = StringArg(c, "generator", "shared");
+            if (which != "shared" && which != "cosmetic" && which != "both") {
+                throw CommandError("\"generator\" is \"shared\", \"cosmetic\" or \"both\"");
+            }
+            if (which != "cosmetic") {
+                engine::Random::Shared().Seed(seed);
+            }
+            if (which != "shared") {
+                engine::Random::Cosmetic().Seed(seed);
+            }
+            return {{"generator", which}};
+        },
+        "{\"value\":N,\"generator\":\"shared\"|\"cosmetic\"|\"both\"} seeds the random generators");
+
+    runner.Register(
+        "preset",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            if (!c.contains("values") || !c["values"].is_object()) {
+                throw CommandError("\"values\" must be an object of keys and values");
+            }
+            // The store of the data folder takes the values before anything reads them.
+            if (!engine::PlatformStore::IsPersistent() && !shell.options().dataDir.empty()) {
+                engine::PlatformStore::Open(shell.options().dataDir);
+            }
+            int count = 0;
+            for (const auto& [key, value] : c["values"].items()) {
+                if (value.is_number_integer()) {
+                    engine::PlatformStore::SetInt(key, value.get<int>());
+                } else if (value.is_string()) {
+                    engine::PlatformStore::SetString(key, value.get<std::string>());
+                } else {
+                    throw CommandError("the value of \"" + key +
+                                       "\" must be a whole number or text");
+                }
+                ++count;
+            }
+            return {{"count", count}};
+        },
+        "{\"values\":{\"key\":1,\"other\":\"text\"}} stores values before the game starts",
+        /*setup=*/true);
+
+    runner.Register(
+        "prefs",
+        [](const nlohmann::json& c) -> nlohmann::json {
+            nlohmann::json values = nlohmann::json::object();
+            for (const char* kind : {"int", "string"}) {
+                if (!c.contains(kind)) {
+                    continue;
+                }
+                if (!c[kind].is_array()) {
+                    throw CommandError(std::string("\"") + kind + "\" must be a list of keys");
+                }
+                for (const auto& k : c[kind]) {
+                    if (!k.is_string()) {
+                        throw CommandError("keys are text");
+                    }
+                    const std::string key = k.get<std::string>();
+                    if (std::string(kind) == "int") {
+                        values[key] = PlayerPrefsMgr::GetInt(key, 0);
+                    } else {
+                        values[key] = PlayerPrefsMgr::GetString(key, "");
+                    }
+                }
+            }
+            return {{"values", values}};
+        },
+        "{\"int\":[keys],\"string\":[keys]} reads stored values through the cached store");
+
+    auto tail = std::make_shared<LogTail>();
+    runner.Register(
+        "log",
+        [tail](const nlohmann::json& c) -> nlohmann::json {
+            nlohmann::json out = tail->entries;
+            if (c.value("clear", true)) {
+                tail->entries.clear();
+            }
+            return {{"entries", out}};
+        },
+        "{} the warnings and errors logged since the last \"log\"");
+
+    runner.Register(
+        "help",
+        [&runner](const nlohmann::json&) -> nlohmann::json {
+            nlohmann::json list = nlohmann::json::object();
+            for (const auto& [name, cmd] : runner.Commands()) {
+                list[name] = cmd.help;
+            }
+            return {{"commands", list}};
+        },
+        "{} lists the commands");
+
+    runner.Register(
+        "quit",
+        [&runner](const nlohmann::json&) -> nlohmann::json {
+            runner.RequestQuit();
+            return nullptr;
+        },
+        "{} ends the session");
+}
+
+}  // namespace automation

@@ -1,0 +1,250 @@
+#include <cmath>
+#include <memory>
+
+#include "app/AppShell.h"
+#include "app/automation/Commands.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GGraph.h"
+#include "platform/ui/GList.h"
+#include "platform/ui/GLoader.h"
+#include "platform/ui/GProgressBar.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTextField.h"
+#include "platform/ui/Transition.h"
+
+namespace automation {
+
+namespace {
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char ch : path) {
+        if (ch == '/' || ch == '.') {
+            if (!cur.empty()) {
+                parts.push_back(cur);
+            }
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty()) {
+        parts.push_back(cur);
+    }
+    return parts;
+}
+
+std::string PathOf(const ui::GObject* o) {
+    std::string path;
+    for (; o != nullptr && o->parent() != nullptr; o = o->parent()) {
+        path = o->name() + (path.empty() ? "" : "/" + path);
+    }
+    return path;
+}
+
+nlohmann::json Point(ui::Vec2 p) {
+    return {std::round(p.x * 10) / 10, std::round(p.y * 10) / 10};
+}
+
+}  // namespace
+
+ui::GObject& ResolvePath(AppShell& shell, const std::string& path) {
+    ui::GObject* current = &shell.root();
+    std::string walked;
+    for (const auto& name : SplitPath(path)) {
+        auto* com = dynamic_cast<ui::GComponent*>(current);
+        ui::GObject* next = com != nullptr ? com->FindChild(name) : nullptr;
+        if (next == nullptr) {
+            throw CommandError("no object \"" + name + "\" in \"" +
+                               (walked.empty() ? std::string("(root)") : walked) + "\"");
+        }
+        walked += (walked.empty() ? "" : "/") + name;
+        current = next;
+    }
+    return *current;
+}
+
+nlohmann::json DescribeObject(const ui::GObject& o, int depth) {
+    nlohmann::json j;
+    j["name"] = o.name();
+    j["type"] = ui::ObjectTypeName(o.type());
+    j["path"] = PathOf(&o);
+    j["xy"] = Point(o.xy());
+    j["size"] = Point(o.size());
+    const ui::Rect g = o.TransformRect({0, 0, o.width(), o.height()}, nullptr);
+    j["global"] = {std::round(g.x * 10) / 10, std::round(g.y * 10) / 10,
+                   std::round(g.width * 10) / 10, std::round(g.height * 10) / 10};
+    j["visible"] = o.onStageVisible();
+    j["alpha"] = std::round(o.alpha() * 1000) / 1000;
+    j["touchable"] = o.touchable();
+    j["grayed"] = o.grayed();
+    if (o.scaleX() != 1 || o.scaleY() != 1) {
+        j["scale"] = {o.scaleX(), o.scaleY()};
+    }
+    if (o.rotation() != 0) {
+        j["rotation"] = o.rotation();
+    }
+    if (o.renderLayer() != 0) {
+        j["layer"] = o.renderLayer();
+    }
+    if (!o.text().empty()) {
+        j["text"] = o.text();
+    }
+    if (!o.icon().empty()) {
+        j["icon"] = o.icon();
+    }
+    if (const auto* b = dynamic_cast<const ui::GButton*>(&o)) {
+        j["selected"] = b->selected();
+    }
+    if (const auto* p = dynamic_cast<const ui::GProgressBar*>(&o)) {
+        j["value"] = p->value();
+        j["min"] = p->min();
+        j["max"] = p->max();
+    }
+    if (const auto* l = dynamic_cast<const ui::GList*>(&o)) {
+        j["numItems"] = l->numItems();
+    }
+    if (const auto* com = dynamic_cast<const ui::GComponent*>(&o)) {
+        if (!com->controllers().empty()) {
+            nlohmann::json cs = nlohmann::json::object();
+            for (const auto& c : com->controllers()) {
+                cs[c->name()] = c->selectedPage();
+            }
+            j["controllers"] = cs;
+        }
+        nlohmann::json playing = nlohmann::json::array();
+        for (const auto& t : com->transitions()) {
+            if (t->isPlaying()) {
+                playing.push_back(t->name());
+            }
+        }
+        if (!playing.empty()) {
+            j["playing"] = playing;
+        }
+        if (depth != 0) {
+            nlohmann::json children = nlohmann::json::array();
+            for (const auto& child : com->children()) {
+                children.push_back(DescribeObject(*child, depth < 0 ? -1 : depth - 1));
+            }
+            j["children"] = children;
+        } else {
+            j["numChildren"] = com->numChildren();
+        }
+    }
+    return j;
+}
+
+void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
+    runner.Register(
+        "tree",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            ui::GObject& o = ResolvePath(shell, StringArg(c, "path", ""));
+            return {{"tree", DescribeObject(o, static_cast<int>(NumberArg(c, "depth", -1)))}};
+        },
+        "{\"path\":\"Main\",\"depth\":-1} the tree below an object (the root by default)");
+
+    runner.Register(
+        "object",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            if (!c.contains("path")) {
+                throw CommandError("\"path\" is required");
+            }
+            return {{"object", DescribeObject(ResolvePath(shell, StringArg(c, "path", "")), 0)}};
+        },
+        "{\"path\":\"Main/playBtn\"} one object's state");
+
+    runner.Register(
+        "tap",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            ui::GRoot& root = shell.root();
+            ui::Vec2 at;
+            ui::GObject* target = nullptr;
+            if (c.contains("path")) {
+                target = &ResolvePath(shell, StringArg(c, "path", ""));
+                if (!target->onStageVisible()) {
+                    throw CommandError("\"" + PathOf(target) + "\" is not visible");
+                }
+                at = target->LocalToGlobal({target->width() * 0.5f, target->height() * 0.5f});
+            } else if (c.contains("x") && c.contains("y")) {
+                at = {static_cast<float>(NumberArg(c, "x", 0)),
+                      static_cast<float>(NumberArg(c, "y", 0))};
+            } else {
+                throw CommandError("a tap needs \"path\" or \"x\" and \"y\"");
+            }
+            // A real touch: whatever lies on top at that point takes it, as a finger would.
+            ui::GObject* hit = root.HitTest(at);
+            const int id = static_cast<int>(NumberArg(c, "touch", 0));
+            root.TouchBegin(id, at);
+            root.TouchEnd(id, at);
+            nlohmann::json answer = {{"at", Point(at)}, {"hit", hit ? PathOf(hit) : ""}};
+            if (target != nullptr) {
+                bool reached = false;
+                for (const ui::GObject* o = hit; o != nullptr; o = o->parent()) {
+                    reached = reached || o == target;
+                }
+                if (!reached) {
+                    throw CommandError(hit == nullptr
+                                           ? "the tap on \"" + PathOf(target) +
+                                                 "\" reached nothing touchable"
+                                           : "the tap on \"" + PathOf(target) + "\" hit \"" +
+                                                 PathOf(hit) + "\" instead");
+                }
+            }
+            return answer;
+        },
+        "{\"path\":\"Main/playBtn\"} or {\"x\":320,\"y\":568} taps (touch down and up)");
+
+    runner.Register(
+        "page",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            auto* com =
+                dynamic_cast<ui::GComponent*>(&ResolvePath(shell, StringArg(c, "path", "")));
+            if (com == nullptr) {
+                throw CommandError("\"path\" must name a component");
+            }
+            ui::Controller* ctl = com->FindController(StringArg(c, "controller", ""));
+            if (ctl == nullptr) {
+                throw CommandError("no controller \"" + StringArg(c, "controller", "") + "\"");
+            }
+            if (c.contains("page")) {
+                const std::string page = StringArg(c, "page", "");
+                if (!ctl->HasPage(page)) {
+                    throw CommandError("no page \"" + page + "\"");
+                }
+                ctl->selectedPage(page);
+            }
+            return {{"page", ctl->selectedPage()}, {"index", ctl->selectedIndex()}};
+        },
+        "{\"path\":\"Main\",\"controller\":\"tab\",\"page\":\"list\"} reads or sets a page");
+
+    auto shots = std::make_shared<std::unique_ptr<render::Screenshot>>();
+    auto shotScale = std::make_shared<int>(0);
+    runner.Register(
+        "screenshot",
+        [&shell, shots, shotScale](const nlohmann::json& c) -> nlohmann::json {
+            const std::string file = StringArg(c, "file", "");
+            if (file.empty()) {
+                throw CommandError("\"file\" is required");
+            }
+            const double scale = NumberArg(c, "scale", 1);
+            if (scale != 1 && scale != 2 && scale != 3) {
+                throw CommandError("\"scale\" is 1, 2 or 3");
+            }
+            const int s = static_cast<int>(scale);
+            if (!*shots || *shotScale != s) {
+                *shots = std::make_unique<render::Screenshot>(640 * s, 1136 * s);
+                *shotScale = s;
+            }
+            if (!(*shots)->Save(shell.root(), file)) {
+                throw CommandError("cannot write \"" + file + "\"");
+            }
+            return {{"file", file}, {"size", {640 * s, 1136 * s}}};
+        },
+        "{\"file\":\"shot.png\",\"scale\":1} draws the screen offscreen and saves it as PNG");
+}
+
+}  // namespace automation

@@ -1,0 +1,173 @@
+#include "platform/engine/Application.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+
+#ifndef PELMORA_VERSION
+#define PELMORA_VERSION "0.0.0"
+#endif
+
+namespace engine {
+
+namespace {
+
+struct State {
+    std::string dataPath;
+    std::string languageOverride;
+    std::string model;
+    std::string name;
+    Application::UrlHandler urlHandler;
+    Application::QuitHandler quitHandler;
+    Application::ReachabilityProbe reachability;
+    bool quitRequested = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// A default route in /proc/net/route has destination 00000000.
+NetworkReachability ProbeRoutes() {
+    std::ifstream routes("/proc/net/route");
+    std::string line;
+    std::getline(routes, line);  // header
+    while (std::getline(routes, line)) {
+        std::istringstream fields(line);
+        std::string iface, destination;
+        if (fields >> iface >> destination && destination == "00000000" && iface != "lo") {
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
+        }
+    }
+    return NetworkReachability::NotReachable;
+}
+
+}  // namespace
+
+std::string Application::version() {
+    return PELMORA_VERSION;
+}
+
+const std::string& Application::persistentDataPath() {
+    return S().dataPath;
+}
+void Application::persistentDataPath(std::string path) {
+    S().dataPath = std::move(path);
+}
+
+std::string Application::LanguageFromLocale(const std::string& locale) {
+    std::string lower;
+    for (char c : locale) {
+        if (c == '.' || c == '@')
+            break;
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string lang = lower.substr(0, lower.find_first_of("_-"));
+    const std::string region = lower.find_first_of("_-") == std::string::npos
+                                   ? ""
+                                   : lower.substr(lower.find_first_of("_-") + 1);
+    if (lang == "zh") {
+        const bool traditional =
+            region == "tw" || region == "hk" || region == "mo" || region == "hant";
+        return traditional ? "ChineseTraditional" : "ChineseSimplified";
+    }
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"en", "English"},    {"ru", "Russian"},   {"fr", "French"},     {"es", "Spanish"},
+        {"ja", "Japanese"},   {"ar", "Arabic"},    {"ko", "Korean"},     {"pt", "Portuguese"},
+        {"de", "German"},     {"it", "Italian"},   {"nl", "Dutch"},      {"pl", "Polish"},
+        {"tr", "Turkish"},    {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"th", "Thai"},
+        {"id", "Indonesian"}, {"sv", "Swedish"},   {"cs", "Czech"},      {"el", "Greek"},
+        {"he", "Hebrew"},     {"hu", "Hungarian"}, {"fi", "Finnish"},    {"da", "Danish"},
+        {"nb", "Norwegian"},  {"no", "Norwegian"}, {"ro", "Romanian"},
+    };
+    for (const auto& [code, name] : kNames) {
+        if (lang == code)
+            return name;
+    }
+    return "Unknown";
+}
+
+std::string Application::systemLanguage() {
+    if (!S().languageOverride.empty())
+        return S().languageOverride;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value == nullptr || *value == '\0')
+            continue;
+        const std::string locale(value);
+        if (locale == "C" || locale == "POSIX" || locale.starts_with("C."))
+            return "English";
+        return LanguageFromLocale(locale);
+    }
+    return "Unknown";
+}
+
+void Application::systemLanguageOverride(std::string language) {
+    S().languageOverride = std::move(language);
+}
+
+std::string Application::deviceModel() {
+    return S().model.empty() ? "Linux desktop" : S().model;
+}
+
+std::string Application::deviceName() {
+    if (!S().name.empty())
+        return S().name;
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
+        return host;
+    return "desktop";
+}
+
+void Application::SetDeviceInfo(std::string model, std::string name) {
+    S().model = std::move(model);
+    S().name = std::move(name);
+}
+
+NetworkReachability Application::internetReachability() {
+    return S().reachability ? S().reachability() : ProbeRoutes();
+}
+
+void Application::SetReachabilityProbe(ReachabilityProbe probe) {
+    S().reachability = std::move(probe);
+}
+
+void Application::OpenURL(const std::string& url) {
+    if (S().urlHandler) {
+        S().urlHandler(url);
+        return;
+    }
+    Log::Info("OpenURL (no handler installed): " + url);
+}
+
+void Application::SetUrlHandler(UrlHandler handler) {
+    S().urlHandler = std::move(handler);
+}
+
+void Application::Quit() {
+    if (S().quitRequested)
+        return;
+    S().quitRequested = true;
+    if (S().quitHandler)
+        S().quitHandler();
+}
+
+void Application::SetQuitHandler(QuitHandler handler) {
+    S().quitHandler = std::move(handler);
+}
+
+bool Application::quitRequested() {
+    return S().quitRequested;
+}
+
+void Application::Reset() {
+    S() = State();
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "platform/render/AudioSoundSink.h"
+
+#include "platform/ui/UIPackage.h"
+
+namespace render {
+
+void AudioSoundSink::PlayOneShot(const std::string& clip, float volume) {
+    auto it = clips_.find(clip);
+    if (it == clips_.end()) {
+        std::string path;
+        if (clip.rfind("ui://", 0) == 0) {
+            if (auto item = ui::UIPackage::GetItemByURL(clip)) {
+                path = item->file;
+            }
+        } else if (!clip.empty() && clip[0] == '/') {
+            path = clip;
+        } else if (clip.find("..") == std::string::npos) {
+            path = root_ + "/" + clip;
+        }
+        // A missing clip is remembered as none, so it is reported once.
+        it = clips_.emplace(clip, path.empty() ? nullptr : engine::Audio::Backend().LoadClip(path))
+                 .first;
+    }
+    if (it->second) {
+        engine::Audio::Backend().PlayOneShot(it->second, volume);
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/engine/Audio.h"
+#include "platform/ui/SoundSink.h"
+
+namespace render {
+
+// The toolkit's one-shot interface sounds played through the engine's audio back-end. Clips are
+// loaded on first use and kept; a package sound URL or a resource path below the assets both
+// work.
+class AudioSoundSink final : public ui::ISoundSink {
+  public:
+    explicit AudioSoundSink(std::string assetRoot) : root_(std::move(assetRoot)) {}
+    void PlayOneShot(const std::string& clip, float volume) override;
+    void StopAll() override {}
+
+  private:
+    std::string root_;
+    std::map<std::string, engine::AudioClipPtr> clips_;
+};
+
+}  // namespace render

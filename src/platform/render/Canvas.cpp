@@ -1,0 +1,492 @@
+#include "platform/render/Canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/Log.h"
+#include "platform/render/EmojiAtlas.h"
+
+namespace render {
+
+namespace {
+
+SDL_Color ToSdl(Rgba c, float alpha) {
+    return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * c.a))};
+}
+
+std::string ShapeKey(const ShapeSpec& s) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "S%dx%d r%.1f e%d f%08x g%08x d%d b%.1f %08x u%.1f", s.width,
+                  s.height, static_cast<double>(s.radius), s.ellipse ? 1 : 0, s.fill.Packed(),
+                  s.fill2.Packed(), static_cast<int>(s.gradient),
+                  static_cast<double>(s.borderWidth), s.border.Packed(),
+                  static_cast<double>(s.blur));
+    return buf;
+}
+
+}  // namespace
+
+Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Canvas::~Canvas() {
+    emoji_.reset();
+    for (auto& [key, e] : cache_) {
+        SDL_DestroyTexture(e.texture);
+    }
+    for (auto& [key, t] : sizedSprites_) {
+        SDL_DestroyTexture(t);
+    }
+    for (SDL_Texture* t : sprites_) {
+        if (t != nullptr) {
+            SDL_DestroyTexture(t);
+        }
+    }
+}
+
+void Canvas::SetView(float scale, float offsetX, float offsetY) {
+    view_ = Affine{scale, 0, 0, scale, offsetX, offsetY};
+}
+
+void Canvas::BeginFrame(Rgba clear) {
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Canvas::FillOutputRect(int x, int y, int w, int h, Rgba color) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_Rect r{x, y, w, h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+EmojiAtlas& Canvas::Emoji() {
+    if (!emoji_) {
+        emoji_ = std::make_unique<EmojiAtlas>(renderer_);
+    }
+    return *emoji_;
+}
+
+Canvas::Entry* Canvas::Find(const std::string& key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        return nullptr;
+    }
+    lru_.splice(lru_.begin(), lru_, it->second.lru);
+    return &it->second;
+}
+
+Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int w = surface->w;
+    const int h = surface->h;
+    bool opaque = surface->format->Amask != 0 && surface->format->BytesPerPixel == 4;
+    for (int y = 0; opaque && y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(surface);
+    if (t == nullptr) {
+        engine::Log::Error(std::string("Canvas: cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++rasterised_;
+    lru_.push_front(key);
+    Entry& e = cache_[key];
+    e = Entry{
+        t,      w,     h,           static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
+        opaque, false, lru_.begin()};
+    // Opaque pictures are copied without blending when drawn at full opacity.
+    SDL_SetTextureUserData(t, opaque ? this : nullptr);
+    bytes_ += e.bytes;
+    Evict();
+    return &cache_[key];
+}
+
+void Canvas::Evict() {
+    // The newest entry is never evicted, so a single oversized texture still draws.
+    while (bytes_ > budget_ && lru_.size() > 1) {
+        const std::string key = lru_.back();
+        lru_.pop_back();
+        auto it = cache_.find(key);
+        bytes_ -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        cache_.erase(it);
+    }
+}
+
+Canvas::Stats Canvas::GetStats() const {
+    return {static_cast<int>(cache_.size()), bytes_, rasterised_};
+}
+
+void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, float height,
+                         const Affine& xform, float alpha, Rgba tint) {
+    if (texture == nullptr || alpha <= 0.f || width <= 0 || height <= 0) {
+        return;
+    }
+    const Affine m = view_ * xform;
+    const auto a8 = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * tint.a));
+    if (a8 == 0) {
+        return;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect srcRect{0, 0, tw, th};
+    if (src != nullptr) {
+        srcRect = {src[0], src[1], src[2], src[3]};
+    }
+    if (m.AxisAligned()) {
+        SDL_SetTextureAlphaMod(texture, a8);
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        const bool opaque = a8 == 255 && SDL_GetTextureUserData(texture) == this;
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const auto p = m.Apply(0, 0);
+        // Whole pixels keep 1:1 copies exact and fast in the software renderer.
+        SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                     static_cast<int>(std::lround(m.a * width)),
+                     static_cast<int>(std::lround(m.d * height))};
+        if (dst.w > 0 && dst.h > 0) {
+            SDL_RenderCopy(renderer_, texture, &srcRect, &dst);
+        }
+        return;
+    }
+    const float u0 = static_cast<float>(srcRect.x) / static_cast<float>(tw);
+    const float v0 = static_cast<float>(srcRect.y) / static_cast<float>(th);
+    const float u1 = static_cast<float>(srcRect.x + srcRect.w) / static_cast<float>(tw);
+    const float v1 = static_cast<float>(srcRect.y + srcRect.h) / static_cast<float>(th);
+    const SDL_Color c{tint.r, tint.g, tint.b, a8};
+    const float xs[4] = {0, width, width, 0};
+    const float ys[4] = {0, 0, height, height};
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto p = m.Apply(xs[i], ys[i]);
+        v[i] = SDL_Vertex{{p.x, p.y}, c, {us[i], vs[i]}};
+    }
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+}
+
+void Canvas::DrawShape(ShapeSpec spec, float width, float height, const Affine& xform,
+                       float alpha) {
+    const float s = view_.a;
+    spec.width = std::max(1, static_cast<int>(std::lround(width * s)));
+    spec.height = std::max(1, static_cast<int>(std::lround(height * s)));
+    spec.radius *= s;
+    spec.borderWidth *= s;
+    spec.blur *= s;
+    spec.shadowBlur *= s;
+    spec.shadowOffsetY *= s;
+    const int pad = spec.Pad();
+    const float padDesign = static_cast<float>(pad) / s;
+    // Away from the corners a shape is the same in every column, so wide shapes are drawn from
+    // a narrow raster in three slices: the raster then serves every width (a shrinking time bar
+    // does not rasterise anew each frame).
+    const int cap =
+        static_cast<int>(std::ceil(std::min(spec.radius, spec.height * 0.5f))) + pad + 1;
+    const bool sliced = !spec.ellipse && spec.gradient != GradientDir::Horizontal &&
+                        spec.width + 2 * pad > 4 * cap + 128;
+    const int fullWidth = spec.width;
+    if (sliced) {
+        spec.width = 2 * (cap - pad) + 2;
+    }
+    const std::string key = ShapeKey(spec);
+    Entry* e = Find(key);
+    if (e == nullptr) {
+        e = Store(key, RasterizeShape(spec));
+        if (e != nullptr && sliced) {
+            SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeNearest);
+        }
+    }
+    if (e == nullptr) {
+        return;
+    }
+    const Affine base = xform * Affine::Translate(-padDesign, -padDesign);
+    const float totalW = width + 2 * padDesign;
+    const float totalH = height + 2 * padDesign;
+    if (!sliced) {
+        DrawTexture(e->texture, nullptr, totalW, totalH, base, alpha);
+        return;
+    }
+    (void)fullWidth;
+    const float capDesign = static_cast<float>(cap) / s;
+    const int left[4] = {0, 0, cap, e->height};
+    const int middle[4] = {cap, 0, e->width - 2 * cap, e->height};
+    const int right[4] = {e->width - cap, 0, cap, e->height};
+    DrawTexture(e->texture, left, capDesign, totalH, base, alpha);
+    DrawTexture(e->texture, middle, totalW - 2 * capDesign, totalH,
+                base * Affine::Translate(capDesign, 0), alpha);
+    DrawTexture(e->texture, right, capDesign, totalH,
+                base * Affine::Translate(totalW - capDesign, 0), alpha);
+}
+
+void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
+                      float boxHeight, VAlign valign, const Affine& xform, float alpha) {
+    DrawTextSpans(ParseColorMarkup(markup, color), style, boxWidth, boxHeight, valign, xform,
+                  alpha);
+}
+
+void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& style,
+                           float boxWidth, float boxHeight, VAlign valign, const Affine& xform,
+                           float alpha) {
+    if (spans.empty()) {
+        return;
+    }
+    const float s = view_.a;
+    TextStyle scaled = style;
+    scaled.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.size) * s)));
+    scaled.maxWidth = style.maxWidth * s;
+    scaled.lineSpacing = style.lineSpacing * s;
+    char head[96];
+    std::snprintf(head, sizeof head, "T%d %d %d %.1f %.1f|", scaled.size, style.bold ? 1 : 0,
+                  static_cast<int>(style.align), static_cast<double>(scaled.maxWidth),
+                  static_cast<double>(scaled.lineSpacing));
+    std::string key = head;
+    for (const auto& span : spans) {
+        char c[12];
+        std::snprintf(c, sizeof c, "%08x", span.color.Packed());
+        key += c;
+        key += span.text;
+        key += '\x1f';
+    }
+    Entry* e = Find(key);
+    if (e == nullptr) {
+        const TextBlock block = TextLayout::Layout(spans, scaled);
+        e = Store(key, RasterizeText(block));
+        if (e != nullptr) {
+            e->rtl = block.rtl;
+        }
+    }
+    if (e == nullptr) {
+        return;
+    }
+    const float w = static_cast<float>(e->width) / s;
+    const float h = static_cast<float>(e->height) / s;
+    float x = 0;
+    TextAlign align = style.align;
+    if (e->rtl && align == TextAlign::Left) {
+        align = TextAlign::Right;
+    }
+    if (style.maxWidth <= 0 || w < boxWidth) {
+        x = align == TextAlign::Center  ? (boxWidth - w) * 0.5f
+            : align == TextAlign::Right ? boxWidth - w
+                                        : 0.f;
+    }
+    const float y = valign == VAlign::Middle   ? (boxHeight - h) * 0.5f
+                    : valign == VAlign::Bottom ? boxHeight - h
+                                               : 0.f;
+    DrawTexture(e->texture, nullptr, w, h, xform * Affine::Translate(x, y), alpha);
+}
+
+bool Canvas::DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
+                           float alpha, Rgba tint) {
+    const std::string key = "F" + path;
+    Entry* e = Find(key);
+    if (e == nullptr) {
+        if (failedFiles_.count(path) != 0) {
+            return false;
+        }
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded == nullptr) {
+            engine::Log::Error("Canvas: cannot load picture " + path + ": " + IMG_GetError());
+            failedFiles_[path] = true;
+            return false;
+        }
+        e = Store(key, loaded);
+        if (e == nullptr) {
+            return false;
+        }
+    }
+    DrawTexture(e->texture, nullptr, width, height, xform, alpha, tint);
+    return true;
+}
+
+bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
+                       float alpha) {
+    const Affine m = view_ * xform;
+    const float side = std::min(width, height);
+    const int px = static_cast<int>(std::lround(side * std::min(m.ScaleX(), m.ScaleY())));
+    const EmojiAtlas::Cell* cell = Emoji().Get(utf8, std::max(8, px));
+    if (cell == nullptr) {
+        return false;
+    }
+    // Keep the picture's aspect inside the box, centred.
+    const float aspect = static_cast<float>(cell->w) / static_cast<float>(cell->h);
+    float w = width;
+    float h = width / aspect;
+    if (h > height) {
+        h = height;
+        w = height * aspect;
+    }
+    const int src[4] = {cell->x, cell->y, cell->w, cell->h};
+    DrawTexture(cell->texture, src, w, h,
+                xform * Affine::Translate((width - w) * 0.5f, (height - h) * 0.5f), alpha);
+    return true;
+}
+
+void Canvas::FillRect(float width, float height, Rgba color, const Affine& xform, float alpha) {
+    const Affine m = view_ * xform;
+    const SDL_Color c = ToSdl(color, alpha);
+    if (c.a == 0) {
+        return;
+    }
+    if (m.AxisAligned()) {
+        const auto p = m.Apply(0, 0);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        const SDL_Rect r{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                         static_cast<int>(std::lround(m.a * width)),
+                         static_cast<int>(std::lround(m.d * height))};
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
+    SDL_Vertex v[4];
+    const float xs[4] = {0, width, width, 0};
+    const float ys[4] = {0, 0, height, height};
+    for (int i = 0; i < 4; ++i) {
+        const auto p = m.Apply(xs[i], ys[i]);
+        v[i] = SDL_Vertex{{p.x, p.y}, c, {0, 0}};
+    }
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
+}
+
+void Canvas::DrawLine(float x0, float y0, float x1, float y1, float width, Rgba color,
+                      const Affine& xform, float alpha) {
+    const float dx = x1 - x0;
+    const float dy = y1 - y0;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) {
+        return;
+    }
+    const float deg = std::atan2(dy, dx) * 180.f / 3.14159265358979f;
+    FillRect(len, width, color,
+             xform * Affine::Translate(x0, y0) * Affine::Rotate(deg) *
+                 Affine::Translate(0, -width * 0.5f),
+             alpha);
+}
+
+namespace {
+
+// A radial falloff; sparks have a brighter core.
+SDL_Surface* MakeSprite(Canvas::Sprite sprite, int n) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < n; ++x) {
+            const float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) * 2.f - 1.f;
+            const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) * 2.f - 1.f;
+            const float r = std::sqrt(fx * fx + fy * fy);
+            float a = std::clamp(1.f - r, 0.f, 1.f);
+            a = sprite == Canvas::Sprite::Spark ? std::pow(a, 2.2f) + 0.6f * std::pow(a, 8.f)
+                                                : a * a;
+            a = std::min(a, 1.f);
+            row[x] = (static_cast<Uint32>(std::lround(a * 255.f)) << 24) | 0x00ffffffu;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+SDL_Texture* Canvas::SpriteTexture(Sprite sprite) {
+    const int index = static_cast<int>(sprite);
+    if (sprite == Sprite::None) {
+        return nullptr;
+    }
+    if (sprites_[index] == nullptr) {
+        SDL_Surface* s = MakeSprite(sprite, 32);
+        if (s == nullptr) {
+            return nullptr;
+        }
+        sprites_[index] = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (sprites_[index] != nullptr) {
+            SDL_SetTextureScaleMode(sprites_[index], SDL_ScaleModeLinear);
+        }
+    }
+    return sprites_[index];
+}
+
+SDL_Texture* Canvas::SpriteTexture(Sprite sprite, int pixels) {
+    const int key = static_cast<int>(sprite) * 1000 + pixels;
+    auto it = sizedSprites_.find(key);
+    if (it != sizedSprites_.end()) {
+        return it->second;
+    }
+    SDL_Surface* s = MakeSprite(sprite, pixels);
+    SDL_Texture* t = s != nullptr ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    SDL_FreeSurface(s);
+    sizedSprites_[key] = t;
+    return t;
+}
+
+void Canvas::DrawSprite(Sprite sprite, float x, float y, float size, Rgba color, bool additive) {
+    const float px = size * view_.a;
+    if (px < 0.5f || color.a == 0) {
+        return;
+    }
+    if (sprite == Sprite::None) {
+        FillRect(size, size, color, Affine::Translate(x - size * 0.5f, y - size * 0.5f), 1);
+        return;
+    }
+    const int n = std::clamp(static_cast<int>(std::lround(px)), 1, 256);
+    SDL_Texture* t = SpriteTexture(sprite, n);
+    if (t == nullptr) {
+        return;
+    }
+    const auto c = view_.Apply(x, y);
+    SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(n) * 0.5f)),
+                       static_cast<int>(std::lround(c.y - static_cast<float>(n) * 0.5f)), n, n};
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+void Canvas::DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,
+                           const std::vector<int>& indices, bool additive) {
+    if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    SDL_Texture* t = SpriteTexture(sprite);
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const auto p = view_.Apply(vertices[i].x, vertices[i].y);
+        const Rgba c = vertices[i].color;
+        v[i] = SDL_Vertex{{p.x, p.y}, {c.r, c.g, c.b, c.a}, {vertices[i].u, vertices[i].v}};
+    }
+    const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (t != nullptr) {
+        SDL_SetTextureBlendMode(t, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace render

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Affine.h"
+#include "platform/render/Rgba.h"
+#include "platform/render/ShapeRaster.h"
+#include "platform/render/TextLayout.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace render {
+
+class EmojiAtlas;
+
+// A vertex of drawn triangles in design coordinates.
+struct Vertex {
+    float x = 0;
+    float y = 0;
+    Rgba color;
+    float u = 0;
+    float v = 0;
+};
+
+enum class VAlign { Top, Middle, Bottom };
+
+// Draws in design coordinates onto an SDL renderer (the window's or a software one): shapes with
+// smooth edges, gradients and soft shadows, text, pictures from files, emoji pictures and
+// triangles. Everything drawn is rasterised once at the output's pixel size and kept as a texture
+// until it goes unused while the cache is over its budget.
+class Canvas {
+  public:
+    explicit Canvas(SDL_Renderer* renderer);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+    // Output pixel = design point * scale + offset (letterboxing and high-DPI).
+    void SetView(float scale, float offsetX, float offsetY);
+    float ViewScale() const { return view_.a; }
+    const Affine& View() const { return view_; }
+
+    void BeginFrame(Rgba clear);
+    void FillOutputRect(int x, int y, int w, int h, Rgba color);
+
+    // A shape of the given design size (the spec's pixel size is filled in from it).
+    void DrawShape(ShapeSpec spec, float width, float height, const Affine& xform, float alpha);
+    // Text laid out in a box of the given design size.
+    void DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
+                  float boxHeight, VAlign valign, const Affine& xform, float alpha);
+    void DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& style, float boxWidth,
+                       float boxHeight, VAlign valign, const Affine& xform, float alpha);
+    // A picture file (PNG); false when it cannot be loaded (logged once).
+    bool DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
+                       float alpha, Rgba tint = Rgba{});
+    // An emoji picture (one emoji, possibly a sequence) scaled to the box.
+    bool DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
+                   float alpha);
+    // A rectangle of solid colour.
+    void FillRect(float width, float height, Rgba color, const Affine& xform, float alpha);
+    // A line of the given width between two points of the xform's space.
+    void DrawLine(float x0, float y0, float x1, float y1, float width, Rgba color,
+                  const Affine& xform, float alpha);
+    // Triangles in design coordinates, textured by the given kind of soft sprite or plain.
+    enum class Sprite { None, SoftDot, Spark };
+    void DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,
+                       const std::vector<int>& indices, bool additive);
+
+    // A round sprite centred on a design point, size its diameter; drawn as a plain copy of a
+    // texture made for that pixel size, the fastest thing a software renderer can do.
+    void DrawSprite(Sprite sprite, float x, float y, float size, Rgba color, bool additive);
+
+    // Draws a texture (or part of it) over a box of the given design size.
+    void DrawTexture(SDL_Texture* texture, const int* srcRect, float width, float height,
+                     const Affine& xform, float alpha, Rgba tint = Rgba{});
+
+    EmojiAtlas& Emoji();
+
+    struct Stats {
+        int cachedTextures = 0;
+        std::size_t cachedBytes = 0;
+        int rasterised = 0;  // since the canvas was made
+    };
+    Stats GetStats() const;
+    void SetCacheBudget(std::size_t bytes) { budget_ = bytes; }
+
+  private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::size_t bytes = 0;
+        bool opaque = false;
+        bool rtl = false;  // text: a right-to-left paragraph
+        std::list<std::string>::iterator lru;
+    };
+    Entry* Find(const std::string& key);
+    Entry* Store(const std::string& key, SDL_Surface* surface);
+    void Evict();
+    SDL_Texture* SpriteTexture(Sprite sprite);
+    SDL_Texture* SpriteTexture(Sprite sprite, int pixels);
+
+    SDL_Renderer* renderer_;
+    Affine view_;
+    std::unordered_map<std::string, Entry> cache_;
+    std::list<std::string> lru_;  // most recently used first
+    std::unordered_map<std::string, bool> failedFiles_;
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = 24u << 20;
+    int rasterised_ = 0;
+    SDL_Texture* sprites_[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<EmojiAtlas> emoji_;
+    std::unordered_map<int, SDL_Texture*> sizedSprites_;
+};
+
+}  // namespace render

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace render {
+
+// Emoji pictures packed into atlas textures as they are first asked for, each at the pixel size
+// it is drawn at (rounded up to a step of 8 px), so that a board draws its pictures as plain
+// copies. Pictures come from Noto Color Emoji's single bitmap strike, scaled smoothly.
+class EmojiAtlas {
+  public:
+    struct Cell {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
+    explicit EmojiAtlas(SDL_Renderer* renderer);
+    ~EmojiAtlas();
+    EmojiAtlas(const EmojiAtlas&) = delete;
+    EmojiAtlas& operator=(const EmojiAtlas&) = delete;
+
+    // None when the emoji font is missing or has no picture for the text (logged once).
+    const Cell* Get(const std::string& utf8, int pixelSize);
+
+    int Pictures() const { return static_cast<int>(cells_.size()); }
+    int Pages() const { return static_cast<int>(pages_.size()); }
+
+    static constexpr int kPageSize = 1024;
+
+  private:
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int shelfY = 0;
+        int shelfH = 0;
+        int cursorX = 0;
+    };
+    bool Allocate(int w, int h, Cell& cell);
+
+    SDL_Renderer* renderer_;
+    std::vector<Page> pages_;
+    std::map<std::pair<std::string, int>, Cell> cells_;
+    std::map<std::string, bool> missing_;
+};
+
+}  // namespace render

@@ -1,0 +1,188 @@
+#include "platform/render/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine/Log.h"
+
+namespace render {
+
+namespace {
+
+struct FaceFiles {
+    const char* family;  // for fc-match when no known path exists
+    std::array<const char*, 3> regular;
+    std::array<const char*, 3> bold;
+};
+
+// Debian's locations first; fc-match finds them elsewhere.
+const FaceFiles kFaces[] = {
+    {"Noto Sans",
+     {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+      "/usr/share/fonts/noto/NotoSans-Regular.ttf", nullptr},
+     {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/noto/NotoSans-Bold.ttf",
+      nullptr}},
+    {"Noto Sans Arabic",
+     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+      "/usr/share/fonts/noto/NotoSansArabic-Regular.ttf", nullptr},
+     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf",
+      "/usr/share/fonts/noto/NotoSansArabic-Bold.ttf", nullptr}},
+    {"Droid Sans Fallback",
+     {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+      "/usr/share/fonts/truetype/droid/DroidSansFallback.ttf", nullptr},
+     {nullptr, nullptr, nullptr}},
+    {"NanumGothic",
+     {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", nullptr, nullptr},
+     {"/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf", nullptr, nullptr}},
+    {"Noto Color Emoji",
+     {"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+      "/usr/share/fonts/noto/NotoColorEmoji.ttf", nullptr},
+     {nullptr, nullptr, nullptr}},
+};
+
+std::string FirstExisting(const std::array<const char*, 3>& paths) {
+    for (const char* p : paths) {
+        std::error_code ec;
+        if (p != nullptr && std::filesystem::is_regular_file(p, ec)) {
+            return p;
+        }
+    }
+    return {};
+}
+
+// The family names are our own constants, never outside input.
+std::string FcMatch(const std::string& family, bool bold) {
+    const std::string command =
+        "fc-match -f '%{file}' '" + family + (bold ? ":bold" : "") + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return {};
+    }
+    char buffer[512];
+    std::string out;
+    while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+        out += buffer;
+    }
+    // fc-match always answers with some font; accept it only if it is the family asked for.
+    const auto name = std::filesystem::path(out).filename().string();
+    std::string compact;
+    for (char c : family) {
+        if (c != ' ') {
+            compact += c;
+        }
+    }
+    return name.rfind(compact, 0) == 0 ? out : std::string();
+}
+
+FontLibrary*& Instance() {
+    static FontLibrary* instance = nullptr;
+    return instance;
+}
+
+}  // namespace
+
+FontLibrary& FontLibrary::Shared() {
+    auto& inst = Instance();
+    if (inst == nullptr) {
+        inst = new FontLibrary();
+    }
+    return *inst;
+}
+
+void FontLibrary::Shutdown() {
+    delete Instance();
+    Instance() = nullptr;
+}
+
+FontLibrary::FontLibrary() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        engine::Log::Error(std::string("Fonts: cannot start SDL_ttf: ") + TTF_GetError());
+        return;
+    }
+    ttfReady_ = true;
+    for (int f = 0; f < static_cast<int>(Face::Count); ++f) {
+        const FaceFiles& spec = kFaces[f];
+        std::string regular = FirstExisting(spec.regular);
+        if (regular.empty()) {
+            regular = FcMatch(spec.family, false);
+        }
+        if (regular.empty()) {
+            engine::Log::Error(std::string("Fonts: no file for ") + spec.family +
+                               "; its text falls back to the other fonts");
+            continue;
+        }
+        std::string bold = FirstExisting(spec.bold);
+        files_[f][0] = regular;
+        // Without a bold file the regular one is emboldened by SDL_ttf.
+        files_[f][1] = bold;
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : open_) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+    open_.clear();
+    if (ttfReady_) {
+        TTF_Quit();
+    }
+}
+
+bool FontLibrary::Has(Face face) const {
+    return !files_[static_cast<int>(face)][0].empty();
+}
+
+const std::string& FontLibrary::File(Face face, bool bold) const {
+    const auto& pair = files_[static_cast<int>(face)];
+    return bold && !pair[1].empty() ? pair[1] : pair[0];
+}
+
+_TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold) {
+    if (!Has(face)) {
+        return nullptr;
+    }
+    if (face == Face::Emoji) {
+        pixelSize = kEmojiStrike;
+        bold = false;
+    }
+    pixelSize = std::max(1, pixelSize);
+    const auto key = std::make_tuple(static_cast<int>(face), pixelSize, bold);
+    auto it = open_.find(key);
+    if (it != open_.end()) {
+        return it->second;
+    }
+    const std::string& path = File(face, bold);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (font == nullptr) {
+        engine::Log::Error("Fonts: cannot open " + path + ": " + TTF_GetError());
+    } else {
+        if (bold && files_[static_cast<int>(face)][1].empty()) {
+            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        }
+        if (face == Face::Arabic) {
+            TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
+            TTF_SetFontScriptName(font, "Arab");
+        }
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    open_[key] = font;
+    return font;
+}
+
+bool FontLibrary::Provides(Face face, char32_t cp) {
+    TTF_Font* font = Get(face, face == Face::Emoji ? kEmojiStrike : 16, false);
+    return font != nullptr && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;
+}
+
+int FontLibrary::EmojiStrikeHeight() {
+    TTF_Font* font = Get(Face::Emoji, kEmojiStrike, false);
+    return font != nullptr ? TTF_FontHeight(font) : 0;
+}
+
+}  // namespace render

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/Canvas.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace render {
+
+enum class TouchPhase { Begin, Move, End };
+
+// What the window reports to the engine, in design coordinates for touches.
+struct WindowEvents {
+    std::function<void(int touchId, TouchPhase phase, float x, float y)> touch;
+    std::function<void(bool hasFocus)> focus;
+    std::function<void(bool paused)> pause;  // minimised and back
+    std::function<void()> quit;
+};
+
+// The game's portrait window: the design size letterboxed into whatever size the window has,
+// high-DPI aware, resizable, smoothly scaled. The mouse acts as touch 0; fingers keep their ids.
+class GameWindow {
+  public:
+    static constexpr int kDesignWidth = 640;
+    static constexpr int kDesignHeight = 1136;
+
+    // Logs and returns none when no window can be opened.
+    static std::unique_ptr<GameWindow> Open(const std::string& title);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Handles pending events; false once the window was asked to close.
+    bool PumpEvents(const WindowEvents& events);
+    // Sets the canvas' view for this frame's output size, clears it and draws the bars.
+    Canvas& BeginFrame();
+    void Present();
+    // Sleeps what is left of the frame at the target rate (vsync may already have waited).
+    void WaitForNextFrame(int targetFrameRate);
+
+    // Window point (as the mouse reports it) to design coordinates.
+    void WindowToDesign(float wx, float wy, float& dx, float& dy) const;
+    SDL_Window* window() const { return window_; }
+    // The initial window size for a usable display area (points), keeping the design's aspect.
+    static void InitialSize(int usableW, int usableH, int& w, int& h);
+
+  private:
+    GameWindow() = default;
+    void UpdateView();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Canvas> canvas_;
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    int outW_ = 0, outH_ = 0;
+    bool mouseDown_ = false;
+    bool minimised_ = false;
+    unsigned long long frameStart_ = 0;
+};
+
+}  // namespace render

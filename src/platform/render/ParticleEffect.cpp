@@ -1,0 +1,400 @@
+#include "platform/render/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/render/Canvas.h"
+
+namespace render {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float Between(const float (&range)[2]) {
+    return range[0] == range[1] ? range[0] : engine::Random::Cosmetic().Range(range[0], range[1]);
+}
+
+Rgba ParseColor(const nlohmann::json& j, Rgba fallback) {
+    if (!j.is_string()) {
+        return fallback;
+    }
+    const auto spans = ParseColorMarkup("[color=" + j.get<std::string>() + "]x[/color]", fallback);
+    return spans.empty() ? fallback : spans[0].color;
+}
+
+void ReadRange(const nlohmann::json& j, const char* key, float (&out)[2]) {
+    if (!j.contains(key)) {
+        return;
+    }
+    const auto& v = j.at(key);
+    if (v.is_number()) {
+        out[0] = out[1] = v.get<float>();
+    } else if (v.is_array() && v.size() == 2) {
+        out[0] = v[0].get<float>();
+        out[1] = v[1].get<float>();
+    } else {
+        throw std::runtime_error(std::string("\"") + key + "\" must be a number or [min, max]");
+    }
+}
+
+std::uint8_t Mix8(std::uint8_t a, std::uint8_t b, float t) {
+    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
+}
+
+Rgba MixColor(Rgba a, Rgba b, float t) {
+    return {Mix8(a.r, b.r, t), Mix8(a.g, b.g, t), Mix8(a.b, b.b, t), Mix8(a.a, b.a, t)};
+}
+
+}  // namespace
+
+std::shared_ptr<const EffectDef> EffectDef::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::Error("Effect: definition not found: " + path);
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path);
+}
+
+std::shared_ptr<const EffectDef> EffectDef::Parse(const std::string& text,
+                                                  const std::string& name) {
+    try {
+        const auto j = nlohmann::json::parse(text);
+        auto def = std::make_shared<EffectDef>();
+        def->name = j.value("name", name);
+        for (const auto& s : j.at("systems")) {
+            EmitterDef e;
+            e.name = s.value("name", "");
+            e.duration = s.value("duration", e.duration);
+            e.loop = s.value("loop", e.loop);
+            e.rate = s.value("rate", e.rate);
+            e.maxParticles = std::clamp(s.value("maxParticles", e.maxParticles), 1, 10000);
+            if (s.contains("bursts")) {
+                for (const auto& b : s.at("bursts")) {
+                    e.bursts.push_back({b.value("time", 0.f), b.value("count", 0)});
+                }
+                std::sort(e.bursts.begin(), e.bursts.end(),
+                          [](const auto& a, const auto& b) { return a.time < b.time; });
+            }
+            ReadRange(s, "lifetime", e.lifetime);
+            ReadRange(s, "speed", e.speed);
+            ReadRange(s, "angle", e.angle);
+            ReadRange(s, "size", e.size);
+            ReadRange(s, "spin", e.spin);
+            if (s.contains("gravity")) {
+                e.gravity[0] = s.at("gravity").at(0).get<float>();
+                e.gravity[1] = s.at("gravity").at(1).get<float>();
+            }
+            e.sizeEnd = s.value("sizeEnd", e.sizeEnd);
+            e.drag = s.value("drag", e.drag);
+            e.shapeRadius = s.value("shapeRadius", e.shapeRadius);
+            e.worldSpace = s.value("space", std::string("local")) == "world";
+            e.colorStart = ParseColor(s.value("colorStart", nlohmann::json()), e.colorStart);
+            e.colorEnd = ParseColor(s.value("colorEnd", nlohmann::json()), e.colorEnd);
+            e.additive = s.value("additive", e.additive);
+            const std::string sprite = s.value("sprite", std::string("dot"));
+            e.sprite = sprite == "square" ? 0 : sprite == "spark" ? 2 : 1;
+            if (e.lifetime[0] <= 0 || e.lifetime[1] <= 0) {
+                throw std::runtime_error("\"lifetime\" must be above 0");
+            }
+            def->systems.push_back(std::move(e));
+        }
+        if (j.contains("trail")) {
+            const auto& t = j.at("trail");
+            TrailDef tr;
+            tr.time = std::max(0.01f, t.value("time", tr.time));
+            tr.width = t.value("width", tr.width);
+            tr.widthEnd = t.value("widthEnd", tr.widthEnd);
+            tr.minDistance = std::max(0.1f, t.value("minDistance", tr.minDistance));
+            tr.colorStart = ParseColor(t.value("colorStart", nlohmann::json()), tr.colorStart);
+            tr.colorEnd = ParseColor(t.value("colorEnd", nlohmann::json()), tr.colorEnd);
+            tr.additive = t.value("additive", tr.additive);
+            def->trail = tr;
+        }
+        return def;
+    } catch (const std::exception& ex) {
+        engine::Log::Error("Effect: malformed definition " + name + ": " + ex.what());
+        return nullptr;
+    }
+}
+
+void ParticleSystem::Play() {
+    emitting_ = true;
+    time_ = 0;
+    carry_ = 0;
+    nextBurst_ = 0;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    emitting_ = false;
+    if (clear) {
+        particles_.clear();
+    }
+}
+
+void ParticleSystem::Emit(int count, const Affine& emitter) {
+    const EmitterDef& d = *def_;
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < d.maxParticles; ++i) {
+        Particle p{};
+        const float a = Between(d.angle) * kPi / 180.f;
+        const float sp = Between(d.speed);
+        float ox = 0;
+        float oy = 0;
+        if (d.shapeRadius > 0) {
+            const float r = d.shapeRadius * std::sqrt(engine::Random::Cosmetic().Value());
+            const float t = engine::Random::Cosmetic().Range(0.f, 2.f * kPi);
+            ox = std::cos(t) * r;
+            oy = std::sin(t) * r;
+        }
+        p.vx = std::cos(a) * sp;
+        p.vy = std::sin(a) * sp;
+        p.gx = d.gravity[0];
+        p.gy = d.gravity[1];
+        p.size = Between(d.size);
+        if (d.worldSpace) {
+            // Born where the emitter is now, in design space, with the emitter's scale.
+            const auto pos = emitter.Apply(ox, oy);
+            const float s = emitter.ScaleX();
+            p.x = pos.x;
+            p.y = pos.y;
+            p.vx *= s;
+            p.vy *= s;
+            p.gx *= s;
+            p.gy *= s;
+            p.size *= s;
+        } else {
+            p.x = ox;
+            p.y = oy;
+        }
+        p.life = Between(d.lifetime);
+        p.rotation = engine::Random::Cosmetic().Range(0.f, 360.f);
+        p.spin = Between(d.spin);
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Update(float dt, const Affine& emitter) {
+    if (dt < 0) {
+        return;
+    }
+    const EmitterDef& d = *def_;
+    const float drag = std::clamp(1.f - d.drag * dt, 0.f, 1.f);
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.vx = p.vx * drag + p.gx * dt;
+        p.vy = p.vy * drag + p.gy * dt;
+        p.x += p.vx * dt;
+        p.y += p.vy * dt;
+        p.rotation += p.spin * dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
+                     particles_.end());
+    if (!emitting_) {
+        return;
+    }
+    const float before = time_;
+    time_ += dt;
+    while (nextBurst_ < d.bursts.size() && d.bursts[nextBurst_].time <= time_) {
+        if (d.bursts[nextBurst_].time >= before || before == 0) {
+            Emit(d.bursts[nextBurst_].count, emitter);
+        }
+        ++nextBurst_;
+    }
+    if (d.rate > 0) {
+        carry_ += d.rate * (std::min(time_, d.duration) - std::min(before, d.duration));
+        const int n = static_cast<int>(carry_);
+        carry_ -= static_cast<float>(n);
+        Emit(n, emitter);
+    }
+    if (time_ >= d.duration) {
+        if (d.loop) {
+            time_ = std::fmod(time_, std::max(d.duration, 0.001f));
+            nextBurst_ = 0;
+            while (nextBurst_ < d.bursts.size() && d.bursts[nextBurst_].time < time_) {
+                ++nextBurst_;
+            }
+        } else {
+            emitting_ = false;
+        }
+    }
+}
+
+void ParticleSystem::AppendGeometry(const Affine& emitter, std::vector<Vertex>& vertices,
+                                    std::vector<int>& indices) const {
+    const EmitterDef& d = *def_;
+    for (const auto& p : particles_) {
+        const float t = std::clamp(p.age / p.life, 0.f, 1.f);
+        const Rgba c = MixColor(d.colorStart, d.colorEnd, t);
+        if (c.a == 0) {
+            continue;
+        }
+        float half = p.size * (1.f + (d.sizeEnd - 1.f) * t) * 0.5f;
+        float cx = p.x;
+        float cy = p.y;
+        if (!d.worldSpace) {
+            const auto w = emitter.Apply(p.x, p.y);
+            cx = w.x;
+            cy = w.y;
+            half *= emitter.ScaleX();
+        }
+        const float r = p.rotation * kPi / 180.f;
+        const float ux = std::cos(r) * half;
+        const float uy = std::sin(r) * half;
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back({cx - ux + uy, cy - uy - ux, c, 0, 0});
+        vertices.push_back({cx + ux + uy, cy + uy - ux, c, 1, 0});
+        vertices.push_back({cx + ux - uy, cy + uy + ux, c, 1, 1});
+        vertices.push_back({cx - ux - uy, cy - uy + ux, c, 0, 1});
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(base + k);
+        }
+    }
+}
+
+void ParticleSystem::Draw(Canvas& canvas, const Affine& emitter) const {
+    const EmitterDef& d = *def_;
+    if (d.sprite == 0) {
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        AppendGeometry(emitter, v, idx);
+        canvas.DrawTriangles(Canvas::Sprite::None, v, idx, d.additive);
+        return;
+    }
+    const auto sprite = static_cast<Canvas::Sprite>(d.sprite);
+    const float emitterScale = emitter.ScaleX();
+    for (const auto& p : particles_) {
+        const float t = std::clamp(p.age / p.life, 0.f, 1.f);
+        const Rgba c = MixColor(d.colorStart, d.colorEnd, t);
+        float size = p.size * (1.f + (d.sizeEnd - 1.f) * t);
+        float x = p.x;
+        float y = p.y;
+        if (!d.worldSpace) {
+            const auto w = emitter.Apply(p.x, p.y);
+            x = w.x;
+            y = w.y;
+            size *= emitterScale;
+        }
+        canvas.DrawSprite(sprite, x, y, size, c, d.additive);
+    }
+}
+
+void TrailRenderer::Update(float dt, float x, float y, float scale) {
+    scale_ = scale;
+    for (auto& p : points_) {
+        p.age += dt;
+    }
+    points_.erase(std::remove_if(points_.begin(), points_.end(),
+                                 [this](const Point& p) { return p.age >= def_->time; }),
+                  points_.end());
+    if (!emitting_) {
+        return;
+    }
+    if (points_.empty() || std::hypot(points_.back().x - x, points_.back().y - y) >=
+                               def_->minDistance * std::max(scale, 0.01f)) {
+        points_.push_back({x, y, 0});
+    } else {
+        // The head follows the object between drops.
+        points_.back().x = x;
+        points_.back().y = y;
+        points_.back().age = 0;
+    }
+}
+
+void TrailRenderer::AppendGeometry(std::vector<Vertex>& vertices, std::vector<int>& indices) const {
+    if (points_.size() < 2) {
+        return;
+    }
+    const int first = static_cast<int>(vertices.size());
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const Point& p = points_[i];
+        const Point& a = points_[i == 0 ? 0 : i - 1];
+        const Point& b = points_[i + 1 < points_.size() ? i + 1 : i];
+        float nx = -(b.y - a.y);
+        float ny = b.x - a.x;
+        const float len = std::hypot(nx, ny);
+        if (len > 0) {
+            nx /= len;
+            ny /= len;
+        }
+        // Age 0 is the head (full width and colour), the tail fades.
+        const float t = std::clamp(p.age / def_->time, 0.f, 1.f);
+        const float w = (def_->width + (def_->widthEnd - def_->width) * t) * 0.5f * scale_;
+        const Rgba c = MixColor(def_->colorStart, def_->colorEnd, t);
+        vertices.push_back({p.x + nx * w, p.y + ny * w, c, 0.5f, 0});
+        vertices.push_back({p.x - nx * w, p.y - ny * w, c, 0.5f, 1});
+    }
+    for (int i = 0; i + 1 < static_cast<int>(points_.size()); ++i) {
+        const int k = first + 2 * i;
+        for (int v : {k, k + 1, k + 3, k, k + 3, k + 2}) {
+            indices.push_back(v);
+        }
+    }
+}
+
+ParticleEffect::ParticleEffect(std::shared_ptr<const EffectDef> def) : def_(std::move(def)) {
+    for (const auto& e : def_->systems) {
+        systems_.emplace_back(e);
+    }
+    if (def_->trail) {
+        trail_.emplace(*def_->trail);
+    }
+}
+
+void ParticleEffect::Play() {
+    for (auto& s : systems_) {
+        s.Play();
+    }
+}
+
+void ParticleEffect::Stop(bool clear) {
+    for (auto& s : systems_) {
+        s.Stop(clear);
+    }
+}
+
+bool ParticleEffect::isPlaying() const {
+    return std::any_of(systems_.begin(), systems_.end(),
+                       [](const ParticleSystem& s) { return s.isPlaying(); });
+}
+
+bool ParticleEffect::IsAlive() const {
+    return std::any_of(systems_.begin(), systems_.end(),
+                       [](const ParticleSystem& s) { return s.IsAlive(); }) ||
+           (trail_ && trail_->pointCount() > 0);
+}
+
+void ParticleEffect::Update(float dt, const Affine& parent) {
+    parent_ = parent;
+    const Affine m = Transform();
+    for (auto& s : systems_) {
+        s.Update(dt, m);
+    }
+    if (trail_) {
+        const auto p = m.Apply(0, 0);
+        trail_->Update(dt, p.x, p.y, m.ScaleX());
+    }
+}
+
+void ParticleEffect::Draw(Canvas& canvas) const {
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    if (trail_) {
+        trail_->AppendGeometry(v, idx);
+        canvas.DrawTriangles(Canvas::Sprite::None, v, idx, def_->trail->additive);
+    }
+    const Affine m = Transform();
+    for (const auto& s : systems_) {
+        s.Draw(canvas, m);
+    }
+}
+
+}  // namespace render

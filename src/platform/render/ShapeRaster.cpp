@@ -1,0 +1,132 @@
+#include "platform/render/ShapeRaster.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+// Distance from p to a rounded rectangle of half size (hx, hy) centred at 0; negative inside.
+float RoundRectDistance(float px, float py, float hx, float hy, float r) {
+    const float qx = std::abs(px) - hx + r;
+    const float qy = std::abs(py) - hy + r;
+    const float ox = std::max(qx, 0.f);
+    const float oy = std::max(qy, 0.f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+}
+
+float EllipseDistance(float px, float py, float hx, float hy) {
+    // A first-order approximation, exact enough for edges one pixel wide.
+    if (hx <= 0 || hy <= 0) {
+        return 1.f;
+    }
+    const float k0 = std::sqrt((px * px) / (hx * hx) + (py * py) / (hy * hy));
+    const float k1 = std::sqrt((px * px) / (hx * hx * hx * hx) + (py * py) / (hy * hy * hy * hy));
+    return k1 > 0 ? k0 * (k0 - 1.f) / k1 : -std::min(hx, hy);
+}
+
+std::uint8_t Lerp(std::uint8_t a, std::uint8_t b, float t) {
+    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
+}
+
+Rgba Mix(Rgba a, Rgba b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+float SmoothStep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
+}  // namespace
+
+int ShapeSpec::Pad() const {
+    if (blur > 0) {
+        return static_cast<int>(std::ceil(blur));
+    }
+    if (shadowBlur > 0 && shadow.a > 0) {
+        return static_cast<int>(std::ceil(shadowBlur + std::abs(shadowOffsetY)));
+    }
+    return 0;
+}
+
+SDL_Surface* RasterizeShape(const ShapeSpec& spec) {
+    const int pad = spec.Pad();
+    const bool dropShadow = spec.blur <= 0 && spec.shadowBlur > 0 && spec.shadow.a > 0;
+    const int w = std::max(1, spec.width + 2 * pad);
+    const int h = std::max(1, spec.height + 2 * pad);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) {
+        return nullptr;
+    }
+    const float hx = static_cast<float>(spec.width) * 0.5f;
+    const float hy = static_cast<float>(spec.height) * 0.5f;
+    const float r = std::clamp(spec.radius, 0.f, std::min(hx, hy));
+    const float cx = static_cast<float>(w) * 0.5f;
+    const float cy = static_cast<float>(h) * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        const float py = static_cast<float>(y) + 0.5f - cy;
+        for (int x = 0; x < w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - cx;
+            const float d = spec.ellipse ? EllipseDistance(px, py, hx, hy)
+                                         : RoundRectDistance(px, py, hx, hy, r);
+            Rgba c;
+            float coverage = 0;
+            if (spec.blur > 0) {
+                coverage = 1.f - SmoothStep(-spec.blur * 0.5f, spec.blur, d);
+                c = spec.fill;
+            } else {
+                coverage = std::clamp(0.5f - d, 0.f, 1.f);
+                if (coverage <= 0 && !dropShadow) {
+                    row[x] = 0;
+                    continue;
+                }
+                const float t = spec.gradient == GradientDir::Vertical
+                                    ? (static_cast<float>(y) + 0.5f) / static_cast<float>(h)
+                                : spec.gradient == GradientDir::Horizontal
+                                    ? (static_cast<float>(x) + 0.5f) / static_cast<float>(w)
+                                    : 0.f;
+                c = spec.gradient == GradientDir::None ? spec.fill : Mix(spec.fill, spec.fill2, t);
+                if (spec.borderWidth > 0) {
+                    // Inside the border band the border colour covers the fill.
+                    const float inner = std::clamp(0.5f - (d + spec.borderWidth), 0.f, 1.f);
+                    c = Mix(spec.border, c, inner);
+                }
+            }
+            if (dropShadow && coverage < 1.f) {
+                // The shape over its shadow, composited here once instead of on every frame.
+                const float sd = spec.ellipse
+                                     ? EllipseDistance(px, py - spec.shadowOffsetY, hx, hy)
+                                     : RoundRectDistance(px, py - spec.shadowOffsetY, hx, hy, r);
+                const float sa = (1.f - SmoothStep(-spec.shadowBlur * 0.5f, spec.shadowBlur, sd)) *
+                                 static_cast<float>(spec.shadow.a) / 255.f;
+                const float fa = static_cast<float>(c.a) / 255.f * coverage;
+                const float outA = fa + sa * (1.f - fa);
+                if (outA <= 0.f) {
+                    row[x] = 0;
+                    continue;
+                }
+                auto ch = [&](std::uint8_t fc, std::uint8_t scol) {
+                    return static_cast<std::uint32_t>(
+                        std::lround((fc * fa + scol * sa * (1.f - fa)) / outA));
+                };
+                row[x] = (static_cast<std::uint32_t>(std::lround(outA * 255.f)) << 24) |
+                         (ch(c.r, spec.shadow.r) << 16) | (ch(c.g, spec.shadow.g) << 8) |
+                         ch(c.b, spec.shadow.b);
+                continue;
+            }
+            const auto a = static_cast<std::uint8_t>(std::lround(c.a * coverage));
+            row[x] = (static_cast<std::uint32_t>(a) << 24) |
+                     (static_cast<std::uint32_t>(c.r) << 16) |
+                     (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+        }
+    }
+    return s;
+}
+
+}  // namespace render

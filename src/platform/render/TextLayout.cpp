@@ -1,0 +1,516 @@
+#include "platform/render/TextLayout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace render {
+
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            ok = (cc >> 6) == 2;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) {
+            // A damaged byte becomes the replacement character instead of ending the text.
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+}
+
+namespace {
+
+bool ParseHexColor(std::string_view hex, Rgba base, Rgba& out) {
+    if (!hex.empty() && hex[0] == '#') {
+        hex.remove_prefix(1);
+    }
+    if (hex.size() != 6 && hex.size() != 8) {
+        return false;
+    }
+    std::uint32_t v = 0;
+    for (char c : hex) {
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (d < 0) {
+            return false;
+        }
+        v = (v << 4) | static_cast<std::uint32_t>(d);
+    }
+    out = base;
+    if (hex.size() == 8) {
+        out.a = static_cast<std::uint8_t>(v >> 24);
+    }
+    out.r = static_cast<std::uint8_t>(v >> 16);
+    out.g = static_cast<std::uint8_t>(v >> 8);
+    out.b = static_cast<std::uint8_t>(v);
+    return true;
+}
+
+}  // namespace
+
+std::vector<TextSpan> ParseColorMarkup(std::string_view text, Rgba base) {
+    std::vector<TextSpan> spans;
+    std::vector<Rgba> stack{base};
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) {
+            if (!spans.empty() && spans.back().color == stack.back()) {
+                spans.back().text += current;
+            } else {
+                spans.push_back({current, stack.back()});
+            }
+            current.clear();
+        }
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '[') {
+            const size_t close = text.find(']', i);
+            if (close != std::string_view::npos) {
+                const std::string_view tag = text.substr(i + 1, close - i - 1);
+                Rgba c;
+                if (tag.rfind("color=", 0) == 0 && ParseHexColor(tag.substr(6), stack.back(), c)) {
+                    flush();
+                    stack.push_back(c);
+                    i = close + 1;
+                    continue;
+                }
+                if (tag == "/color" && stack.size() > 1) {
+                    flush();
+                    stack.pop_back();
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        current += text[i];
+        ++i;
+    }
+    flush();
+    return spans;
+}
+
+Script ClassifyCodepoint(char32_t cp) {
+    if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
+        (cp >= 0x08A0 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
+        (cp >= 0xFE70 && cp <= 0xFEFF)) {
+        return Script::Arabic;
+    }
+    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) ||
+        (cp >= 0xAC00 && cp <= 0xD7AF)) {
+        return Script::Hangul;
+    }
+    if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF)) {
+        return Script::Cjk;
+    }
+    if ((cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0x2B50 ||
+        cp == 0x2B55 || cp == 0x2764) {
+        return Script::Emoji;
+    }
+    // Joiners and selectors stay with the picture they belong to.
+    if (cp == 0x200D || cp == 0xFE0F || (cp >= 0x1F3FB && cp <= 0x1F3FF)) {
+        return Script::Neutral;
+    }
+    if (cp < 0x80) {
+        const bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+        return letter ? Script::Latin : Script::Neutral;
+    }
+    if ((cp >= 0x2000 && cp <= 0x206F) || cp == 0xA0 || (cp >= 0xA1 && cp <= 0xBF) || cp == 0xD7 ||
+        cp == 0xF7) {
+        return Script::Neutral;
+    }
+    return Script::Latin;
+}
+
+namespace {
+
+struct Glyph {
+    char32_t cp;
+    Face face;
+    Rgba color;
+    bool rtl;
+};
+
+Face PreferredFace(Script s) {
+    switch (s) {
+        case Script::Arabic:
+            return Face::Arabic;
+        case Script::Cjk:
+            return Face::Cjk;
+        case Script::Hangul:
+            return Face::Korean;
+        case Script::Emoji:
+            return Face::Emoji;
+        default:
+            return Face::Latin;
+    }
+}
+
+Face ChooseFace(FontLibrary& fonts, char32_t cp, Script script, const Face* previous) {
+    if (script == Script::Neutral && previous != nullptr && *previous != Face::Emoji &&
+        fonts.Provides(*previous, cp)) {
+        return *previous;
+    }
+    if (script == Script::Neutral && previous != nullptr && *previous == Face::Emoji &&
+        (cp == 0x200D || cp == 0xFE0F || (cp >= 0x1F3FB && cp <= 0x1F3FF))) {
+        return Face::Emoji;
+    }
+    const Face preferred = PreferredFace(script);
+    if (fonts.Provides(preferred, cp)) {
+        return preferred;
+    }
+    for (Face f : {Face::Latin, Face::Arabic, Face::Cjk, Face::Korean, Face::Emoji}) {
+        if (f != preferred && fonts.Provides(f, cp)) {
+            return f;
+        }
+    }
+    // Nothing has it: the first face that exists draws its missing-glyph box.
+    for (Face f : {Face::Latin, Face::Cjk, Face::Arabic}) {
+        if (fonts.Has(f)) {
+            return f;
+        }
+    }
+    return Face::Latin;
+}
+
+// Emoji are drawn from their single strike scaled to the line; this is their scale.
+float EmojiScale(FontLibrary& fonts, int size) {
+    const int strike = fonts.EmojiStrikeHeight();
+    return strike > 0 ? static_cast<float>(size) * 1.17f / static_cast<float>(strike) : 0.f;
+}
+
+float RunWidth(FontLibrary& fonts, Face face, const std::string& utf8, const TextStyle& style) {
+    TTF_Font* font = fonts.Get(face, style.size, style.bold);
+    if (font == nullptr || utf8.empty()) {
+        return 0.f;
+    }
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) {
+        return 0.f;
+    }
+    if (face == Face::Emoji) {
+        return static_cast<float>(w) * EmojiScale(fonts, style.size);
+    }
+    return static_cast<float>(w);
+}
+
+bool IsSpace(char32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0;
+}
+
+// Closing punctuation must not begin a line.
+bool NoBreakBefore(char32_t cp) {
+    switch (cp) {
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case '.':
+        case ',':
+        case '!':
+        case '?':
+        case ':':
+        case ';':
+        case ')':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Splits glyphs [begin, end) into runs of one face, colour and direction, in logical order.
+std::vector<TextRun> MakeRuns(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begin,
+                              size_t end, const TextStyle& style) {
+    std::vector<TextRun> runs;
+    for (size_t i = begin; i < end; ++i) {
+        if (runs.empty() || runs.back().face != g[i].face || !(runs.back().color == g[i].color)) {
+            TextRun r;
+            r.face = g[i].face;
+            r.color = g[i].color;
+            r.rtl = g[i].rtl;
+            runs.push_back(std::move(r));
+        }
+        AppendUtf8(runs.back().utf8, g[i].cp);
+    }
+    for (auto& r : runs) {
+        r.width = RunWidth(fonts, r.face, r.utf8, style);
+    }
+    return runs;
+}
+
+float Width(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begin, size_t end,
+            const TextStyle& style) {
+    float w = 0;
+    for (const auto& r : MakeRuns(fonts, g, begin, end, style)) {
+        w += r.width;
+    }
+    return w;
+}
+
+}  // namespace
+
+float TextLayout::LineHeight(int size, bool bold) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    for (Face f : {Face::Latin, Face::Cjk, Face::Arabic}) {
+        if (TTF_Font* font = fonts.Get(f, size, bold)) {
+            return static_cast<float>(TTF_FontLineSkip(font));
+        }
+    }
+    return std::ceil(static_cast<float>(size) * 1.36f);
+}
+
+TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle& style) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    std::vector<Glyph> glyphs;
+    const Face* previous = nullptr;
+    for (const auto& span : spans) {
+        for (char32_t cp : DecodeUtf8(span.text)) {
+            if (cp == '\r') {
+                continue;
+            }
+            const Script script = ClassifyCodepoint(cp);
+            Glyph g{cp, Face::Latin, span.color, false};
+            if (cp != '\n') {
+                g.face = ChooseFace(fonts, cp, script, previous);
+                g.rtl = g.face == Face::Arabic;
+                previous = &glyphs.emplace_back(g).face;
+            } else {
+                glyphs.push_back(g);
+                previous = nullptr;
+            }
+        }
+    }
+
+    TextBlock block;
+    block.size = style.size;
+    block.bold = style.bold;
+    for (const auto& g : glyphs) {
+        const Script s = ClassifyCodepoint(g.cp);
+        if (s != Script::Neutral) {
+            block.rtl = s == Script::Arabic;
+            break;
+        }
+    }
+
+    // Break into lines: greedy over the break opportunities.
+    std::vector<std::pair<size_t, size_t>> lines;
+    size_t lineStart = 0;
+    size_t i = 0;
+    const float limit = style.maxWidth;
+    while (i <= glyphs.size()) {
+        if (i == glyphs.size() || glyphs[i].cp == '\n') {
+            lines.emplace_back(lineStart, i);
+            lineStart = i + 1;
+            if (i == glyphs.size()) {
+                break;
+            }
+            ++i;
+            continue;
+        }
+        if (limit > 0) {
+            // Find the end of the next unbreakable piece.
+            size_t j = i + 1;
+            const bool cjk = ClassifyCodepoint(glyphs[i].cp) == Script::Cjk;
+            if (!cjk && !IsSpace(glyphs[i].cp)) {
+                while (j < glyphs.size() && glyphs[j].cp != '\n' && !IsSpace(glyphs[j].cp) &&
+                       ClassifyCodepoint(glyphs[j].cp) != Script::Cjk) {
+                    ++j;
+                }
+            }
+            while (j < glyphs.size() && NoBreakBefore(glyphs[j].cp)) {
+                ++j;
+            }
+            // Spaces hang at the end of the line; they never push a word down.
+            size_t trimmed = j;
+            while (trimmed > lineStart && IsSpace(glyphs[trimmed - 1].cp)) {
+                --trimmed;
+            }
+            if (trimmed > lineStart && i > lineStart &&
+                Width(fonts, glyphs, lineStart, trimmed, style) > limit) {
+                lines.emplace_back(lineStart, i);
+                lineStart = i;
+                while (lineStart < glyphs.size() && IsSpace(glyphs[lineStart].cp)) {
+                    ++lineStart;
+                }
+                i = lineStart;
+                continue;
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+
+    const float lineHeight = LineHeight(style.size, style.bold);
+    float y = 0;
+    for (auto [b, e] : lines) {
+        size_t end = e;
+        while (end > b && IsSpace(glyphs[end - 1].cp)) {
+            --end;
+        }
+        TextLine line;
+        line.runs = MakeRuns(fonts, glyphs, b, end, style);
+        // Right-to-left paragraphs show their runs from the right.
+        if (block.rtl) {
+            std::reverse(line.runs.begin(), line.runs.end());
+        }
+        float x = 0;
+        float ascent = 0;
+        float descent = 0;
+        for (auto& r : line.runs) {
+            r.x = x;
+            x += r.width;
+            TTF_Font* f = fonts.Get(r.face, style.size, style.bold);
+            if (f != nullptr && r.face != Face::Emoji) {
+                ascent = std::max(ascent, static_cast<float>(TTF_FontAscent(f)));
+                descent = std::max(descent, static_cast<float>(-TTF_FontDescent(f)));
+            }
+        }
+        line.width = x;
+        line.top = y;
+        // Arabic reaches higher and lower than Latin; its lines grow so that nothing is cut.
+        line.height = std::max(lineHeight, std::ceil(ascent + descent));
+        line.baseline = ascent > 0 ? ascent + std::floor((line.height - ascent - descent) * 0.5f)
+                                   : line.height * 0.8f;
+        block.width = std::max(block.width, line.width);
+        y += line.height + style.lineSpacing;
+        block.lines.push_back(std::move(line));
+    }
+    block.height = block.lines.empty() ? 0 : y - style.lineSpacing;
+    const float boxWidth = limit > 0 ? std::max(limit, block.width) : block.width;
+    for (auto& line : block.lines) {
+        TextAlign align = style.align;
+        // A right-to-left paragraph starts at the right edge.
+        if (block.rtl && align == TextAlign::Left) {
+            align = TextAlign::Right;
+        }
+        const float slack = (limit > 0 ? boxWidth : block.width) - line.width;
+        line.offset = align == TextAlign::Left     ? 0
+                      : align == TextAlign::Center ? slack * 0.5f
+                                                   : slack;
+    }
+    if (limit > 0) {
+        block.width = boxWidth;
+    }
+    return block;
+}
+
+float TextLayout::MeasureWidth(std::string_view markup, const TextStyle& style) {
+    TextStyle one = style;
+    one.maxWidth = 0;
+    return Layout(markup, Rgba{}, one).width;
+}
+
+SDL_Surface* RasterizeText(const TextBlock& block) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    const int w = std::max(1, static_cast<int>(std::ceil(block.width)));
+    const int h = std::max(1, static_cast<int>(std::ceil(block.height)));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) {
+        engine::Log::Error(std::string("Text: cannot create a surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, 0);
+    const float emojiScale = EmojiScale(fonts, block.size);
+    for (const auto& line : block.lines) {
+        for (const auto& run : line.runs) {
+            if (run.utf8.empty() || run.width <= 0) {
+                continue;
+            }
+            TTF_Font* font = fonts.Get(run.face, block.size, block.bold);
+            if (font == nullptr) {
+                continue;
+            }
+            const SDL_Color c{run.color.r, run.color.g, run.color.b, run.color.a};
+            SDL_Surface* piece = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), c);
+            if (piece == nullptr) {
+                continue;
+            }
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(piece);
+            if (argb == nullptr) {
+                continue;
+            }
+            const float x = line.offset + run.x;
+            if (run.face == Face::Emoji) {
+                // Scaled from the strike and centred on the line.
+                const int dw =
+                    static_cast<int>(std::lround(static_cast<float>(argb->w) * emojiScale));
+                const int dh =
+                    static_cast<int>(std::lround(static_cast<float>(argb->h) * emojiScale));
+                SDL_Rect dst{static_cast<int>(std::lround(x)),
+                             static_cast<int>(std::lround(
+                                 line.top + (line.height - static_cast<float>(dh)) * 0.5f)),
+                             dw, dh};
+                SDL_Rect clipped;
+                const SDL_Rect bounds{0, 0, w, h};
+                if (dw > 0 && dh > 0 && SDL_IntersectRect(&dst, &bounds, &clipped) &&
+                    clipped.w == dst.w && clipped.h == dst.h) {
+                    SDL_SoftStretchLinear(argb, nullptr, out, &dst);
+                } else if (dw > 0 && dh > 0) {
+                    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+                    SDL_BlitScaled(argb, nullptr, out, &dst);
+                }
+            } else {
+                // Runs do not overlap, so copying keeps the glyphs' own alpha exact.
+                SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{
+                    static_cast<int>(std::lround(x)),
+                    static_cast<int>(std::lround(line.top + line.baseline -
+                                                 static_cast<float>(TTF_FontAscent(font)))),
+                    argb->w, argb->h};
+                SDL_BlitSurface(argb, nullptr, out, &dst);
+            }
+            SDL_FreeSurface(argb);
+        }
+    }
+    return out;
+}
+
+}  // namespace render

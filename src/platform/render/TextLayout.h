@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/render/Rgba.h"
+
+struct SDL_Surface;
+
+namespace render {
+
+// One piece of text in one colour, as the colour markup "[color=#rrggbb]...[/color]" gives it.
+struct TextSpan {
+    std::string text;
+    Rgba color;
+};
+
+// Splits colour markup into spans; unknown or unbalanced tags stay as plain text.
+std::vector<TextSpan> ParseColorMarkup(std::string_view text, Rgba base);
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    int size = 24;  // pixels
+    bool bold = false;
+    TextAlign align = TextAlign::Left;
+    float lineSpacing = 0;  // extra pixels between lines
+    float maxWidth = 0;     // wrap width; 0 keeps each paragraph on one line
+};
+
+// A stretch of a line drawn with one face and one colour, already in visual order.
+struct TextRun {
+    Face face = Face::Latin;
+    Rgba color;
+    std::string utf8;
+    float x = 0;  // from the left of the line
+    float width = 0;
+    bool rtl = false;
+};
+
+struct TextLine {
+    std::vector<TextRun> runs;
+    float width = 0;
+    float top = 0;       // from the top of the block
+    float baseline = 0;  // from the top of the line
+    float height = 0;
+    float offset = 0;  // alignment inside the block
+};
+
+struct TextBlock {
+    std::vector<TextLine> lines;
+    float width = 0;
+    float height = 0;
+    bool rtl = false;  // the paragraph direction of the first line
+    int size = 0;
+    bool bold = false;
+};
+
+// The script a character belongs to, for choosing its face and its direction.
+enum class Script { Neutral, Latin, Arabic, Cjk, Hangul, Emoji };
+Script ClassifyCodepoint(char32_t cp);
+
+// Lays text out with the fallback chain: each character goes to the first face of its script
+// that has it (then to any face that has it), runs are shaped per face by SDL_ttf's HarfBuzz,
+// Arabic runs right to left, lines break at spaces and between CJK characters.
+class TextLayout {
+  public:
+    static TextBlock Layout(const std::vector<TextSpan>& spans, const TextStyle& style);
+    static TextBlock Layout(std::string_view markup, Rgba color, const TextStyle& style) {
+        return Layout(ParseColorMarkup(markup, color), style);
+    }
+    // The width of the text on one line.
+    static float MeasureWidth(std::string_view markup, const TextStyle& style);
+    // The height of one line of the given size.
+    static float LineHeight(int size, bool bold);
+};
+
+// Renders a laid-out block into a new 32-bit surface with straight alpha (the caller frees it
+// with SDL_FreeSurface). For high-DPI output lay the text out at the output size.
+SDL_Surface* RasterizeText(const TextBlock& block);
+
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace render

@@ -1,0 +1,296 @@
+#include "platform/render/TreeRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/render/Canvas.h"
+#include "platform/render/Effects.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GGraph.h"
+#include "platform/ui/GImage.h"
+#include "platform/ui/GLoader.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTextField.h"
+#include "platform/ui/UIPackage.h"
+
+namespace render {
+
+namespace {
+
+Affine ToAffine(const ui::Affine2D& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+Rgba ToRgba(ui::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// A drawing step collected from the tree: layers are drawn in order, and within a layer the
+// steps keep the tree's order.
+struct Step {
+    int layer;
+    int order;
+    const ui::GObject* object;
+    const EffectInstance* effect;
+    float alpha;
+    bool grayed;
+    // The clip rectangle in design space (w < 0: none).
+    float clip[4];
+};
+
+struct Collector {
+    std::vector<Step> steps;
+    std::map<const ui::GObject*, std::vector<const EffectInstance*>> effects;
+    int order = 0;
+
+    void Visit(const ui::GObject& o, float parentAlpha, bool parentGrayed, const float* clip) {
+        if (!o.internalVisible() || o.isDisposed()) {
+            return;
+        }
+        const float alpha = parentAlpha * o.alpha();
+        if (alpha <= 0.001f) {
+            return;
+        }
+        const bool grayed = parentGrayed || o.grayed();
+        float ownClip[4] = {clip[0], clip[1], clip[2], clip[3]};
+        steps.push_back({o.renderLayer(),
+                         order++,
+                         &o,
+                         nullptr,
+                         alpha,
+                         grayed,
+                         {clip[0], clip[1], clip[2], clip[3]}});
+        if (const auto* com = dynamic_cast<const ui::GComponent*>(&o)) {
+            if (com->clipping()) {
+                const ui::Rect r = o.TransformRect({0, 0, o.width(), o.height()}, nullptr);
+                float x0 = r.x;
+                float y0 = r.y;
+                float x1 = r.x + r.width;
+                float y1 = r.y + r.height;
+                if (clip[2] >= 0) {
+                    x0 = std::max(x0, clip[0]);
+                    y0 = std::max(y0, clip[1]);
+                    x1 = std::min(x1, clip[0] + clip[2]);
+                    y1 = std::min(y1, clip[1] + clip[3]);
+                }
+                ownClip[0] = x0;
+                ownClip[1] = y0;
+                ownClip[2] = std::max(0.f, x1 - x0);
+                ownClip[3] = std::max(0.f, y1 - y0);
+            }
+            for (const auto& child : com->children()) {
+                Visit(*child, alpha, grayed, ownClip);
+            }
+        }
+        // Effects parented here draw after the object's own subtree, at its layer.
+        if (auto it = effects.find(&o); it != effects.end()) {
+            for (const EffectInstance* e : it->second) {
+                steps.push_back({e->layer(),
+                                 order++,
+                                 &o,
+                                 e,
+                                 alpha,
+                                 false,
+                                 {ownClip[0], ownClip[1], ownClip[2], ownClip[3]}});
+            }
+        }
+    }
+};
+
+TextAlign ToAlign(ui::AlignType a) {
+    return a == ui::AlignType::Center  ? TextAlign::Center
+           : a == ui::AlignType::Right ? TextAlign::Right
+                                       : TextAlign::Left;
+}
+
+void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& rect, const Affine& m,
+              float alpha, Rgba tint, ui::FlipType flip) {
+    if (!item || rect.width <= 0 || rect.height <= 0) {
+        return;
+    }
+    Affine local = m * Affine::Translate(rect.x, rect.y);
+    if (flip == ui::FlipType::Horizontal || flip == ui::FlipType::Both) {
+        local = local * Affine::Translate(rect.width, 0) * Affine::Scale(-1, 1);
+    }
+    if (flip == ui::FlipType::Vertical || flip == ui::FlipType::Both) {
+        local = local * Affine::Translate(0, rect.height) * Affine::Scale(1, -1);
+    }
+    if (!item->emoji.empty()) {
+        canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha);
+    } else if (!item->file.empty()) {
+        canvas.DrawImageFile(item->file, rect.width, rect.height, local, alpha, tint);
+    }
+}
+
+void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float alpha) {
+    const ui::TextFormat& f = t.format();
+    std::vector<TextSpan> spans;
+    for (const auto& run : t.runs()) {
+        spans.push_back({run.text, ToRgba(run.color)});
+    }
+    if (spans.empty()) {
+        return;
+    }
+    TextStyle style;
+    style.size = std::max(1, static_cast<int>(std::lround(f.style.size)));
+    style.bold = f.style.bold;
+    style.align = ToAlign(f.align);
+    style.lineSpacing = f.style.lineSpacing;
+    const bool wraps = !t.singleLine() && t.autoSize() != ui::AutoSizeType::Both;
+    style.maxWidth = wraps ? t.width() : 0;
+    if (t.autoSize() == ui::AutoSizeType::Shrink && t.textSize().x > t.width() && t.width() > 0) {
+        // Shrink the font until the text fits its box.
+        style.size = std::max(6, static_cast<int>(std::floor(static_cast<float>(style.size) *
+                                                             t.width() / t.textSize().x)));
+        style.maxWidth = 0;
+    }
+    const VAlign valign = f.verticalAlign == ui::VertAlignType::Middle   ? VAlign::Middle
+                          : f.verticalAlign == ui::VertAlignType::Bottom ? VAlign::Bottom
+                                                                         : VAlign::Top;
+    auto recolored = [&](ui::Color c) {
+        std::vector<TextSpan> out = spans;
+        for (auto& s : out) {
+            s.color = Rgba{c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * s.color.a / 255)};
+        }
+        return out;
+    };
+    if (f.shadowOffset.x != 0 || f.shadowOffset.y != 0) {
+        canvas.DrawTextSpans(recolored(f.shadowColor), style, t.width(), t.height(), valign,
+                             m * Affine::Translate(f.shadowOffset.x, f.shadowOffset.y), alpha);
+    }
+    if (f.outline > 0) {
+        const auto outline = recolored(f.outlineColor);
+        const float o = f.outline;
+        const float d = o * 0.7071f;
+        const float offsets[8][2] = {{o, 0}, {-o, 0}, {0, o},  {0, -o},
+                                     {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const auto& off : offsets) {
+            canvas.DrawTextSpans(outline, style, t.width(), t.height(), valign,
+                                 m * Affine::Translate(off[0], off[1]), alpha);
+        }
+    }
+    canvas.DrawTextSpans(spans, style, t.width(), t.height(), valign, m, alpha);
+}
+
+void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha) {
+    if (g.shape() == ui::ShapeType::Empty || g.width() <= 0 || g.height() <= 0) {
+        return;
+    }
+    ShapeSpec spec;
+    spec.fill = ToRgba(g.fillColor());
+    spec.ellipse = g.shape() == ui::ShapeType::Ellipse;
+    spec.radius = g.shape() == ui::ShapeType::RoundRect ? g.cornerRadius() : 0;
+    spec.borderWidth = g.lineSize();
+    spec.border = ToRgba(g.lineColor());
+    if (const auto& grad = g.gradient()) {
+        spec.fill2 = ToRgba(grad->to);
+        spec.gradient = grad->direction == ui::GradientDirection::Vertical
+                            ? GradientDir::Vertical
+                            : GradientDir::Horizontal;
+    }
+    if (g.shape() == ui::ShapeType::Rect && spec.borderWidth <= 0 && !g.gradient()) {
+        canvas.FillRect(g.width(), g.height(), spec.fill, m, alpha);
+        return;
+    }
+    canvas.DrawShape(spec, g.width(), g.height(), m, alpha);
+}
+
+void DrawStep(Canvas& canvas, const Step& s) {
+    SDL_Renderer* r = canvas.Renderer();
+    if (s.clip[2] >= 0) {
+        const Affine& v = canvas.View();
+        const auto p0 = v.Apply(s.clip[0], s.clip[1]);
+        const SDL_Rect rect{static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)),
+                            static_cast<int>(std::ceil(s.clip[2] * v.a)),
+                            static_cast<int>(std::ceil(s.clip[3] * v.d))};
+        if (rect.w <= 0 || rect.h <= 0) {
+            return;
+        }
+        SDL_RenderSetClipRect(r, &rect);
+    } else {
+        SDL_RenderSetClipRect(r, nullptr);
+    }
+    if (s.effect != nullptr) {
+        s.effect->effect().Draw(canvas);
+        return;
+    }
+    const ui::GObject& o = *s.object;
+    const Affine m = ToAffine(o.LocalToGlobalTransform());
+    // Grayed objects are drawn dimmed, as disabled controls are.
+    const Rgba gray{150, 150, 150, 255};
+    switch (o.type()) {
+        case ui::ObjectType::Graph:
+            DrawGraph(canvas, static_cast<const ui::GGraph&>(o), m, s.alpha);
+            break;
+        case ui::ObjectType::Image: {
+            const auto& img = static_cast<const ui::GImage&>(o);
+            Rgba tint = ToRgba(img.color());
+            if (s.grayed) {
+                tint = Rgba{static_cast<std::uint8_t>(tint.r * gray.r / 255),
+                            static_cast<std::uint8_t>(tint.g * gray.g / 255),
+                            static_cast<std::uint8_t>(tint.b * gray.b / 255), tint.a};
+            }
+            DrawItem(canvas, img.item(), {0, 0, o.width(), o.height()}, m, s.alpha, tint,
+                     img.flip());
+            break;
+        }
+        case ui::ObjectType::Loader: {
+            const auto& l = static_cast<const ui::GLoader&>(o);
+            DrawItem(canvas, l.item(), l.contentRect(), m, s.alpha, ToRgba(l.color()),
+                     ui::FlipType::None);
+            break;
+        }
+        case ui::ObjectType::Text:
+        case ui::ObjectType::RichText:
+            DrawText(canvas, static_cast<const ui::GTextField&>(o), m, s.alpha);
+            break;
+        default:
+            break;
+    }
+}
+
+void Render(Canvas& canvas, Collector& c) {
+    std::stable_sort(c.steps.begin(), c.steps.end(), [](const Step& a, const Step& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    for (const Step& s : c.steps) {
+        DrawStep(canvas, s);
+    }
+    SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
+}
+
+}  // namespace
+
+void TreeRenderer::Draw(Canvas& canvas, ui::GRoot& root) {
+    Collector c;
+    std::vector<const EffectInstance*> rootEffects;
+    for (const auto& h : Effects::Live()) {
+        if (h->destroyed() || !h->active()) {
+            continue;
+        }
+        if (const ui::GObject* p = h->parent()) {
+            c.effects[p].push_back(h.get());
+        } else {
+            rootEffects.push_back(h.get());
+        }
+    }
+    const float none[4] = {0, 0, -1, -1};
+    c.Visit(root, 1.f, false, none);
+    for (const EffectInstance* e : rootEffects) {
+        c.steps.push_back({e->layer(), c.order++, &root, e, 1.f, false, {0, 0, -1, -1}});
+    }
+    Render(canvas, c);
+}
+
+void TreeRenderer::DrawObject(Canvas& canvas, const ui::GObject& object) {
+    Collector c;
+    const float none[4] = {0, 0, -1, -1};
+    c.Visit(object, 1.f, false, none);
+    Render(canvas, c);
+}
+
+}  // namespace render

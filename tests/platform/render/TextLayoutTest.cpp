@@ -1,0 +1,135 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/render/TextLayout.h"
+
+using render::Face;
+using render::Rgba;
+using render::TextLayout;
+using render::TextStyle;
+
+namespace {
+
+std::vector<Face> FacesOf(const render::TextBlock& block) {
+    std::vector<Face> faces;
+    for (const auto& line : block.lines) {
+        for (const auto& run : line.runs) {
+            faces.push_back(run.face);
+        }
+    }
+    return faces;
+}
+
+}  // namespace
+
+TEST(ColorMarkup, SplitsSpansAndKeepsBadTagsAsText) {
+    const Rgba white{};
+    const Rgba red{255, 0, 0, 255};
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::string, Rgba>> spans;
+    } cases[] = {
+        {"plain", {{"plain", white}}},
+        {"a[color=#ff0000]b[/color]c", {{"a", white}, {"b", red}, {"c", white}}},
+        {"[color=#80ff0000]x[/color]", {{"x", Rgba{255, 0, 0, 128}}}},
+        {"[color=#zzzzzz]x[/color]", {{"[color=#zzzzzz]x[/color]", white}}},
+        {"[color=#ff0000]open", {{"open", red}}},
+        {"[b]x", {{"[b]x", white}}},
+        {"[color=#ff0000", {{"[color=#ff0000", white}}},
+    };
+    for (const auto& c : cases) {
+        const auto spans = render::ParseColorMarkup(c.text, white);
+        ASSERT_EQ(spans.size(), c.spans.size()) << c.text;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].text, c.spans[i].first) << c.text;
+            EXPECT_EQ(spans[i].color, c.spans[i].second) << c.text;
+        }
+    }
+}
+
+TEST(TextLayout, EachScriptGoesToItsFaceOfTheChain) {
+    TextStyle style;
+    const auto block = TextLayout::Layout("Play Играть 开始 はじめ 시작 ", Rgba{}, style);
+    EXPECT_EQ(FacesOf(block), (std::vector<Face>{Face::Latin, Face::Cjk, Face::Korean}));
+    ASSERT_EQ(block.lines.size(), 1u);
+    EXPECT_EQ(block.lines[0].runs[0].utf8, "Play Играть ");
+
+    const auto emoji = TextLayout::Layout("Coins \xF0\x9F\x92\xB0 x3", Rgba{}, style);
+    EXPECT_EQ(FacesOf(emoji), (std::vector<Face>{Face::Latin, Face::Emoji, Face::Latin}));
+    EXPECT_GT(emoji.lines[0].runs[1].width, 10.f);
+}
+
+TEST(TextLayout, ArabicIsOneRightToLeftRunWithNumbersBesideIt) {
+    TextStyle style;
+    style.maxWidth = 400;
+    // "Level 12" in Arabic: the number is drawn in Noto Sans to the left of the words.
+    const auto block = TextLayout::Layout("المستوى 12", Rgba{}, style);
+    EXPECT_TRUE(block.rtl);
+    ASSERT_EQ(block.lines.size(), 1u);
+    const auto& runs = block.lines[0].runs;
+    ASSERT_GE(runs.size(), 1u);
+    EXPECT_EQ(runs.back().face, Face::Arabic);
+    EXPECT_TRUE(runs.back().rtl);
+    // A right-to-left line sits at the right edge of its box.
+    EXPECT_NEAR(block.lines[0].offset + block.lines[0].width, 400.f, 0.5f);
+}
+
+TEST(TextLayout, WrapsAtSpacesAndBetweenCjkCharacters) {
+    TextStyle style;
+    style.size = 24;
+    style.maxWidth = 200;
+    struct Case {
+        const char* text;
+        size_t minLines;
+    } cases[] = {
+        {"Link two tiles with the same picture by a line with at most two turns.", 3},
+        {"用不超过两个拐角的线连接两张相同的图片。消除所有图片即可过关。", 3},
+        {"同じ絵のタイルを二つ選んで線でつなぎましょう。", 2},
+        {"같은 그림의 타일 두 개를 선으로 연결하세요.", 2},
+        {"صل بين بلاطتين متطابقتين بخط لا يزيد عن منعطفين", 2},
+    };
+    for (const auto& c : cases) {
+        const auto block = TextLayout::Layout(c.text, Rgba{}, style);
+        EXPECT_GE(block.lines.size(), c.minLines) << c.text;
+        for (const auto& line : block.lines) {
+            EXPECT_LE(line.width, 200.f + 0.5f) << c.text;
+            ASSERT_FALSE(line.runs.empty()) << c.text;
+            const std::string& first = block.rtl ? line.runs.back().utf8 : line.runs[0].utf8;
+            EXPECT_NE(first.rfind("。", 0), 0u) << "line starts with a full stop: " << c.text;
+            EXPECT_NE(first.front(), ' ') << c.text;
+        }
+        // Lines are at least the Latin line height; taller scripts make them taller.
+        EXPECT_GE(
+            block.height,
+            static_cast<float>(block.lines.size()) * TextLayout::LineHeight(24, false) - 0.5f);
+        for (size_t i = 1; i < block.lines.size(); ++i) {
+            EXPECT_GE(block.lines[i].top, block.lines[i - 1].top + block.lines[i - 1].height);
+        }
+    }
+    // An explicit line break always breaks; a word wider than the box stays whole.
+    EXPECT_EQ(TextLayout::Layout("a\nb", Rgba{}, TextStyle{}).lines.size(), 2u);
+    style.maxWidth = 20;
+    EXPECT_EQ(TextLayout::Layout("Unbreakable", Rgba{}, style).lines.size(), 1u);
+}
+
+TEST(TextLayout, RasterizesEveryScriptWithInk) {
+    TextStyle style;
+    style.size = 28;
+    for (const char* text : {"Pelmora", "Настройки", "设置", "設定", "設定を", "설정", "الإعدادات",
+                             "\xF0\x9F\x90\xB6"}) {
+        const auto block = TextLayout::Layout(text, Rgba{20, 20, 20, 255}, style);
+        SDL_Surface* s = render::RasterizeText(block);
+        ASSERT_NE(s, nullptr);
+        int inked = 0;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                              y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                inked += (row[x] >> 24) > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 30) << text;
+        SDL_FreeSurface(s);
+    }
+}
