@@ -1,6 +1,6 @@
 #include "foundation/SoundManager.h"
 
-#include "foundation/AssetFiles.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/GRoot.h"
 
 namespace {
@@ -24,17 +24,13 @@ TableRowType SoundManager::GetTableType() const {
     return {"Sound", &Sound::Members(), [] { return std::make_unique<Sound>(); }};
 }
 
-std::string SoundManager::ClipPath(const std::string& resource) {
-    return AssetFiles::GeneratedRoot() + "/" + resource + ".wav";
-}
-
 engine::AudioClipPtr SoundManager::GetClipData(const std::string& name) {
     for (Sound* row : GetDatas()) {
         if (!row->Name || *row->Name != name) {
             continue;
         }
         if (!row->_Clip && row->URL) {
-            row->_Clip = engine::Audio::Backend().LoadClip(ClipPath("Sound/" + *row->URL));
+            row->_Clip = engine::Resources::LoadAudioClip("Sound/" + *row->URL);
         }
         return row->_Clip;
     }

@@ -40,9 +40,6 @@ class SoundManager : public TableManagerOf<SoundManager, Sound> {
     static void SetMusicEnabled(bool enabled);
     static bool MusicEnabled();
 
-    // The file of a clip resource such as "Sound/coin".
-    static std::string ClipPath(const std::string& resource);
-
     // Drops the table, the cached clips, both sources and the switches' state (tests).
     static void Reset();
 
