@@ -2,11 +2,12 @@
 
 #include <set>
 
-#include "app/AudioSoundSink.h"
+#include "foundation/AssetFiles.h"
 #include "foundation/LoadLocalTable.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/render/AudioSoundSink.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/ui/GRoot.h"
 
@@ -22,7 +23,8 @@ class SoundManagerTest : public ::testing::Test {
         SoundManager::Reset();
         engine::Audio::Reset();
         ui::GRoot::ResetInstance();
-        ui::GRoot::inst().SetSoundSink(std::make_shared<AudioSoundSink>());
+        ui::GRoot::inst().SetSoundSink(
+            std::make_shared<render::AudioSoundSink>(AssetFiles::GeneratedRoot()));
     }
     void TearDown() override {
         SoundManager::Reset();

@@ -37,6 +37,8 @@ class Controller {
 
     // Handlers run after the gears have been applied.
     int AddChangedHandler(ChangedHandler handler);
+    // Lets holders of a pointer to this controller find out that it is gone.
+    std::weak_ptr<void> token() const { return token_; }
     void RemoveChangedHandler(int handle);
 
   private:
@@ -50,6 +52,7 @@ class Controller {
     int previous_ = -1;
     std::vector<std::pair<int, std::shared_ptr<ChangedHandler>>> handlers_;
     int nextHandle_ = 1;
+    std::shared_ptr<char> token_ = std::make_shared<char>(0);
 };
 
 }  // namespace ui

@@ -16,6 +16,29 @@ void GButton::ConstructExtension() {
     UpdateState();
 }
 
+GButton::~GButton() {
+    // The controller belongs to an ancestor, which is torn down after its children.
+    if (related_ != nullptr && !relatedToken_.expired())
+        related_->RemoveChangedHandler(relatedHandler_);
+}
+
+void GButton::SetRelatedController(Controller* controller, int page) {
+    if (related_ != nullptr && !relatedToken_.expired())
+        related_->RemoveChangedHandler(relatedHandler_);
+    related_ = controller;
+    relatedToken_ = controller ? controller->token() : std::weak_ptr<void>();
+    relatedPage_ = page;
+    relatedHandler_ = 0;
+    if (related_ == nullptr)
+        return;
+    std::weak_ptr<void> alive = token();
+    relatedHandler_ = related_->AddChangedHandler([this, alive](Controller& c) {
+        if (!alive.expired())
+            selected(c.selectedIndex() == relatedPage_);
+    });
+    selected(related_->selectedIndex() == relatedPage_);
+}
+
 void GButton::HandleChildrenChanged() {
     // The title and icon children may be replaced by code; never keep a pointer to a gone one.
     if (titleObject_ != nullptr && GetChildIndex(titleObject_) < 0)
@@ -75,6 +98,8 @@ void GButton::ApplyClickState() {
             selected(!selected_);
         } else if (mode_ == ButtonMode::Radio) {
             selected(true);
+            if (related_ != nullptr && !relatedToken_.expired() && relatedPage_ >= 0)
+                related_->selectedIndex(relatedPage_);
         }
     }
     if (!sound_.empty())

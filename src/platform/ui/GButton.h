@@ -39,6 +39,12 @@ class GButton : public GComponent {
     float soundVolumeScale() const { return soundVolume_; }
     void soundVolumeScale(float value) { soundVolume_ = value; }
 
+    // A radio button tied to a page of a controller: tapping it selects the page, and it shows
+    // as selected exactly while that page is selected.
+    void SetRelatedController(Controller* controller, int page);
+    Controller* relatedController() const { return relatedToken_.expired() ? nullptr : related_; }
+    int relatedPage() const { return relatedPage_; }
+
     GObject* titleObject() const { return titleObject_; }
     GObject* iconObject() const { return iconObject_; }
 
@@ -46,6 +52,7 @@ class GButton : public GComponent {
     void FireClick();
 
     void ConstructExtension() override;
+    ~GButton() override;
 
   protected:
     void HandleClickBubble(EventContext& context) override;
@@ -69,6 +76,10 @@ class GButton : public GComponent {
     GObject* titleObject_ = nullptr;
     GObject* iconObject_ = nullptr;
     Controller* buttonController_ = nullptr;
+    Controller* related_ = nullptr;
+    std::weak_ptr<void> relatedToken_;
+    int relatedPage_ = -1;
+    int relatedHandler_ = 0;
 };
 
 }  // namespace ui

@@ -213,6 +213,7 @@ class Builder {
         BindGroups(com, built);
         for (auto& [child, d] : built)
             BindGears(com, *child, *d);
+        BindRadioButtons(com, built);
         // Gears on the component itself follow its own controllers (a tile's size switch).
         // Inline components' own gears belong to the parent, which binds them.
         if (fileRoot)
@@ -659,6 +660,35 @@ class Builder {
             if (child->type() == ObjectType::Group && !d->contains("size")) {
                 static_cast<GGroup*>(child)->UpdateBounds();
             }
+        }
+    }
+
+    // Radio buttons tied to a page of the parent's controller: "button": {"controller", "page"}.
+    void BindRadioButtons(GComponent& com,
+                          const std::vector<std::pair<GObject*, const json*>>& built) {
+        for (auto& [child, d] : built) {
+            auto b = d->find("button");
+            if (b == d->end() || !b->is_object() || !b->contains("controller"))
+                continue;
+            const std::string where = ChildWhere(child->name());
+            auto* button = dynamic_cast<GButton*>(child);
+            std::string name;
+            Read(*b, "controller", name, where);
+            Controller* c = com.FindController(name);
+            if (button == nullptr || c == nullptr) {
+                Fault(where, button ? "names a missing controller \"" + name + "\""
+                                    : "only buttons can be tied to a controller");
+                continue;
+            }
+            const json page = b->value("page", json(0));
+            const int index =
+                PageIndex(*c, page.is_string() ? page.get<std::string>() : page.dump());
+            if (index < 0) {
+                Fault(where, "names a missing page " + page.dump() + " of \"" + name + "\"");
+                continue;
+            }
+            button->mode(ButtonMode::Radio);
+            button->SetRelatedController(c, index);
         }
     }
 

@@ -65,12 +65,13 @@ TEST_F(PackageTest, ShowcaseBuildsWithEveryNameItUses) {
     EXPECT_NE(main->GetButton("soundBtn"), nullptr);
     EXPECT_NE(main->GetButton("tile"), nullptr);
     EXPECT_NE(main->GetList("list"), nullptr);
-    EXPECT_NE(main->GetCom("tabs"), nullptr);
+    EXPECT_NE(main->GetGroup("tabs"), nullptr);
+    for (const char* b : {"homeBtn", "listBtn", "setBtn"})
+        EXPECT_NE(main->GetButton(b), nullptr) << b;
     EXPECT_NE(main->GetButton("playBtn"), nullptr);
     EXPECT_NE(main->GetCom("toast"), nullptr);
-    for (const char* path :
-         {"tabs.homeBtn", "tabs.listBtn", "tabs.setBtn", "toast.title", "bar.title", "bar.bar",
-          "tile.bar", "tile.icon", "soundBtn.check", "playBtn.title"}) {
+    for (const char* path : {"toast.title", "bar.title", "bar.bar", "tile.bar", "tile.icon",
+                             "soundBtn.check", "playBtn.title"}) {
         EXPECT_NE(main->GetChildByPath(path), nullptr) << path;
     }
     // Controllers and transitions.
@@ -106,7 +107,11 @@ TEST_F(PackageTest, ShowcaseSwitchesDriveEveryGear) {
     auto* icon = main->GetLoader("icon");
     auto* sound = main->GetButton("soundBtn");
     EXPECT_FALSE(list->internalVisible());
-    tab->selectedPage("list");
+    EXPECT_TRUE(main->GetButton("homeBtn")->selected());
+    main->GetButton("listBtn")->FireClick();  // the tab buttons switch the page
+    EXPECT_EQ(tab->selectedPage(), "list");
+    EXPECT_FALSE(main->GetButton("homeBtn")->selected());
+    EXPECT_TRUE(main->GetButton("listBtn")->selected());
     EXPECT_TRUE(list->internalVisible());
     EXPECT_EQ(main->GetTextField("title")->text(), "Tasks");
     EXPECT_EQ(icon->item()->name, "0_3");

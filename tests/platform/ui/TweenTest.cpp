@@ -214,3 +214,23 @@ TEST_F(UiTest, ColourTweenReachesEndColour) {
 
 }  // namespace
 }  // namespace ui
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/ui/ToolkitHook.h"
+
+namespace ui {
+namespace {
+
+TEST_F(UiTest, ToolkitRunsInTheFrameLoopWithItsFrameTime) {
+    engine::ManualClock clock;
+    engine::FrameLoop loop(clock);
+    InstallToolkitHook(loop);
+    GObject obj;
+    obj.TweenMoveX(100, 1.0f).SetEase(EaseType::Linear);
+    loop.RunForMs(clock, 500, 16);
+    EXPECT_NEAR(obj.x(), 50, 1e-2f);
+}
+
+}  // namespace
+}  // namespace ui
