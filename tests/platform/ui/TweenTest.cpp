@@ -230,6 +230,17 @@ TEST_F(UiTest, ToolkitRunsInTheFrameLoopWithItsFrameTime) {
     obj.TweenMoveX(100, 1.0f).SetEase(EaseType::Linear);
     loop.RunForMs(clock, 500, 16);
     EXPECT_NEAR(obj.x(), 50, 1e-2f);
+    // Losing focus drops a touch in progress: no click when it ends after the return.
+    auto* button = root().Add(std::make_unique<GComponent>());
+    button->SetSize(100, 100);
+    int clicks = 0;
+    button->onClick().Add([&](EventContext&) { ++clicks; });
+    root().TouchBegin(0, {10, 10});
+    loop.SetFocus(false);
+    loop.SetFocus(true);
+    root().TouchEnd(0, {10, 10});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(root().touchCount(), 0);
 }
 
 }  // namespace
