@@ -24,6 +24,10 @@ TableRowType SoundManager::GetTableType() const {
     return {"Sound", &Sound::Members(), [] { return std::make_unique<Sound>(); }};
 }
 
+std::string SoundManager::ClipPath(const std::string& resource) {
+    return engine::Resources::Resolve(resource, {".wav", ".ogg", ".mp3"}).value_or("");
+}
+
 engine::AudioClipPtr SoundManager::GetClipData(const std::string& name) {
     for (Sound* row : GetDatas()) {
         if (!row->Name || *row->Name != name) {
