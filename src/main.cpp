@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -27,7 +28,7 @@ double MsSinceStart() {
 }
 
 void Usage() {
-    std::cerr << "usage: pelmora [--data-dir DIR] [--assets DIR]\n"
+    std::cerr << "usage: pelmora [--data-dir DIR] [--assets DIR] [--exit-after-frames N]\n"
                  "       pelmora --headless --script FILE|- [--data-dir DIR] [--assets DIR]\n";
 }
 
@@ -51,7 +52,7 @@ int RunHeadless(AppOptions options, const std::string& script) {
     return failures > 0 ? 1 : 0;
 }
 
-int RunWindowed(AppOptions options) {
+int RunWindowed(AppOptions options, long exitAfterFrames) {
     auto audio = render::MixerAudio::Open();
     if (audio) {
         engine::Audio::SetBackend(std::move(audio));
@@ -100,10 +101,17 @@ int RunWindowed(AppOptions options) {
         window->Present();
         if (first) {
             first = false;
+            // The wall-clock stamp lets a launcher measure from before the process existed.
+            const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
             engine::Log::Info("Pelmora: first frame drawn " + std::to_string(MsSinceStart()) +
-                              " ms after start");
+                              " ms after start (unix ms " + std::to_string(wall) + ")");
         }
         window->WaitForNextFrame(loop.targetFrameRate());
+        if (exitAfterFrames > 0 && loop.frameCount() >= exitAfterFrames) {
+            break;
+        }
     }
     loop.Quit();
     return 0;
@@ -115,6 +123,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     bool headless = false;
     std::string script;
+    std::string exitAfter;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -139,6 +148,11 @@ int main(int argc, char** argv) {
             if (!value(options.assets)) {
                 return 2;
             }
+        } else if (arg == "--exit-after-frames") {
+            // For measuring start-up and memory of a windowed run.
+            if (!value(exitAfter)) {
+                return 2;
+            }
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -157,5 +171,5 @@ int main(int argc, char** argv) {
         options.headless = true;
         return RunHeadless(std::move(options), script);
     }
-    return RunWindowed(std::move(options));
+    return RunWindowed(std::move(options), exitAfter.empty() ? 0 : std::atol(exitAfter.c_str()));
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/ShowcaseScene.h"
+#include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
@@ -72,7 +73,20 @@ void AppShell::Start() {
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.
     r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);
     r.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
-    r.SetSoundSink(std::make_shared<render::AudioSoundSink>(options_.assets));
+    auto sink = std::make_shared<render::AudioSoundSink>(options_.assets);
+    // Buttons name their sounds as the sound table does.
+    sink->SetNameResolver([](const std::string& name) -> engine::AudioClipPtr {
+        const std::string bare = name.rfind("Sound/", 0) == 0 ? name.substr(6) : name;
+        if (auto clip = SoundManager::GetClipData(bare)) {
+            return clip;
+        }
+        // A resource path of a generated clip ("Sound/coin").
+        const std::string file = SoundManager::ClipPath(name);
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec) ? engine::Audio::Backend().LoadClip(file)
+                                                          : nullptr;
+    });
+    r.SetSoundSink(sink);
     BuildShowcase();
 }
 

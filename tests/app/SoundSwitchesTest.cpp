@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/AudioSoundSink.h"
 #include "app/SoundSwitches.h"
 #include "economy/MyData.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -8,6 +7,8 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/AudioSoundSink.h"
 #include "platform/ui/GRoot.h"
 
 class WalletSoundSwitches : public ::testing::Test {
@@ -18,7 +19,8 @@ class WalletSoundSwitches : public ::testing::Test {
         SoundManager::Reset();
         engine::Audio::Reset();
         ui::GRoot::ResetInstance();
-        ui::GRoot::inst().SetSoundSink(std::make_shared<AudioSoundSink>());
+        ui::GRoot::inst().SetSoundSink(
+            std::make_shared<render::AudioSoundSink>(PELMORA_SOURCE_ASSETS));
         MyData::ResetForTests();
         MyData::SetAudioSwitches(&SoundSwitches::Shared());
     }
@@ -60,20 +62,4 @@ TEST_F(WalletSoundSwitches, StoredSwitchesOffApplyAtStart) {
     MyData::Load();
     EXPECT_FALSE(SoundManager::EffectsEnabled());
     EXPECT_FALSE(music->IsPlaying());
-}
-
-TEST(AudioSoundSinkTest, LoadsEachPathOnceAndReportsAMissingFileOnce) {
-    engine::Audio::Reset();
-    AudioSoundSink sink;
-    engine::LogCapture capture;
-    sink.PlayOneShot("Sound/coin", 0.5f);
-    sink.PlayOneShot("Sound/coin.wav", 1.f);
-    sink.PlayOneShot("Sound/no_such_clip", 1.f);
-    sink.PlayOneShot("Sound/no_such_clip", 1.f);
-    const auto& plays = engine::Audio::Null()->OneShots();
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].path, plays[1].path);
-    EXPECT_FLOAT_EQ(plays[0].volume, 0.5f);
-    EXPECT_EQ(capture.Count(engine::LogType::Error), 1);
-    engine::Audio::Reset();
 }

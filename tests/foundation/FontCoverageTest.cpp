@@ -1,77 +1,46 @@
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <sstream>
-#include <vector>
 
-#include "foundation/AssetFiles.h"
 #include "foundation/LgeLib.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/TextLayout.h"
 
 namespace {
 
-// The game's font chain: Latin, Greek and Cyrillic first, then Arabic, then Chinese and Japanese,
-// then Korean (the Debian build of the fallback font has no Hangul).
-const char* const kChain[] = {
-    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
-};
-
-std::vector<std::uint32_t> CodePoints(const std::string& s) {
-    std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < s.size(); ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+// Every character must be drawn by some face of the game's font chain; line breaks, tabs and a
+// byte-order mark draw nothing.
+void ExpectCovered(const std::string& text, const std::string& where) {
+    render::FontLibrary& fonts = render::FontLibrary::Shared();
+    for (char32_t cp : render::DecodeUtf8(text)) {
+        if (cp < 0x20 || cp == 0xFEFF) {
+            continue;
         }
-        out.push_back(cp);
-        i += 1 + extra;
+        bool covered = false;
+        for (int f = 0; f < static_cast<int>(render::Face::Count) && !covered; ++f) {
+            covered = fonts.Provides(static_cast<render::Face>(f), cp);
+        }
+        EXPECT_TRUE(covered) << where << ": no font has U+" << std::hex
+                             << static_cast<std::uint32_t>(cp) << " in \"" << text << "\"";
     }
-    return out;
 }
 
 class FontChain : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        for (const char* path : kChain) {
-            TTF_Font* font = TTF_OpenFont(path, 16);
-            ASSERT_NE(font, nullptr) << path << ": " << TTF_GetError();
-            fonts_.push_back(font);
-        }
-    }
-    void TearDown() override {
-        for (TTF_Font* f : fonts_) {
-            TTF_CloseFont(f);
-        }
-        TTF_Quit();
-    }
-    bool Covered(std::uint32_t cp) const {
-        if (cp < 0x20 || cp == 0xFEFF) {
-            return true;  // line breaks, tabs and a byte-order mark draw nothing
-        }
-        for (TTF_Font* f : fonts_) {
-            if (TTF_GlyphIsProvided32(f, cp)) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void ExpectCovered(const std::string& text, const std::string& where) {
-        for (std::uint32_t cp : CodePoints(text)) {
-            EXPECT_TRUE(Covered(cp))
-                << where << ": no font has U+" << std::hex << cp << " in \"" << text << "\"";
-        }
-    }
-    std::vector<TTF_Font*> fonts_;
+    void SetUp() override { ASSERT_TRUE(render::FontLibrary::Shared().Has(render::Face::Latin)); }
+    void TearDown() override { render::FontLibrary::Shutdown(); }
 };
 
 }  // namespace
+
+TEST_F(FontChain, HasEveryFaceTheTextsNeed) {
+    for (render::Face face :
+         {render::Face::Latin, render::Face::Arabic, render::Face::Cjk, render::Face::Korean}) {
+        EXPECT_TRUE(render::FontLibrary::Shared().Has(face)) << static_cast<int>(face);
+    }
+}
 
 TEST_F(FontChain, CoversEveryCodedText) {
     for (const auto& [key, text] : LgeLib::All()) {
@@ -83,8 +52,8 @@ TEST_F(FontChain, CoversEveryCodedText) {
 
 TEST_F(FontChain, CoversEveryTableText) {
     for (const char* table : {"Language", "Sound"}) {
-        const auto text = AssetFiles::ReadText(std::string("tables/") + table + ".txt");
-        ASSERT_TRUE(text.has_value()) << table;
+        const auto text = engine::Resources::LoadText(std::string("tables/") + table);
+        ASSERT_NE(text, nullptr) << table;
         ExpectCovered(*text, table);
     }
 }

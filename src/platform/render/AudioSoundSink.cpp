@@ -6,6 +6,12 @@ namespace render {
 
 void AudioSoundSink::PlayOneShot(const std::string& clip, float volume) {
     auto it = clips_.find(clip);
+    if (it == clips_.end() && resolver_ && clip.rfind("ui://", 0) != 0 && !clip.empty() &&
+        clip[0] != '/') {
+        if (auto found = resolver_(clip)) {
+            it = clips_.emplace(clip, std::move(found)).first;
+        }
+    }
     if (it == clips_.end()) {
         std::string path;
         if (clip.rfind("ui://", 0) == 0) {

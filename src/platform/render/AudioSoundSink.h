@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,10 +17,15 @@ class AudioSoundSink final : public ui::ISoundSink {
     explicit AudioSoundSink(std::string assetRoot) : root_(std::move(assetRoot)) {}
     void PlayOneShot(const std::string& clip, float volume) override;
     void StopAll() override {}
+    // Finds clips given by a sound's name (no folder, no package URL), e.g. from the sound table.
+    void SetNameResolver(std::function<engine::AudioClipPtr(const std::string&)> resolver) {
+        resolver_ = std::move(resolver);
+    }
 
   private:
     std::string root_;
     std::map<std::string, engine::AudioClipPtr> clips_;
+    std::function<engine::AudioClipPtr(const std::string&)> resolver_;
 };
 
 }  // namespace render

@@ -60,6 +60,7 @@ class GButton : public GComponent {
     void HandleTouchEndBubble(EventContext& context) override;
     void HandleTouchCancel() override;
     void HandleChildrenChanged() override;
+    void HandleGrayedChanged() override { UpdateState(); }
 
   private:
     void ApplyClickState();

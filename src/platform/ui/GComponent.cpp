@@ -227,6 +227,28 @@ GObject* GComponent::GetChildByPath(std::string_view path) const {
     return found;
 }
 
+std::string GComponent::text() const {
+    const GObject* title = FindChild("title");
+    return title ? title->text() : std::string();
+}
+
+void GComponent::text(const std::string& value) {
+    if (GObject* title = FindChild("title"))
+        title->text(value);
+    UpdateGear(GearType::Text);
+}
+
+std::string GComponent::icon() const {
+    const GObject* icon = FindChild("icon");
+    return icon ? icon->icon() : std::string();
+}
+
+void GComponent::icon(const std::string& value) {
+    if (GObject* icon = FindChild("icon"))
+        icon->icon(value);
+    UpdateGear(GearType::Icon);
+}
+
 Controller* GComponent::AddController(std::unique_ptr<Controller> controller) {
     if (!controller)
         return nullptr;

@@ -86,6 +86,13 @@ class GComponent : public GObject {
     Transition* FindTransition(std::string_view name) const;
     const std::vector<std::unique_ptr<Transition>>& transitions() const { return transitions_; }
 
+    // A component with a child "title" shows its text there and one with a child "icon" its
+    // icon, like a label.
+    std::string text() const override;
+    void text(const std::string& value) override;
+    std::string icon() const override;
+    void icon(const std::string& value) override;
+
     // Taps inside the rectangle hit this component even where no child is.
     bool opaque() const { return opaque_; }
     void opaque(bool value) { opaque_ = value; }

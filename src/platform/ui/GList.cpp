@@ -45,6 +45,10 @@ int GList::numItems() const {
 
 std::unique_ptr<GObject> GList::TakeItem(const std::string& url) {
     const std::string& wanted = url.empty() ? defaultItem_ : url;
+    // A pooled item disposed by its user is gone for good.
+    pool_.erase(std::remove_if(pool_.begin(), pool_.end(),
+                               [](const auto& item) { return item->isDisposed(); }),
+                pool_.end());
     for (auto it = pool_.begin(); it != pool_.end(); ++it) {
         const GComponent* com = (*it)->asCom();
         const std::string source =

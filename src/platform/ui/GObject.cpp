@@ -135,6 +135,7 @@ void GObject::grayed(bool value) {
     if (value == grayed_)
         return;
     grayed_ = value;
+    HandleGrayedChanged();
     UpdateGear(GearType::Look);
 }
 

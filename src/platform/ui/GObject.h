@@ -203,6 +203,7 @@ class GObject {
   protected:
     friend class GComponent;
     virtual void HandleSizeChanged() {}
+    virtual void HandleGrayedChanged() {}
     virtual void HandleDisposed() {}
     // A click bubbled through this object (before its handlers run). Buttons toggle here.
     virtual void HandleClickBubble(EventContext& context) { (void)context; }

@@ -96,6 +96,8 @@ TEST_F(PackageTest, ShowcaseBuildsWithEveryNameItUses) {
     EXPECT_DOUBLE_EQ(main->GetProgressBar("bar")->value(), 35);
     EXPECT_EQ(main->GetProgressBar("bar")->GetTextField("title")->text(), "35%");
     EXPECT_TRUE(main->GetTransition("pulse")->isPlaying()) << "auto-play";
+    main->GetCom("toast")->text("Level up!");  // a component with a title child acts as a label
+    EXPECT_EQ(main->GetCom("toast")->GetTextField("title")->text(), "Level up!");
     EXPECT_EQ(main->GetGraph("panel")->shape(), ShapeType::RoundRect);
     EXPECT_TRUE(main->GetGraph("bg")->gradient().has_value());
 }

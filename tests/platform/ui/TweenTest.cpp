@@ -141,6 +141,30 @@ TEST_F(UiTest, TweenOfDisposedTargetFinishesSilently) {
     EXPECT_EQ(root().tweens().activeCount(), 0);
 }
 
+TEST_F(UiTest, CallbacksMayDisposeTheirOwnTargetsAndOwners) {
+    auto* a = root().Add(std::make_unique<GObject>());
+    auto* b = root().Add(std::make_unique<GObject>());
+    int aUpdates = 0, bTicks = 0, bTweenUpdates = 0;
+    a->TweenMoveX(100, 1).OnUpdate([&] {
+        ++aUpdates;
+        a->Dispose();  // from inside its own tween
+    });
+    root().timers().Add(
+        0.1f, 0,
+        [&] {
+            ++bTicks;
+            b->Dispose();  // the timer's owner, which has a tween of its own
+        },
+        b);
+    b->TweenFade(0, 1).OnUpdate([&] { ++bTweenUpdates; });
+    Advance(1.0f);
+    EXPECT_EQ(aUpdates, 1);
+    EXPECT_EQ(bTicks, 1);
+    EXPECT_LE(bTweenUpdates, 7);
+    EXPECT_EQ(root().numChildren(), 0);
+    EXPECT_EQ(root().tweens().activeCount(), 0);
+}
+
 TEST_F(UiTest, LeftoverTimeIsHandedToChainedTweens) {
     // A chain of two 0.5 s linear moves driven by 0.3 s frames must be where an exact clock
     // would put it.
@@ -230,6 +254,17 @@ TEST_F(UiTest, ToolkitRunsInTheFrameLoopWithItsFrameTime) {
     obj.TweenMoveX(100, 1.0f).SetEase(EaseType::Linear);
     loop.RunForMs(clock, 500, 16);
     EXPECT_NEAR(obj.x(), 50, 1e-2f);
+    // Losing focus drops a touch in progress: no click when it ends after the return.
+    auto* button = root().Add(std::make_unique<GComponent>());
+    button->SetSize(100, 100);
+    int clicks = 0;
+    button->onClick().Add([&](EventContext&) { ++clicks; });
+    root().TouchBegin(0, {10, 10});
+    loop.SetFocus(false);
+    loop.SetFocus(true);
+    root().TouchEnd(0, {10, 10});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(root().touchCount(), 0);
 }
 
 }  // namespace

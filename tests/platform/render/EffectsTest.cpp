@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Offscreen.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/TreeRenderer.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GGraph.h"
+#include "platform/ui/GRoot.h"
+
+using render::EffectDef;
+using render::Effects;
+
+namespace {
+
+class EffectsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Effects::Clear();
+        Effects::SetAssetRoot(PELMORA_SOURCE_ASSETS);
+        engine::Random::Cosmetic().Seed(3);
+    }
+    void TearDown() override {
+        Effects::Clear();
+        ui::GRoot::ResetInstance();
+    }
+};
+
+}  // namespace
+
+TEST_F(EffectsTest, EveryShippedDefinitionLoads) {
+    engine::LogCapture log;
+    for (const char* path : {"Effect/flareStar", "Effect/Min_flareStar", "Effect/firework",
+                             "Effect/BoxBom", "Effect/Bom", "effect/fire_work"}) {
+        auto def = Effects::Definition(path);
+        ASSERT_NE(def, nullptr) << path;
+        EXPECT_FALSE(def->systems.empty()) << path;
+    }
+    // The star's trail comes from its flare.
+    EXPECT_TRUE(Effects::Definition("Effect/flareStar")->trail.has_value());
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(EffectsTest, BadDefinitionsLogOnceAndYieldNone) {
+    struct Case {
+        const char* json;
+        const char* fragment;
+    } cases[] = {
+        {"not json", "malformed"},
+        {"{\"systems\": [{\"lifetime\": 0}]}", "lifetime"},
+        {"{\"systems\": [{\"speed\": \"fast\"}]}", "speed"},
+        {"{}", "systems"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(EffectDef::Parse(c.json, "test.json"), nullptr) << c.json;
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1) << c.json;
+        EXPECT_TRUE(log.Contains("test.json")) << c.json;
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(Effects::Instantiate("Effect/noSuchEffect", nullptr), nullptr);
+    EXPECT_EQ(Effects::Instantiate("Effect/noSuchEffect", nullptr), nullptr);
+    EXPECT_EQ(Effects::Instantiate("../../etc/passwd", nullptr), nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 2) << "each bad path is reported once";
+}
+
+TEST_F(EffectsTest, BurstsPlayOutAndReuseDoesNotReloadTheDefinition) {
+    auto a = Effects::Instantiate("Effect/BoxBom", nullptr);
+    auto b = Effects::Instantiate("Effect/BoxBom", nullptr);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(Effects::DefinitionLoads(), 1);
+    a->SetScale(60);
+    a->SetPosition(100, 200);
+    a->Play();
+    Effects::Update(0.016f);
+    int count = 0;
+    for (auto& s : a->effect().systems()) {
+        count += s.particleCount();
+    }
+    EXPECT_EQ(count, 23) << "22 sparks and one flash";
+    // Local particles follow the instance; it is alive until its last particle dies.
+    for (int i = 0; i < 30; ++i) {
+        Effects::Update(0.016f);
+    }
+    EXPECT_TRUE(a->effect().IsAlive());
+    for (int i = 0; i < 40; ++i) {
+        Effects::Update(0.016f);
+    }
+    EXPECT_FALSE(a->effect().IsAlive());
+    // Replaying a pooled effect bursts again without loading anything.
+    a->Play();
+    Effects::Update(0.016f);
+    EXPECT_GT(a->effect().systems()[0].particleCount(), 0);
+    EXPECT_EQ(Effects::DefinitionLoads(), 1);
+}
+
+TEST_F(EffectsTest, AnEffectDiesWithItsParentAndFollowsItsMoves) {
+    ui::GRoot& root = ui::GRoot::inst();
+    auto* holder = root.Add(std::make_unique<ui::GComponent>());
+    holder->SetSize(100, 100);
+    holder->SetXY(300, 400);
+    auto fx = Effects::Instantiate("Effect/flareStar", holder);
+    ASSERT_NE(fx, nullptr);
+    fx->SetScale(4);
+    fx->SetPosition(50, 50);
+    fx->Play();
+    for (int i = 0; i < 10; ++i) {
+        Effects::Update(0.016f);
+    }
+    ASSERT_NE(fx->effect().trail(), nullptr);
+    // Moving the parent drags the trail along from where it was.
+    holder->SetXY(100, 400);
+    for (int i = 0; i < 3; ++i) {
+        Effects::Update(0.016f);
+    }
+    EXPECT_GT(fx->effect().trail()->pointCount(), 1);
+    // A replay starts the trail afresh from where the star now is.
+    fx->ClearTrail();
+    EXPECT_EQ(fx->effect().trail()->pointCount(), 0);
+
+    EXPECT_FALSE(fx->destroyed());
+    holder->Dispose();
+    root.Update(0.016f);
+    EXPECT_TRUE(fx->destroyed());
+    EXPECT_EQ(fx->parent(), nullptr);
+    Effects::Update(0.016f);
+    EXPECT_TRUE(Effects::Live().empty());
+}
+
+TEST_F(EffectsTest, HigherLayersDrawAboveEffects) {
+    ui::GRoot& root = ui::GRoot::inst();
+    root.SetScreenSize(640, 1136);
+    // The coin comes first in the tree, so only its layer can lift it above the effect.
+    auto* coin = root.Add(std::make_unique<ui::GGraph>());
+    coin->SetSize(40, 40);
+    coin->SetXY(300, 300);
+    coin->DrawRect(0, ui::Color::Black(), ui::Color{255, 0, 0, 255});
+    auto* low = root.Add(std::make_unique<ui::GGraph>());
+    low->SetSize(40, 40);
+    low->SetXY(300, 300);
+    low->DrawRect(0, ui::Color::Black(), ui::Color{0, 0, 255, 255});
+    render::Offscreen target(640, 1136);
+    ASSERT_TRUE(target.ok());
+    auto draw = [&] {
+        target.canvas().BeginFrame(render::Rgba{0, 0, 0, 255});
+        render::TreeRenderer::Draw(target.canvas(), root);
+        target.SavePng("/dev/null");
+        return target.PixelAt(320, 320) & 0xffffffu;
+    };
+    // A flash of solid white over both, parented to the blue square.
+    const std::string dir = ::testing::TempDir() + "fx";
+    std::filesystem::create_directories(dir + "/Effect");
+    std::ofstream(dir + "/Effect/flash.json")
+        << "{\"systems\":[{\"bursts\":[{\"time\":0,\"count\":1}],\"speed\":0,\"size\":200,"
+           "\"lifetime\":5,\"colorStart\":\"#ffffffff\",\"colorEnd\":\"#ffffffff\","
+           "\"sprite\":\"square\"}]}";
+    Effects::SetAssetRoot(dir);
+    auto fx = Effects::Instantiate("Effect/flash", low);
+    ASSERT_NE(fx, nullptr);
+    fx->SetPosition(20, 20);
+    fx->Play();
+    Effects::Update(0.016f);
+    EXPECT_EQ(draw(), 0xffffffu) << "the effect covers both objects of layer 0";
+    coin->renderLayer(render::TreeRenderer::kCoinTopLayer);
+    EXPECT_EQ(draw(), 0xff0000u) << "the layer-8 coin draws above the effect";
+    low->visible(false);
+    EXPECT_EQ(draw(), 0xff0000u);
+    coin->visible(false);
+    EXPECT_EQ(draw(), 0u) << "an effect hides with its parent";
+}
