@@ -230,6 +230,7 @@ void GList::ScrollByGlobal(Vec2 previous, Vec2 current) {
 }
 
 void GList::HandleSizeChanged() {
+    GComponent::HandleSizeChanged();
     Relayout(false);
 }
 
