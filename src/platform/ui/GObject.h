@@ -126,7 +126,7 @@ class GObject {
     const std::any& data() const { return data_; }
     void data(std::any value) { data_ = std::move(value); }
 
-    // The drawing layer; children inherit it unless they set their own.
+    // The drawing layer of this object alone; SetRenderLayerDeep sets a whole subtree.
     int renderLayer() const { return renderLayer_; }
     void renderLayer(int layer) { renderLayer_ = layer; }
     // Sets the layer of this object and all its descendants.
