@@ -1,8 +1,8 @@
 #include "app/ISDKUtils.h"
 
-#include "app/DeviceLanguage.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 const std::map<std::string, int>& ISDKUtils::Fonts() {
@@ -14,7 +14,7 @@ const std::map<std::string, int>& ISDKUtils::Fonts() {
 }
 
 std::string ISDKUtils::DeviceLanguage() const {
-    return DeviceLanguageName();
+    return engine::Application::systemLanguage();
 }
 
 std::string ISDKUtils::GetLanguage() {

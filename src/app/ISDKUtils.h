@@ -23,6 +23,6 @@ class ISDKUtils {
     std::string language;
 
   protected:
-    // The platform's name of the device language.
+    // The platform's name of the device language (from the user's locale on the desktop).
     virtual std::string DeviceLanguage() const;
 };

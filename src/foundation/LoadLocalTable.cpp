@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "foundation/AssetFiles.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 
 namespace {
 
@@ -89,7 +89,12 @@ std::optional<std::string> LoadLocalTable::LoadTabelForLocal(const std::string& 
     if (Provider()) {
         return Provider()(tableName);
     }
-    return AssetFiles::ReadText("tables/" + tableName + ".txt");
+    const std::shared_ptr<const std::string> text =
+        engine::Resources::LoadText("tables/" + tableName);
+    if (!text) {
+        return std::nullopt;
+    }
+    return *text;
 }
 
 std::optional<std::string> LoadLocalTable::LoadTable(const std::string& tableName) {

@@ -53,7 +53,8 @@ class LoadLocalTable {
     // The text of the named table as the game ships it.
     static std::optional<std::string> LoadTabelForLocal(const std::string& tableName);
 
-    // Where table texts come from: by default the files "tables/<name>.txt" of the assets folder.
-    // Tests put their own texts in place and restore the default with an empty provider.
+    // Where table texts come from: by default the resource "tables/<name>"
+    // (assets/tables/<name>.txt). Tests put their own texts in place and restore the default with
+    // an empty provider.
     static void SetTextProvider(TextProvider provider);
 };

@@ -1,6 +1,6 @@
 #include "foundation/SoundManager.h"
 
-#include "foundation/AssetFiles.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/GRoot.h"
 
 namespace {
@@ -25,7 +25,7 @@ TableRowType SoundManager::GetTableType() const {
 }
 
 std::string SoundManager::ClipPath(const std::string& resource) {
-    return AssetFiles::GeneratedRoot() + "/" + resource + ".wav";
+    return engine::Resources::Resolve(resource, {".wav", ".ogg", ".mp3"}).value_or("");
 }
 
 engine::AudioClipPtr SoundManager::GetClipData(const std::string& name) {
@@ -34,7 +34,7 @@ engine::AudioClipPtr SoundManager::GetClipData(const std::string& name) {
             continue;
         }
         if (!row->_Clip && row->URL) {
-            row->_Clip = engine::Audio::Backend().LoadClip(ClipPath("Sound/" + *row->URL));
+            row->_Clip = engine::Resources::LoadAudioClip("Sound/" + *row->URL);
         }
         return row->_Clip;
     }

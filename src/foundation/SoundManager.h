@@ -40,7 +40,7 @@ class SoundManager : public TableManagerOf<SoundManager, Sound> {
     static void SetMusicEnabled(bool enabled);
     static bool MusicEnabled();
 
-    // The file of a clip resource such as "Sound/coin".
+    // The file of a clip resource such as "Sound/coin"; empty when there is none.
     static std::string ClipPath(const std::string& resource);
 
     // Drops the table, the cached clips, both sources and the switches' state (tests).

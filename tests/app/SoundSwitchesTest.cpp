@@ -2,12 +2,12 @@
 
 #include "app/SoundSwitches.h"
 #include "economy/MyData.h"
-#include "foundation/AssetFiles.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/AudioSoundSink.h"
 #include "platform/ui/GRoot.h"
 
@@ -20,7 +20,7 @@ class WalletSoundSwitches : public ::testing::Test {
         engine::Audio::Reset();
         ui::GRoot::ResetInstance();
         ui::GRoot::inst().SetSoundSink(
-            std::make_shared<render::AudioSoundSink>(AssetFiles::GeneratedRoot()));
+            std::make_shared<render::AudioSoundSink>(PELMORA_SOURCE_ASSETS));
         MyData::ResetForTests();
         MyData::SetAudioSwitches(&SoundSwitches::Shared());
     }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <sstream>
 
-#include "foundation/AssetFiles.h"
 #include "foundation/LgeLib.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
 
@@ -52,8 +52,8 @@ TEST_F(FontChain, CoversEveryCodedText) {
 
 TEST_F(FontChain, CoversEveryTableText) {
     for (const char* table : {"Language", "Sound"}) {
-        const auto text = AssetFiles::ReadText(std::string("tables/") + table + ".txt");
-        ASSERT_TRUE(text.has_value()) << table;
+        const auto text = engine::Resources::LoadText(std::string("tables/") + table);
+        ASSERT_NE(text, nullptr) << table;
         ExpectCovered(*text, table);
     }
 }

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "foundation/AssetFiles.h"
 #include "foundation/LoadLocalTable.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/AudioSoundSink.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/ui/GRoot.h"
@@ -22,14 +22,16 @@ class SoundManagerTest : public ::testing::Test {
     void SetUp() override {
         SoundManager::Reset();
         engine::Audio::Reset();
+        engine::Resources::ClearCache();
         ui::GRoot::ResetInstance();
         ui::GRoot::inst().SetSoundSink(
-            std::make_shared<render::AudioSoundSink>(AssetFiles::GeneratedRoot()));
+            std::make_shared<render::AudioSoundSink>(PELMORA_SOURCE_ASSETS));
     }
     void TearDown() override {
         SoundManager::Reset();
         LoadLocalTable::SetTextProvider({});
         ui::GRoot::ResetInstance();
+        engine::Resources::ClearCache();
         engine::Audio::Reset();
     }
     engine::NullAudioBackend& Null() { return *engine::Audio::Null(); }
@@ -65,8 +67,8 @@ TEST_F(SoundManagerTest, EveryClipDecodesOnTheMixerBackEnd) {
     ASSERT_NE(mixer, nullptr);
     engine::LogCapture capture;
     for (const Sound* row : SoundManager::GetDatas()) {
-        const engine::AudioClipPtr clip =
-            mixer->LoadClip(SoundManager::ClipPath("Sound/" + row->URL.value_or("")));
+        const engine::AudioClipPtr clip = mixer->LoadClip(
+            engine::Resources::Resolve("Sound/" + row->URL.value_or(""), {".wav"}).value_or(""));
         ASSERT_NE(clip, nullptr) << *row->Name;
         EXPECT_GT(clip->Length(), 0.f) << *row->Name;
     }

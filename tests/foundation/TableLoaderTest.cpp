@@ -228,5 +228,5 @@ TEST_F(TableLoader, MissingTableFileIsOneClearError) {
     const TableRowType type{"Row", &Row::Members(), [] { return std::make_unique<Row>(); }};
     EXPECT_FALSE(LoadLocalTable::ProcessTable(type, "NoSuchTable").has_value());
     EXPECT_EQ(capture.Count(LogType::Error), 1);
-    EXPECT_TRUE(capture.Contains("tables/NoSuchTable.txt"));
+    EXPECT_TRUE(capture.Contains("tables/NoSuchTable"));
 }

@@ -102,7 +102,7 @@ std::string Application::systemLanguage() {
             continue;
         const std::string locale(value);
         if (locale == "C" || locale == "POSIX" || locale.starts_with("C."))
-            return "English";
+            return "Unknown";
         return LanguageFromLocale(locale);
     }
     return "Unknown";

@@ -28,7 +28,8 @@ class Application {
     static void persistentDataPath(std::string path);
 
     // The device language as a language name ("English", "ChineseSimplified", …), read from the
-    // locale environment (LC_ALL, LC_MESSAGES, LANG); "Unknown" when nothing matches.
+    // locale environment (LC_ALL, LC_MESSAGES, LANG); "Unknown" when nothing matches (also for
+    // the "C" and "POSIX" locales, which name no language).
     static std::string systemLanguage();
     // The language name for a POSIX locale such as "zh_TW.UTF-8".
     static std::string LanguageFromLocale(const std::string& locale);

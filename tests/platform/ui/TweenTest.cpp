@@ -141,6 +141,30 @@ TEST_F(UiTest, TweenOfDisposedTargetFinishesSilently) {
     EXPECT_EQ(root().tweens().activeCount(), 0);
 }
 
+TEST_F(UiTest, CallbacksMayDisposeTheirOwnTargetsAndOwners) {
+    auto* a = root().Add(std::make_unique<GObject>());
+    auto* b = root().Add(std::make_unique<GObject>());
+    int aUpdates = 0, bTicks = 0, bTweenUpdates = 0;
+    a->TweenMoveX(100, 1).OnUpdate([&] {
+        ++aUpdates;
+        a->Dispose();  // from inside its own tween
+    });
+    root().timers().Add(
+        0.1f, 0,
+        [&] {
+            ++bTicks;
+            b->Dispose();  // the timer's owner, which has a tween of its own
+        },
+        b);
+    b->TweenFade(0, 1).OnUpdate([&] { ++bTweenUpdates; });
+    Advance(1.0f);
+    EXPECT_EQ(aUpdates, 1);
+    EXPECT_EQ(bTicks, 1);
+    EXPECT_LE(bTweenUpdates, 7);
+    EXPECT_EQ(root().numChildren(), 0);
+    EXPECT_EQ(root().tweens().activeCount(), 0);
+}
+
 TEST_F(UiTest, LeftoverTimeIsHandedToChainedTweens) {
     // A chain of two 0.5 s linear moves driven by 0.3 s frames must be where an exact clock
     // would put it.
