@@ -37,7 +37,7 @@ class EmojiAtlas {
     int Pictures() const { return static_cast<int>(cells_.size()); }
     int Pages() const { return static_cast<int>(pages_.size()); }
 
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;
 
   private:
     struct Page {
