@@ -375,26 +375,73 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
     DrawCached(*e, w, h, xform * Affine::Translate(x, y), alpha);
 }
 
-bool Canvas::DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
-                           float alpha, Rgba tint) {
+Canvas::Entry* Canvas::LoadFile(const std::string& path) {
     const std::string key = "F" + path;
     Entry* e = Find(key);
+    if (e != nullptr || failedFiles_.count(path) != 0) {
+        return e;
+    }
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        engine::Log::Error("Canvas: cannot load picture " + path + ": " + IMG_GetError());
+        failedFiles_[path] = true;
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr) {
+        failedFiles_[path] = true;
+        return nullptr;
+    }
+    return Store(key, argb);
+}
+
+bool Canvas::DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
+                           float alpha, Rgba tint) {
+    Entry* e = LoadFile(path);
     if (e == nullptr) {
-        if (failedFiles_.count(path) != 0) {
-            return false;
-        }
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded == nullptr) {
-            engine::Log::Error("Canvas: cannot load picture " + path + ": " + IMG_GetError());
-            failedFiles_[path] = true;
-            return false;
-        }
-        e = Store(key, loaded);
-        if (e == nullptr) {
-            return false;
+        return false;
+    }
+    if (tint == Rgba{}) {
+        DrawCached(*e, width, height, xform, alpha);
+    } else {
+        DrawTexture(e->texture, nullptr, width, height, xform, alpha, tint);
+    }
+    return true;
+}
+
+bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float naturalH,
+                            const float insets[4], float width, float height, const Affine& xform,
+                            float alpha, Rgba tint) {
+    Entry* e = LoadFile(path);
+    if (e == nullptr || naturalW <= 0 || naturalH <= 0) {
+        return false;
+    }
+    // The file may have more pixels than the picture's design size (a sharper copy).
+    const float fx = static_cast<float>(e->width) / naturalW;
+    const float fy = static_cast<float>(e->height) / naturalH;
+    const float l = std::min(insets[0], width * 0.5f);
+    const float t = std::min(insets[1], height * 0.5f);
+    const float r = std::min(insets[2], width * 0.5f);
+    const float b = std::min(insets[3], height * 0.5f);
+    const float dx[4] = {0, l, width - r, width};
+    const float dy[4] = {0, t, height - b, height};
+    const int sx[4] = {0, static_cast<int>(std::lround(insets[0] * fx)),
+                       e->width - static_cast<int>(std::lround(insets[2] * fx)), e->width};
+    const int sy[4] = {0, static_cast<int>(std::lround(insets[1] * fy)),
+                       e->height - static_cast<int>(std::lround(insets[3] * fy)), e->height};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const int src[4] = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const float w = dx[col + 1] - dx[col];
+            const float h = dy[row + 1] - dy[row];
+            if (src[2] <= 0 || src[3] <= 0 || w <= 0 || h <= 0) {
+                continue;
+            }
+            DrawTexture(e->texture, src, w, h, xform * Affine::Translate(dx[col], dy[row]), alpha,
+                        tint);
         }
     }
-    DrawTexture(e->texture, nullptr, width, height, xform, alpha, tint);
     return true;
 }
 

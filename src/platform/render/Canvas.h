@@ -65,6 +65,11 @@ class Canvas {
     // A picture file (PNG); false when it cannot be loaded (logged once).
     bool DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
                        float alpha, Rgba tint = Rgba{});
+    // A stretchable picture: the borders (insets left, top, right, bottom in design units at the
+    // picture's natural size naturalW x naturalH) keep their size, the middle stretches.
+    bool DrawImageFile9(const std::string& path, float naturalW, float naturalH,
+                        const float insets[4], float width, float height, const Affine& xform,
+                        float alpha, Rgba tint = Rgba{});
     // An emoji picture (one emoji, possibly a sequence) scaled to the box.
     bool DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
                    float alpha);
@@ -108,6 +113,7 @@ class Canvas {
         std::shared_ptr<class DirectImage> image;  // software targets only
     };
     Entry* Find(const std::string& key);
+    Entry* LoadFile(const std::string& path);
     // Draws a cached picture, straight into the pixels when that is exact (1:1, opaque target).
     void DrawCached(const Entry& e, float width, float height, const Affine& xform, float alpha);
     bool DrawDirect(const DirectImage& image, float width, float height, const Affine& xform,
