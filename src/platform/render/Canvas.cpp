@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/engine/Log.h"
+#include "platform/render/DirectImage.h"
 #include "platform/render/EmojiAtlas.h"
 
 namespace render {
@@ -30,7 +31,12 @@ std::string ShapeKey(const ShapeSpec& s) {
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
+Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* directTarget)
+    : renderer_(renderer), direct_(directTarget) {
+    if (direct_ != nullptr && direct_->format->format != SDL_PIXELFORMAT_RGB888) {
+        // Only the opaque 32-bit layout is blended directly.
+        direct_ = nullptr;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -66,7 +72,7 @@ void Canvas::FillOutputRect(int x, int y, int w, int h, Rgba color) {
 
 EmojiAtlas& Canvas::Emoji() {
     if (!emoji_) {
-        emoji_ = std::make_unique<EmojiAtlas>(renderer_);
+        emoji_ = std::make_unique<EmojiAtlas>(renderer_, direct_ != nullptr);
     }
     return *emoji_;
 }
@@ -87,6 +93,8 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w;
     const int h = surface->h;
+    std::shared_ptr<DirectImage> image =
+        direct_ != nullptr ? DirectImage::FromSurface(surface) : nullptr;
     bool opaque = surface->format->Amask != 0 && surface->format->BytesPerPixel == 4;
     for (int y = 0; opaque && y < h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(
@@ -108,12 +116,18 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     ++rasterised_;
     lru_.push_front(key);
     Entry& e = cache_[key];
-    e = Entry{
-        t,      w,     h,           static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
-        opaque, false, lru_.begin()};
+    e = Entry{t,
+              w,
+              h,
+              static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
+              opaque,
+              false,
+              lru_.begin(),
+              nullptr};
     // Opaque pictures are copied without blending when drawn at full opacity.
     SDL_SetTextureUserData(t, opaque ? this : nullptr);
-    bytes_ += e.bytes;
+    e.image = std::move(image);
+    bytes_ += e.bytes * (e.image ? 2u : 1u);
     Evict();
     return &cache_[key];
 }
@@ -124,7 +138,7 @@ void Canvas::Evict() {
         const std::string key = lru_.back();
         lru_.pop_back();
         auto it = cache_.find(key);
-        bytes_ -= it->second.bytes;
+        bytes_ -= it->second.bytes * (it->second.image ? 2u : 1u);
         SDL_DestroyTexture(it->second.texture);
         cache_.erase(it);
     }
@@ -132,6 +146,66 @@ void Canvas::Evict() {
 
 Canvas::Stats Canvas::GetStats() const {
     return {static_cast<int>(cache_.size()), bytes_, rasterised_};
+}
+
+bool Canvas::DirectClip(int& x, int& y, int& w, int& h) {
+    SDL_Rect clip{0, 0, direct_->w, direct_->h};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(renderer_, &r);
+        SDL_Rect both;
+        if (SDL_IntersectRect(&clip, &r, &both) == SDL_FALSE) {
+            return false;
+        }
+        clip = both;
+    }
+    x = clip.x;
+    y = clip.y;
+    w = clip.w;
+    h = clip.h;
+    return true;
+}
+
+bool Canvas::DrawDirect(const DirectImage& image, float width, float height, const Affine& xform,
+                        float alpha, int stretchCap) {
+    if (direct_ == nullptr || alpha < 1.f) {
+        return false;
+    }
+    const Affine m = view_ * xform;
+    if (!m.AxisAligned()) {
+        return false;
+    }
+    const auto p = m.Apply(0, 0);
+    const long w = std::lround(m.a * width);
+    const long h = std::lround(m.d * height);
+    if (h != image.height() || (stretchCap < 0 && w != image.width()) || w <= 0) {
+        return false;
+    }
+    // Earlier drawing must reach the pixels first.
+    SDL_RenderFlush(renderer_);
+    int cx = 0;
+    int cy = 0;
+    int cw = 0;
+    int ch = 0;
+    if (!DirectClip(cx, cy, cw, ch)) {
+        return true;
+    }
+    const int px = static_cast<int>(std::lround(p.x));
+    const int py = static_cast<int>(std::lround(p.y));
+    if (stretchCap >= 0) {
+        image.BlendStretchedOnto(direct_, px, py, static_cast<int>(w), stretchCap, cx, cy, cw, ch);
+    } else {
+        image.BlendOnto(direct_, px, py, cx, cy, cw, ch);
+    }
+    return true;
+}
+
+void Canvas::DrawCached(const Entry& e, float width, float height, const Affine& xform,
+                        float alpha) {
+    if (e.image && DrawDirect(*e.image, width, height, xform, alpha)) {
+        return;
+    }
+    DrawTexture(e.texture, nullptr, width, height, xform, alpha);
 }
 
 void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, float height,
@@ -225,10 +299,13 @@ void Canvas::DrawShape(ShapeSpec spec, float width, float height, const Affine& 
     const float totalW = width + 2 * padDesign;
     const float totalH = height + 2 * padDesign;
     if (!sliced) {
-        DrawTexture(e->texture, nullptr, totalW, totalH, base, alpha);
+        DrawCached(*e, totalW, totalH, base, alpha);
         return;
     }
     (void)fullWidth;
+    if (e->image && DrawDirect(*e->image, totalW, totalH, base, alpha, cap)) {
+        return;
+    }
     const float capDesign = static_cast<float>(cap) / s;
     const int left[4] = {0, 0, cap, e->height};
     const int middle[4] = {cap, 0, e->width - 2 * cap, e->height};
@@ -295,52 +372,109 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
     const float y = valign == VAlign::Middle   ? (boxHeight - h) * 0.5f
                     : valign == VAlign::Bottom ? boxHeight - h
                                                : 0.f;
-    DrawTexture(e->texture, nullptr, w, h, xform * Affine::Translate(x, y), alpha);
+    DrawCached(*e, w, h, xform * Affine::Translate(x, y), alpha);
+}
+
+Canvas::Entry* Canvas::LoadFile(const std::string& path) {
+    const std::string key = "F" + path;
+    Entry* e = Find(key);
+    if (e != nullptr || failedFiles_.count(path) != 0) {
+        return e;
+    }
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        engine::Log::Error("Canvas: cannot load picture " + path + ": " + IMG_GetError());
+        failedFiles_[path] = true;
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr) {
+        failedFiles_[path] = true;
+        return nullptr;
+    }
+    return Store(key, argb);
 }
 
 bool Canvas::DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
                            float alpha, Rgba tint) {
-    const std::string key = "F" + path;
-    Entry* e = Find(key);
+    Entry* e = LoadFile(path);
     if (e == nullptr) {
-        if (failedFiles_.count(path) != 0) {
-            return false;
-        }
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded == nullptr) {
-            engine::Log::Error("Canvas: cannot load picture " + path + ": " + IMG_GetError());
-            failedFiles_[path] = true;
-            return false;
-        }
-        e = Store(key, loaded);
-        if (e == nullptr) {
-            return false;
+        return false;
+    }
+    if (tint == Rgba{}) {
+        DrawCached(*e, width, height, xform, alpha);
+    } else {
+        DrawTexture(e->texture, nullptr, width, height, xform, alpha, tint);
+    }
+    return true;
+}
+
+bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float naturalH,
+                            const float insets[4], float width, float height, const Affine& xform,
+                            float alpha, Rgba tint) {
+    Entry* e = LoadFile(path);
+    if (e == nullptr || naturalW <= 0 || naturalH <= 0) {
+        return false;
+    }
+    // The file may have more pixels than the picture's design size (a sharper copy).
+    const float fx = static_cast<float>(e->width) / naturalW;
+    const float fy = static_cast<float>(e->height) / naturalH;
+    const float l = std::min(insets[0], width * 0.5f);
+    const float t = std::min(insets[1], height * 0.5f);
+    const float r = std::min(insets[2], width * 0.5f);
+    const float b = std::min(insets[3], height * 0.5f);
+    const float dx[4] = {0, l, width - r, width};
+    const float dy[4] = {0, t, height - b, height};
+    const int sx[4] = {0, static_cast<int>(std::lround(insets[0] * fx)),
+                       e->width - static_cast<int>(std::lround(insets[2] * fx)), e->width};
+    const int sy[4] = {0, static_cast<int>(std::lround(insets[1] * fy)),
+                       e->height - static_cast<int>(std::lround(insets[3] * fy)), e->height};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const int src[4] = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const float w = dx[col + 1] - dx[col];
+            const float h = dy[row + 1] - dy[row];
+            if (src[2] <= 0 || src[3] <= 0 || w <= 0 || h <= 0) {
+                continue;
+            }
+            DrawTexture(e->texture, src, w, h, xform * Affine::Translate(dx[col], dy[row]), alpha,
+                        tint);
         }
     }
-    DrawTexture(e->texture, nullptr, width, height, xform, alpha, tint);
     return true;
 }
 
 bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
                        float alpha) {
     const Affine m = view_ * xform;
-    const float side = std::min(width, height);
-    const int px = static_cast<int>(std::lround(side * std::min(m.ScaleX(), m.ScaleY())));
-    const EmojiAtlas::Cell* cell = Emoji().Get(utf8, std::max(8, px));
+    const float scale = std::min(m.ScaleX(), m.ScaleY());
+    if (scale <= 0 || width <= 0 || height <= 0) {
+        return false;
+    }
+    // The picture keeps its aspect, as large as the box allows, centred; it is packed at that
+    // pixel height.
+    const float aspect = Emoji().Aspect(utf8);
+    const float fitH = std::min(height, width / aspect);
+    const int px = std::max(4, static_cast<int>(std::floor(fitH * scale)));
+    const EmojiAtlas::Cell* cell = Emoji().Get(utf8, px);
     if (cell == nullptr) {
         return false;
     }
-    // Keep the picture's aspect inside the box, centred.
-    const float aspect = static_cast<float>(cell->w) / static_cast<float>(cell->h);
-    float w = width;
-    float h = width / aspect;
-    if (h > height) {
-        h = height;
-        w = height * aspect;
+    const float w = static_cast<float>(cell->w) / scale;
+    const float h = static_cast<float>(cell->h) / scale;
+    Affine placed = xform * Affine::Translate((width - w) * 0.5f, (height - h) * 0.5f);
+    if (m.AxisAligned()) {
+        // Whole output pixels, so that the copy is exact.
+        const auto p = (view_ * placed).Apply(0, 0);
+        placed = xform * Affine::Translate((width - w) * 0.5f + (std::round(p.x) - p.x) / m.a,
+                                           (height - h) * 0.5f + (std::round(p.y) - p.y) / m.d);
+    }
+    if (cell->image && DrawDirect(*cell->image, w, h, placed, alpha)) {
+        return true;
     }
     const int src[4] = {cell->x, cell->y, cell->w, cell->h};
-    DrawTexture(cell->texture, src, w, h,
-                xform * Affine::Translate((width - w) * 0.5f, (height - h) * 0.5f), alpha);
+    DrawTexture(cell->texture, src, w, h, placed, alpha);
     return true;
 }
 
@@ -376,6 +510,14 @@ void Canvas::DrawLine(float x0, float y0, float x1, float y1, float width, Rgba 
     const float dy = y1 - y0;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0) {
+        return;
+    }
+    // Link lines run along the grid: those are plain rectangles.
+    if (dx == 0 || dy == 0) {
+        const float x = std::min(x0, x1) - (dx == 0 ? width * 0.5f : 0.f);
+        const float y = std::min(y0, y1) - (dy == 0 ? width * 0.5f : 0.f);
+        FillRect(dx == 0 ? width : std::abs(dx), dy == 0 ? width : std::abs(dy), color,
+                 xform * Affine::Translate(x, y), alpha);
         return;
     }
     const float deg = std::atan2(dy, dx) * 180.f / 3.14159265358979f;
@@ -453,6 +595,13 @@ void Canvas::DrawSprite(Sprite sprite, float x, float y, float size, Rgba color,
         return;
     }
     const int n = std::clamp(static_cast<int>(std::lround(px)), 1, 256);
+    const auto c0 = view_.Apply(x, y);
+    if (direct_ != nullptr) {
+        BlendSpriteDirect(
+            sprite, n, static_cast<int>(std::lround(c0.x - static_cast<float>(n) * 0.5f)),
+            static_cast<int>(std::lround(c0.y - static_cast<float>(n) * 0.5f)), color, additive);
+        return;
+    }
     SDL_Texture* t = SpriteTexture(sprite, n);
     if (t == nullptr) {
         return;
@@ -464,6 +613,69 @@ void Canvas::DrawSprite(Sprite sprite, float x, float y, float size, Rgba color,
     const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(n) * 0.5f)),
                        static_cast<int>(std::lround(c.y - static_cast<float>(n) * 0.5f)), n, n};
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+void Canvas::BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color, bool additive) {
+    const int key = static_cast<int>(sprite) * 1000 + n;
+    auto it = spriteMasks_.find(key);
+    if (it == spriteMasks_.end()) {
+        SDL_Surface* s = MakeSprite(sprite, n);
+        std::vector<std::uint8_t> mask(static_cast<size_t>(n) * static_cast<size_t>(n), 0);
+        if (s != nullptr) {
+            for (int y = 0; y < n; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < n; ++x) {
+                    mask[static_cast<size_t>(y * n + x)] = static_cast<std::uint8_t>(row[x] >> 24);
+                }
+            }
+            SDL_FreeSurface(s);
+        }
+        it = spriteMasks_.emplace(key, std::move(mask)).first;
+    }
+    // Earlier drawing must reach the pixels before the sprite is blended over it.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip{0, 0, direct_->w, direct_->h};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(renderer_, &r);
+        SDL_Rect both;
+        if (SDL_IntersectRect(&clip, &r, &both) == SDL_FALSE) {
+            return;
+        }
+        clip = both;
+    }
+    const int xs = std::max(x0, clip.x);
+    const int ys = std::max(y0, clip.y);
+    const int xe = std::min(x0 + n, clip.x + clip.w);
+    const int ye = std::min(y0 + n, clip.y + clip.h);
+    const std::uint8_t* mask = it->second.data();
+    const unsigned ca = color.a;
+    for (int y = ys; y < ye; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
+        const std::uint8_t* m = mask + (y - y0) * n - x0;
+        for (int x = xs; x < xe; ++x) {
+            const unsigned a = m[x] * ca / 255u;
+            if (a == 0) {
+                continue;
+            }
+            const Uint32 d = row[x];
+            unsigned dr = (d >> 16) & 0xffu;
+            unsigned dg = (d >> 8) & 0xffu;
+            unsigned db = d & 0xffu;
+            if (additive) {
+                dr = std::min(255u, dr + color.r * a / 255u);
+                dg = std::min(255u, dg + color.g * a / 255u);
+                db = std::min(255u, db + color.b * a / 255u);
+            } else {
+                dr = (color.r * a + dr * (255u - a)) / 255u;
+                dg = (color.g * a + dg * (255u - a)) / 255u;
+                db = (color.b * a + db * (255u - a)) / 255u;
+            }
+            row[x] = (dr << 16) | (dg << 8) | db;
+        }
+    }
 }
 
 void Canvas::DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,

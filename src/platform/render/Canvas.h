@@ -37,7 +37,10 @@ enum class VAlign { Top, Middle, Bottom };
 // until it goes unused while the cache is over its budget.
 class Canvas {
   public:
-    explicit Canvas(SDL_Renderer* renderer);
+    // With a direct target (the surface of a software renderer) sprites are blended straight into
+    // its pixels, which is many times faster than a software copy per particle.
+    explicit Canvas(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr);
+    bool HasDirectTarget() const { return direct_ != nullptr; }
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -62,6 +65,11 @@ class Canvas {
     // A picture file (PNG); false when it cannot be loaded (logged once).
     bool DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
                        float alpha, Rgba tint = Rgba{});
+    // A stretchable picture: the borders (insets left, top, right, bottom in design units at the
+    // picture's natural size naturalW x naturalH) keep their size, the middle stretches.
+    bool DrawImageFile9(const std::string& path, float naturalW, float naturalH,
+                        const float insets[4], float width, float height, const Affine& xform,
+                        float alpha, Rgba tint = Rgba{});
     // An emoji picture (one emoji, possibly a sequence) scaled to the box.
     bool DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
                    float alpha);
@@ -102,8 +110,15 @@ class Canvas {
         bool opaque = false;
         bool rtl = false;  // text: a right-to-left paragraph
         std::list<std::string>::iterator lru;
+        std::shared_ptr<class DirectImage> image;  // software targets only
     };
     Entry* Find(const std::string& key);
+    Entry* LoadFile(const std::string& path);
+    // Draws a cached picture, straight into the pixels when that is exact (1:1, opaque target).
+    void DrawCached(const Entry& e, float width, float height, const Affine& xform, float alpha);
+    bool DrawDirect(const DirectImage& image, float width, float height, const Affine& xform,
+                    float alpha, int stretchCap = -1);
+    bool DirectClip(int& x, int& y, int& w, int& h);
     Entry* Store(const std::string& key, SDL_Surface* surface);
     void Evict();
     SDL_Texture* SpriteTexture(Sprite sprite);
@@ -120,6 +135,9 @@ class Canvas {
     SDL_Texture* sprites_[3] = {nullptr, nullptr, nullptr};
     std::unique_ptr<EmojiAtlas> emoji_;
     std::unordered_map<int, SDL_Texture*> sizedSprites_;
+    std::unordered_map<int, std::vector<std::uint8_t>> spriteMasks_;
+    SDL_Surface* direct_ = nullptr;
+    void BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color, bool additive);
 };
 
 }  // namespace render

@@ -7,12 +7,14 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/DirectImage.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
 
 namespace render {
 
-EmojiAtlas::EmojiAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+EmojiAtlas::EmojiAtlas(SDL_Renderer* renderer, bool keepImages)
+    : renderer_(renderer), keepImages_(keepImages) {}
 
 EmojiAtlas::~EmojiAtlas() {
     for (auto& p : pages_) {
@@ -30,7 +32,7 @@ bool EmojiAtlas::Allocate(int w, int h, Cell& cell) {
                 p.cursorX = 0;
             }
             if (p.shelfY + h <= kPageSize && p.cursorX + w <= kPageSize) {
-                cell = {p.texture, p.cursorX, p.shelfY, w, h};
+                cell = {p.texture, p.cursorX, p.shelfY, w, h, nullptr};
                 p.cursorX += w + 1;
                 p.shelfH = std::max(p.shelfH, h);
                 return true;
@@ -54,9 +56,26 @@ bool EmojiAtlas::Allocate(int w, int h, Cell& cell) {
     return false;
 }
 
+float EmojiAtlas::Aspect(const std::string& utf8) {
+    if (auto it = aspects_.find(utf8); it != aspects_.end()) {
+        return it->second;
+    }
+    float aspect = 1.f;
+    if (TTF_Font* font = FontLibrary::Shared().Get(Face::Emoji, FontLibrary::kEmojiStrike, false)) {
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) == 0 && w > 0 && h > 0) {
+            aspect = static_cast<float>(w) / static_cast<float>(h);
+        }
+    }
+    aspects_[utf8] = aspect;
+    return aspect;
+}
+
 const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) {
     const int strikeSize = FontLibrary::Shared().EmojiStrikeHeight();
-    pixelSize = std::clamp((pixelSize + 7) / 8 * 8, 8, std::max(8, strikeSize));
+    // Each picture is packed at the size it is drawn, so that drawing it is a plain copy.
+    pixelSize = std::clamp(pixelSize, 4, std::max(4, strikeSize));
     const auto key = std::make_pair(utf8, pixelSize);
     if (auto it = cells_.find(key); it != cells_.end()) {
         return &it->second;
@@ -103,6 +122,9 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) 
     }
     const SDL_Rect r{cell.x, cell.y, w, h};
     SDL_UpdateTexture(cell.texture, &r, scaled->pixels, scaled->pitch);
+    if (keepImages_) {
+        cell.image = DirectImage::FromSurface(scaled);
+    }
     SDL_FreeSurface(scaled);
     return &(cells_[key] = cell);
 }

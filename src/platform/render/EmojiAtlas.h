@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +19,11 @@ class EmojiAtlas {
     struct Cell {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;
+        // The picture in memory, kept for software targets.
+        std::shared_ptr<class DirectImage> image;
     };
 
-    explicit EmojiAtlas(SDL_Renderer* renderer);
+    explicit EmojiAtlas(SDL_Renderer* renderer, bool keepImages = false);
     ~EmojiAtlas();
     EmojiAtlas(const EmojiAtlas&) = delete;
     EmojiAtlas& operator=(const EmojiAtlas&) = delete;
@@ -28,10 +31,13 @@ class EmojiAtlas {
     // None when the emoji font is missing or has no picture for the text (logged once).
     const Cell* Get(const std::string& utf8, int pixelSize);
 
+    // Width over height of the picture as the font draws it (1 when unknown).
+    float Aspect(const std::string& utf8);
+
     int Pictures() const { return static_cast<int>(cells_.size()); }
     int Pages() const { return static_cast<int>(pages_.size()); }
 
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;
 
   private:
     struct Page {
@@ -43,9 +49,11 @@ class EmojiAtlas {
     bool Allocate(int w, int h, Cell& cell);
 
     SDL_Renderer* renderer_;
+    bool keepImages_;
     std::vector<Page> pages_;
     std::map<std::pair<std::string, int>, Cell> cells_;
     std::map<std::string, bool> missing_;
+    std::map<std::string, float> aspects_;
 };
 
 }  // namespace render

@@ -1,6 +1,10 @@
 #include "platform/render/FontLibrary.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -129,6 +133,12 @@ FontLibrary::~FontLibrary() {
         }
     }
     open_.clear();
+    for (auto& [path, m] : mapped_) {
+        if (m.data != nullptr) {
+            munmap(m.data, m.size);
+        }
+    }
+    mapped_.clear();
     if (ttfReady_) {
         TTF_Quit();
     }
@@ -158,7 +168,12 @@ _TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold) {
         return it->second;
     }
     const std::string& path = File(face, bold);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* font = nullptr;
+    if (const Mapping* m = Map(path)) {
+        font = TTF_OpenFontRW(SDL_RWFromConstMem(m->data, static_cast<int>(m->size)), 1, pixelSize);
+    } else {
+        font = TTF_OpenFont(path.c_str(), pixelSize);
+    }
     if (font == nullptr) {
         engine::Log::Error("Fonts: cannot open " + path + ": " + TTF_GetError());
     } else {
@@ -173,6 +188,28 @@ _TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold) {
     }
     open_[key] = font;
     return font;
+}
+
+const FontLibrary::Mapping* FontLibrary::Map(const std::string& path) {
+    if (auto it = mapped_.find(path); it != mapped_.end()) {
+        return it->second.data != nullptr ? &it->second : nullptr;
+    }
+    Mapping m;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+        void* p =
+            mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            m.data = p;
+            m.size = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    auto& slot = mapped_[path] = m;
+    return slot.data != nullptr ? &slot : nullptr;
 }
 
 bool FontLibrary::Provides(Face face, char32_t cp) {

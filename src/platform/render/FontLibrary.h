@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
@@ -40,6 +41,13 @@ class FontLibrary {
     FontLibrary();
     std::string files_[static_cast<int>(Face::Count)][2];
     std::map<std::tuple<int, int, bool>, _TTF_Font*> open_;
+    // Font files mapped into memory once: every size opens from the mapping, without reading.
+    struct Mapping {
+        void* data = nullptr;
+        std::size_t size = 0;
+    };
+    std::map<std::string, Mapping> mapped_;
+    const Mapping* Map(const std::string& path);
     bool ttfReady_ = false;
 };
 

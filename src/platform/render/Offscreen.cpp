@@ -20,7 +20,7 @@ Offscreen::Offscreen(int width, int height) : width_(width), height_(height) {
                            SDL_GetError());
         return;
     }
-    canvas_ = std::make_unique<Canvas>(renderer_);
+    canvas_ = std::make_unique<Canvas>(renderer_, surface_);
 }
 
 Offscreen::~Offscreen() {

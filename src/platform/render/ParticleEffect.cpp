@@ -340,6 +340,37 @@ void TrailRenderer::AppendGeometry(std::vector<Vertex>& vertices, std::vector<in
     }
 }
 
+void TrailRenderer::DrawStamps(Canvas& canvas) const {
+    if (points_.size() < 2) {
+        return;
+    }
+    for (size_t i = 1; i < points_.size(); ++i) {
+        const Point& a = points_[i - 1];
+        const Point& b = points_[i];
+        const float len = std::hypot(b.x - a.x, b.y - a.y);
+        const float t0 = std::clamp(a.age / def_->time, 0.f, 1.f);
+        const float t1 = std::clamp(b.age / def_->time, 0.f, 1.f);
+        const float w0 = (def_->width + (def_->widthEnd - def_->width) * t0) * scale_;
+        const float w1 = (def_->width + (def_->widthEnd - def_->width) * t1) * scale_;
+        // Dots a third of their width apart read as a continuous ribbon.
+        const float spacing = std::max(1.f, std::min(w0, w1) / 3.f);
+        const int steps = std::max(1, static_cast<int>(len / spacing));
+        for (int k = 0; k < steps; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(steps);
+            const float w = w0 + (w1 - w0) * f;
+            if (w < 0.5f) {
+                continue;
+            }
+            const Rgba c = MixColor(def_->colorStart, def_->colorEnd, t0 + (t1 - t0) * f);
+            // Overlapping dots add up; each carries a share of the colour.
+            Rgba share = c;
+            share.a = static_cast<std::uint8_t>(std::min(255.f, c.a * 1.2f * spacing / w));
+            canvas.DrawSprite(Canvas::Sprite::SoftDot, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f,
+                              w, share, def_->additive);
+        }
+    }
+}
+
 ParticleEffect::ParticleEffect(std::shared_ptr<const EffectDef> def) : def_(std::move(def)) {
     for (const auto& e : def_->systems) {
         systems_.emplace_back(e);
@@ -387,7 +418,9 @@ void ParticleEffect::Update(float dt, const Affine& parent) {
 void ParticleEffect::Draw(Canvas& canvas) const {
     std::vector<Vertex> v;
     std::vector<int> idx;
-    if (trail_) {
+    if (trail_ && canvas.HasDirectTarget()) {
+        trail_->DrawStamps(canvas);
+    } else if (trail_) {
         trail_->AppendGeometry(v, idx);
         canvas.DrawTriangles(Canvas::Sprite::None, v, idx, def_->trail->additive);
     }

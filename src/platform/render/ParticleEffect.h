@@ -111,6 +111,8 @@ class TrailRenderer {
     bool emitting() const { return emitting_; }
     void Update(float dt, float x, float y, float scale);
     void AppendGeometry(std::vector<struct Vertex>& vertices, std::vector<int>& indices) const;
+    // The trail as a row of soft dots, for targets that blend sprites fastest.
+    void DrawStamps(Canvas& canvas) const;
     int pointCount() const { return static_cast<int>(points_.size()); }
 
   private:

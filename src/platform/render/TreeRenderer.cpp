@@ -121,6 +121,11 @@ void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& re
     }
     if (!item->emoji.empty()) {
         canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha);
+    } else if (!item->file.empty() && item->scale9) {
+        const float insets[4] = {item->scale9->x, item->scale9->y, item->scale9->width,
+                                 item->scale9->height};
+        canvas.DrawImageFile9(item->file, item->size.x, item->size.y, insets, rect.width,
+                              rect.height, local, alpha, tint);
     } else if (!item->file.empty()) {
         canvas.DrawImageFile(item->file, rect.width, rect.height, local, alpha, tint);
     }

@@ -47,6 +47,35 @@ void GComponent::AttachChild(GObject* child) {
     child->parent_ = this;
 }
 
+void GComponent::HandleSizeChanged() {
+    const float dw = width() - lastSize_.x;
+    const float dh = height() - lastSize_.y;
+    lastSize_ = size();
+    if (dw == 0 && dh == 0)
+        return;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GObject* c = children_[i].get();
+        const int r = c->relations();
+        if (r == kRelationNone)
+            continue;
+        float x = c->x(), y = c->y(), w = c->width(), h = c->height();
+        if (r & kRelationWidth)
+            w += dw;
+        if (r & kRelationHeight)
+            h += dh;
+        if (r & kRelationRight)
+            x += dw;
+        if (r & kRelationBottom)
+            y += dh;
+        if (r & kRelationCenterX)
+            x += dw / 2;
+        if (r & kRelationCenterY)
+            y += dh / 2;
+        c->SetXY(x, y);
+        c->SetSize(w, h);
+    }
+}
+
 void GComponent::DetachChild(GObject* child) {
     if (child->type() == ObjectType::Group) {
         for (auto& c : children_) {

@@ -117,6 +117,8 @@ class GComponent : public GObject {
     void MarkDisposedDeep() override;
     void ReportWrongType(std::string_view name, const GObject& child) const;
     virtual void HandleChildrenChanged() {}
+    // Moves and stretches the children by their relations; components that override this call it.
+    void HandleSizeChanged() override;
 
   private:
     void AttachChild(GObject* child);
@@ -130,6 +132,7 @@ class GComponent : public GObject {
     bool opaque_ = true;
     bool clipping_ = false;
     bool batching_ = false;
+    Vec2 lastSize_;
 };
 
 }  // namespace ui

@@ -165,7 +165,69 @@ Vec2 GList::LayoutPosition(int index) const {
     return {};
 }
 
+std::vector<Vec2> GList::SequentialPlaces() const {
+    std::vector<Vec2> places;
+    places.reserve(static_cast<size_t>(numChildren()));
+    float x = 0, y = 0, lineSize = 0;
+    int inLine = 0;
+    for (int i = 0; i < numChildren(); ++i) {
+        const Vec2 s = GetChildAt(i)->size();
+        switch (layout_) {
+            case ListLayout::SingleColumn:
+                places.emplace_back(0, y);
+                y += s.y + lineGap_;
+                break;
+            case ListLayout::SingleRow:
+                places.emplace_back(x, 0);
+                x += s.x + columnGap_;
+                break;
+            case ListLayout::FlowHorizontal:
+                if (inLine > 0 && ((lineItemCount_ > 0 && inLine >= lineItemCount_) ||
+                                   (lineItemCount_ == 0 && x + s.x > width()))) {
+                    x = 0;
+                    y += lineSize + lineGap_;
+                    lineSize = 0;
+                    inLine = 0;
+                }
+                places.emplace_back(x, y);
+                x += s.x + columnGap_;
+                lineSize = std::max(lineSize, s.y);
+                ++inLine;
+                break;
+            case ListLayout::FlowVertical:
+                if (inLine > 0 && ((lineItemCount_ > 0 && inLine >= lineItemCount_) ||
+                                   (lineItemCount_ == 0 && y + s.y > height()))) {
+                    y = 0;
+                    x += lineSize + columnGap_;
+                    lineSize = 0;
+                    inLine = 0;
+                }
+                places.emplace_back(x, y);
+                y += s.y + lineGap_;
+                lineSize = std::max(lineSize, s.x);
+                ++inLine;
+                break;
+        }
+    }
+    return places;
+}
+
+void GList::HandleChildrenChanged() {
+    if (!virtual_ && !relayouting_)
+        Relayout(false);
+}
+
 Vec2 GList::contentSize() const {
+    if (!virtual_) {
+        const std::vector<Vec2> places = SequentialPlaces();
+        Vec2 extent;
+        for (int i = 0; i < numChildren(); ++i) {
+            const Vec2 s = GetChildAt(i)->size();
+            extent.x = std::max(extent.x, places[static_cast<size_t>(i)].x + s.x);
+            extent.y = std::max(extent.y, places[static_cast<size_t>(i)].y + s.y);
+        }
+        return extent;
+    }
     const int n = numItems();
     if (n == 0)
         return {};
@@ -207,8 +269,9 @@ void GList::scrollPos(Vec2 value) {
 void GList::ScrollToView(int index) {
     if (index < 0 || index >= numItems())
         return;
-    const Vec2 p = LayoutPosition(index);
-    const Vec2 s = ItemSize();
+    const Vec2 p =
+        virtual_ ? LayoutPosition(index) : SequentialPlaces()[static_cast<size_t>(index)];
+    const Vec2 s = virtual_ ? ItemSize() : GetChildAt(index)->size();
     Vec2 target = scroll_;
     if (verticalScroll()) {
         if (p.y < scroll_.y)
@@ -230,6 +293,7 @@ void GList::ScrollByGlobal(Vec2 previous, Vec2 current) {
 }
 
 void GList::HandleSizeChanged() {
+    GComponent::HandleSizeChanged();
     Relayout(false);
 }
 
@@ -238,9 +302,13 @@ void GList::Relayout(bool forceRender) {
         return;
     relayouting_ = true;
     if (!virtual_) {
+        ClampScroll();
+        // Items of a plain list may differ in size (a designed first item, say): each takes its
+        // own room.
+        const std::vector<Vec2> places = SequentialPlaces();
         for (int i = 0; i < numChildren(); ++i) {
             GObject* item = GetChildAt(i);
-            item->xy(LayoutPosition(i) - scroll_);
+            item->xy(places[static_cast<size_t>(i)] - scroll_);
             if (forceRender && renderer_)
                 renderer_(i, item);
         }
@@ -252,6 +320,7 @@ void GList::Relayout(bool forceRender) {
         const std::string url = provider_ ? provider_(0) : std::string();
         ReturnItem(TakeItem(url));
     }
+    ClampScroll();
     int first = 0;
     int last = -1;
     if (numItems_ > 0) {

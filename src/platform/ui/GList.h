@@ -77,6 +77,7 @@ class GList : public GComponent {
   protected:
     void HandleClickBubble(EventContext& context) override;
     void HandleSizeChanged() override;
+    void HandleChildrenChanged() override;
 
   private:
     std::unique_ptr<GObject> TakeItem(const std::string& url);
@@ -84,6 +85,7 @@ class GList : public GComponent {
     Vec2 ItemSize() const;
     int PerLine() const;
     Vec2 LayoutPosition(int index) const;
+    std::vector<Vec2> SequentialPlaces() const;
     void Relayout(bool forceRender);
     void ClampScroll();
 

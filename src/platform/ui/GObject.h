@@ -42,6 +42,18 @@ enum class ObjectType {
 
 const char* ObjectTypeName(ObjectType type);
 
+// Ways a child follows its parent's size: stretch with it, or keep its distance to the parent's
+// right or bottom edge, or to its centre.
+enum Relation : int {
+    kRelationNone = 0,
+    kRelationWidth = 1,
+    kRelationHeight = 2,
+    kRelationRight = 4,
+    kRelationBottom = 8,
+    kRelationCenterX = 16,
+    kRelationCenterY = 32,
+};
+
 // A node of the interface tree. Its parent owns it; everything else (tweens, timers, handlers)
 // refers to it through its life token and finds out when it is gone.
 //
@@ -114,11 +126,15 @@ class GObject {
     const std::any& data() const { return data_; }
     void data(std::any value) { data_ = std::move(value); }
 
-    // The drawing layer; children inherit it unless they set their own.
+    // The drawing layer of this object alone; SetRenderLayerDeep sets a whole subtree.
     int renderLayer() const { return renderLayer_; }
     void renderLayer(int layer) { renderLayer_ = layer; }
     // Sets the layer of this object and all its descendants.
     void SetRenderLayerDeep(int layer);
+
+    // How the object follows its parent's size changes (flags of Relation, combined).
+    int relations() const { return relations_; }
+    void relations(int flags) { relations_ = flags; }
 
     GComponent* parent() const { return parent_; }
     // The top of this object's tree when that is the interface root, else nothing.
@@ -232,6 +248,7 @@ class GObject {
     bool grayed_ = false;
     bool disposed_ = false;
     int renderLayer_ = 0;
+    int relations_ = kRelationNone;
     int applyingGear_ = 0;
     std::any data_;
     GComponent* parent_ = nullptr;

@@ -15,6 +15,7 @@ void GProgressBar::ConstructExtension() {
         barRect_ = {bar_->x(), bar_->y(), bar_->width(), bar_->height()};
     if (barV_)
         barVRect_ = {barV_->x(), barV_->y(), barV_->width(), barV_->height()};
+    designSize_ = size();
     Update();
 }
 
@@ -36,6 +37,16 @@ void GProgressBar::titleType(ProgressTitleType t) {
 }
 void GProgressBar::reverse(bool r) {
     reverse_ = r;
+    Update();
+}
+
+void GProgressBar::HandleSizeChanged() {
+    GComponent::HandleSizeChanged();
+    if (bar_ == nullptr && barV_ == nullptr)
+        return;
+    barRect_.width = std::max(0.0f, barRect_.width + width() - designSize_.x);
+    barVRect_.height = std::max(0.0f, barVRect_.height + height() - designSize_.y);
+    designSize_ = size();
     Update();
 }
 

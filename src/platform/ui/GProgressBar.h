@@ -30,6 +30,8 @@ class GProgressBar : public GComponent {
     GTweener& TweenValue(double value, float duration);
 
     void ConstructExtension() override;
+    // The bar's full length follows the component's size.
+    void HandleSizeChanged() override;
     void ApplyTweenValue(TweenPropType prop, const ui::TweenValue& value) override;
     ui::TweenValue ReadTweenValue(TweenPropType prop) const override;
 
@@ -46,6 +48,7 @@ class GProgressBar : public GComponent {
     GObject* title_ = nullptr;
     Rect barRect_;
     Rect barVRect_;
+    Vec2 designSize_;
 };
 
 }  // namespace ui

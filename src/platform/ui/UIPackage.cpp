@@ -172,6 +172,23 @@ class Builder {
             o.touchable(b);
         if (Read(d, "grayed", b, where))
             o.grayed(b);
+        std::vector<std::string> relations;
+        if (Read(d, "relations", relations, where)) {
+            static const std::map<std::string, int> kRelations = {
+                {"width", kRelationWidth},     {"height", kRelationHeight},
+                {"right", kRelationRight},     {"bottom", kRelationBottom},
+                {"centerX", kRelationCenterX}, {"centerY", kRelationCenterY}};
+            int flags = kRelationNone;
+            for (const auto& r : relations) {
+                auto it = kRelations.find(r);
+                if (it == kRelations.end()) {
+                    Fault(where, "unknown relation \"" + r + "\"");
+                } else {
+                    flags |= it->second;
+                }
+            }
+            o.relations(flags);
+        }
         int layer;
         if (Read(d, "layer", layer, where))
             o.SetRenderLayerDeep(layer);

@@ -1,11 +1,16 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/EmojiAtlas.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/ShapeRaster.h"
+#include "platform/render/TreeRenderer.h"
+#include "platform/ui/GGraph.h"
+#include "platform/ui/GRoot.h"
 
 using render::Affine;
 using render::Rgba;
@@ -122,4 +127,76 @@ TEST(GameWindow, MapsWindowPointsToDesignCoordinates) {
     render::WindowEvents events;
     events.touch = [&](int, render::TouchPhase, float, float) { ++touches; };
     EXPECT_TRUE(window->PumpEvents(events));
+}
+
+TEST(Canvas, NineSliceKeepsBordersAndStretchesTheMiddle) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(src, nullptr);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const bool border = x < 10 || y < 10 || x >= 20 || y >= 20;
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch)[x] =
+                border ? 0xffff0000u : 0xff0000ffu;
+        }
+    }
+    const std::string file = ::testing::TempDir() + "nine.png";
+    ASSERT_EQ(IMG_SavePNG(src, file.c_str()), 0);
+    SDL_FreeSurface(src);
+
+    render::Offscreen target(200, 200);
+    ASSERT_TRUE(target.ok());
+    target.canvas().BeginFrame(Rgba{0, 0, 0, 255});
+    const float insets[4] = {10, 10, 10, 10};
+    ASSERT_TRUE(target.canvas().DrawImageFile9(file, 30, 30, insets, 120, 60,
+                                               Affine::Translate(20, 20), 1));
+    target.SavePng(::testing::TempDir() + "nine_out.png");
+    EXPECT_EQ(target.PixelAt(20, 20) & 0xffffffu, 0xff0000u);
+    EXPECT_EQ(target.PixelAt(29, 50) & 0xffffffu, 0xff0000u) << "the left border stays 10 wide";
+    EXPECT_EQ(target.PixelAt(31, 50) & 0xffffffu, 0x0000ffu);
+    EXPECT_EQ(target.PixelAt(128, 50) & 0xffffffu, 0x0000ffu) << "the middle stretches";
+    EXPECT_EQ(target.PixelAt(135, 50) & 0xffffffu, 0xff0000u);
+    EXPECT_EQ(target.PixelAt(80, 75) & 0xffffffu, 0xff0000u) << "the bottom border";
+
+    engine::LogCapture log;
+    EXPECT_FALSE(target.canvas().DrawImageFile("/nonexistent.png", 10, 10, Affine{}, 1));
+    EXPECT_FALSE(target.canvas().DrawImageFile("/nonexistent.png", 10, 10, Affine{}, 1));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1) << "a missing picture is reported once";
+}
+
+TEST(TreeRenderer, RotatesAndScalesAboutThePivotWithOpacity) {
+    ui::GRoot& root = ui::GRoot::inst();
+    root.SetScreenSize(640, 1136);
+    auto* bar = root.Add(std::make_unique<ui::GGraph>());
+    bar->SetSize(200, 20);
+    bar->SetXY(100, 100);
+    bar->DrawRect(0, ui::Color::Black(), ui::Color{0, 255, 0, 255});
+    render::Offscreen target(640, 1136);
+    ASSERT_TRUE(target.ok());
+    auto draw = [&] {
+        target.canvas().BeginFrame(Rgba{0, 0, 0, 255});
+        render::TreeRenderer::Draw(target.canvas(), root);
+        target.SavePng("/dev/null");
+    };
+    draw();
+    EXPECT_EQ(target.PixelAt(110, 110) & 0xffffffu, 0x00ff00u);
+    EXPECT_EQ(target.PixelAt(200, 60) & 0xffffffu, 0u);
+    // A quarter turn about the centre stands the bar upright around (200, 110).
+    bar->SetPivot(0.5f, 0.5f);
+    bar->rotation(90);
+    draw();
+    EXPECT_EQ(target.PixelAt(110, 110) & 0xffffffu, 0u);
+    EXPECT_EQ(target.PixelAt(200, 30) & 0xffffffu, 0x00ff00u);
+    EXPECT_EQ(target.PixelAt(200, 190) & 0xffffffu, 0x00ff00u);
+    // Half opacity over black gives half the green.
+    bar->rotation(0);
+    bar->alpha(0.5f);
+    draw();
+    const unsigned g = (target.PixelAt(200, 110) >> 8) & 0xffu;
+    EXPECT_NEAR(static_cast<int>(g), 128, 3);
+    // Scaled to nothing, nothing is drawn.
+    bar->alpha(1);
+    bar->SetScale(0, 0);
+    draw();
+    EXPECT_EQ(target.PixelAt(200, 110) & 0xffffffu, 0u);
+    ui::GRoot::ResetInstance();
 }

@@ -140,6 +140,25 @@ TEST_F(PackageTest, ShowcaseSwitchesDriveEveryGear) {
     EXPECT_TRUE(sound->GetChild("check")->internalVisible());
 }
 
+TEST_F(PackageTest, ChildrenFollowTheirParentsSizeByRelations) {
+    auto* main = root().Add(UIPackage::CreateObject("Showcase", "Main"))->asCom();
+    // An instance sized down in the data stretches its stretching children with it.
+    auto* home = main->GetButton("homeBtn");
+    EXPECT_EQ(home->GetChild("bg")->size(), Vec2(176, 80));
+    EXPECT_EQ(home->GetChild("title")->width(), 176);
+    // A window made as tall as a taller screen keeps its bottom row at the bottom.
+    const float homeY = home->y();
+    main->SetSize(640, 1300);
+    EXPECT_EQ(main->GetGraph("bg")->size(), Vec2(640, 1300));
+    EXPECT_FLOAT_EQ(home->y(), homeY + 164);
+    EXPECT_EQ(main->GetGraph("panel")->xy(), Vec2(40, 290)) << "no relation, no change";
+    // A progress bar made wider keeps its fill proportional.
+    auto* bar = main->GetProgressBar("bar");
+    bar->SetSize(620, 44);
+    EXPECT_NEAR(bar->GetChild("bar")->width(), 612 * 0.35f, 1e-3f);
+    EXPECT_EQ(bar->GetChild("track")->width(), 620);
+}
+
 TEST_F(PackageTest, ShowcaseAnimationEndsWhereDesigned) {
     auto* main = root().Add(UIPackage::CreateObject("Showcase", "Main"))->asCom();
     Transition* show = main->GetTransition("show");

@@ -282,3 +282,37 @@ TEST_F(UiTest, ProgressBarFillsItsBarAndTweens) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+using test::UiTest;
+
+TEST_F(UiTest, PlainListLaysOutItemsOfDifferentSizes) {
+    auto* list = root().Add(std::make_unique<GList>());
+    list->SetSize(300, 200);
+    list->lineGap(10);
+    auto add = [&](float w, float h) {
+        auto item = std::make_unique<GObject>();
+        item->SetSize(w, h);
+        return list->AddChild(std::move(item));
+    };
+    GObject* first = add(300, 120);  // a designed first item, taller than the rest
+    GObject* second = add(300, 50);
+    GObject* third = add(300, 50);
+    EXPECT_EQ(first->xy(), Vec2(0, 0));
+    EXPECT_EQ(second->xy(), Vec2(0, 130));
+    EXPECT_EQ(third->xy(), Vec2(0, 190));
+    EXPECT_EQ(list->contentSize(), Vec2(300, 240));
+    EXPECT_TRUE(list->scrollable());
+    list->ScrollToView(2);
+    EXPECT_FLOAT_EQ(list->scrollPos().y, 40);
+    EXPECT_FLOAT_EQ(third->y(), 150);
+    list->layout(ListLayout::FlowHorizontal);
+    first->SetSize(100, 40);
+    list->RefreshVirtualList();
+    EXPECT_EQ(second->xy(), Vec2(0, 50)) << "a 300-wide item does not fit beside the first";
+}
+
+}  // namespace
+}  // namespace ui

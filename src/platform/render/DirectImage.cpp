@@ -1,0 +1,128 @@
+#include "platform/render/DirectImage.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace render {
+
+std::shared_ptr<DirectImage> DirectImage::FromSurface(const SDL_Surface* s) {
+    if (s == nullptr || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return nullptr;
+    }
+    if (s->w > 65535 || s->h <= 0 || s->w <= 0) {
+        return nullptr;
+    }
+    auto img = std::make_shared<DirectImage>();
+    img->width_ = s->w;
+    img->height_ = s->h;
+    img->pixels_.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    img->rowStart_.reserve(static_cast<size_t>(s->h) + 1);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        std::memcpy(&img->pixels_[static_cast<size_t>(y) * static_cast<size_t>(s->w)], row,
+                    static_cast<size_t>(s->w) * 4u);
+        img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
+        int x = 0;
+        while (x < s->w) {
+            const Uint32 a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = a == 255;
+            int e = x + 1;
+            while (e < s->w && ((row[e] >> 24) == 255) == opaque && (row[e] >> 24) != 0) {
+                ++e;
+            }
+            img->runs_.push_back(
+                {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(e), opaque});
+            x = e;
+        }
+    }
+    img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
+    return img;
+}
+
+void DirectImage::BlendOnto(SDL_Surface* target, int x, int y, int clipX, int clipY, int clipW,
+                            int clipH) const {
+    const int y0 = std::max(y, clipY);
+    const int y1 = std::min(y + height_, clipY + clipH);
+    const int cx0 = clipX;
+    const int cx1 = clipX + clipW;
+    for (int ty = y0; ty < y1; ++ty) {
+        const int sy = ty - y;
+        auto* dst =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        const std::uint32_t* src = &pixels_[static_cast<size_t>(sy) * static_cast<size_t>(width_)];
+        for (std::uint32_t r = rowStart_[static_cast<size_t>(sy)];
+             r < rowStart_[static_cast<size_t>(sy) + 1]; ++r) {
+            const Run& run = runs_[r];
+            const int a = std::max(x + run.x0, cx0);
+            const int b = std::min(x + run.x1, cx1);
+            if (a >= b) {
+                continue;
+            }
+            if (run.opaque) {
+                for (int tx = a; tx < b; ++tx) {
+                    dst[tx] = src[tx - x] & 0x00ffffffu;
+                }
+                continue;
+            }
+            for (int tx = a; tx < b; ++tx) {
+                const std::uint32_t s = src[tx - x];
+                const std::uint32_t sa = s >> 24;
+                const std::uint32_t d = dst[tx];
+                // Two channels at a time, as in the classic software blitters.
+                const std::uint32_t srb = s & 0xff00ffu;
+                const std::uint32_t drb = d & 0xff00ffu;
+                const std::uint32_t rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
+                const std::uint32_t sg = s & 0x00ff00u;
+                const std::uint32_t dg = d & 0x00ff00u;
+                const std::uint32_t g = (dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u;
+                dst[tx] = rb | g;
+            }
+        }
+    }
+}
+
+void DirectImage::BlendStretchedOnto(SDL_Surface* target, int x, int y, int outWidth, int cap,
+                                     int clipX, int clipY, int clipW, int clipH) const {
+    cap = std::clamp(cap, 0, width_ / 2);
+    const int y0 = std::max(y, clipY);
+    const int y1 = std::min(y + height_, clipY + clipH);
+    const int x0 = std::max(x, clipX);
+    const int x1 = std::min(x + outWidth, clipX + clipW);
+    for (int ty = y0; ty < y1; ++ty) {
+        auto* dst =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
+        const std::uint32_t* src =
+            &pixels_[static_cast<size_t>(ty - y) * static_cast<size_t>(width_)];
+        for (int tx = x0; tx < x1; ++tx) {
+            const int col = tx - x;
+            const int sx = col < cap               ? col
+                           : col >= outWidth - cap ? width_ - (outWidth - col)
+                                                   : cap;
+            const std::uint32_t s = src[sx];
+            const std::uint32_t sa = s >> 24;
+            if (sa == 0) {
+                continue;
+            }
+            if (sa == 255) {
+                dst[tx] = s & 0x00ffffffu;
+                continue;
+            }
+            const std::uint32_t d = dst[tx];
+            const std::uint32_t srb = s & 0xff00ffu;
+            const std::uint32_t drb = d & 0xff00ffu;
+            const std::uint32_t rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
+            const std::uint32_t sg = s & 0x00ff00u;
+            const std::uint32_t dg = d & 0x00ff00u;
+            dst[tx] = rb | ((dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u);
+        }
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace render {
+
+// A picture kept in memory as runs of transparent, opaque and partly covered pixels, so that a
+// software target can draw it at 1:1 by skipping, copying and blending whole runs. Cards and
+// emoji are mostly opaque inside and clear outside; only their edges need blending.
+class DirectImage {
+  public:
+    // From a 32-bit ARGB surface; none for any other layout.
+    static std::shared_ptr<DirectImage> FromSurface(const SDL_Surface* surface);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Draws over an opaque XRGB8888 surface at (x, y), cut to the clip rectangle.
+    void BlendOnto(SDL_Surface* target, int x, int y, int clipX, int clipY, int clipW,
+                   int clipH) const;
+
+    // Draws the picture stretched to outWidth by repeating its middle column: the caps of cap
+    // pixels at each end stay as they are (wide bars from a narrow raster).
+    void BlendStretchedOnto(SDL_Surface* target, int x, int y, int outWidth, int cap, int clipX,
+                            int clipY, int clipW, int clipH) const;
+
+  private:
+    struct Run {
+        std::uint16_t x0;
+        std::uint16_t x1;
+        bool opaque;
+    };
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> rowStart_;  // first run of each row, plus one past the last
+};
+
+}  // namespace render
