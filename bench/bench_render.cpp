@@ -154,3 +154,38 @@ void BM_SoftwareBoardFrame(benchmark::State& state) {
 BENCHMARK(BM_SoftwareBoardFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "app/ShowcaseScene.h"
+#include "platform/render/Effects.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/TtfTextMetrics.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/UIPackage.h"
+
+namespace {
+
+// The showcase screen through the toolkit's tree: every kind of object, ten scripts, two
+// effects, its animations running.
+void BM_SoftwareShowcaseFrame(benchmark::State& state) {
+    ui::GRoot& root = ui::GRoot::inst();
+    root.SetScreenSize(640, 1136);
+    root.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
+    ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS);
+    render::Screenshot shot;
+    for (int i = 0; i < 30; ++i) {
+        root.Update(0.016f);
+        render::Effects::Update(0.016f);
+        shot.Draw(root);
+    }
+    for (auto _ : state) {
+        root.Update(0.016f);
+        render::Effects::Update(0.016f);
+        shot.Draw(root);
+    }
+    render::Effects::Clear();
+    ui::GRoot::ResetInstance();
+    ui::UIPackage::RemoveAllPackages();
+}
+BENCHMARK(BM_SoftwareShowcaseFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

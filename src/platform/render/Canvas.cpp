@@ -232,9 +232,12 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const auto p = m.Apply(0, 0);
         // Whole pixels keep 1:1 copies exact and fast in the software renderer.
-        SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
-                     static_cast<int>(std::lround(m.a * width)),
-                     static_cast<int>(std::lround(m.d * height))};
+        // Edges are rounded, not sizes, so that pieces drawn side by side meet without a seam.
+        const long x0 = std::lround(p.x);
+        const long y0 = std::lround(p.y);
+        SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0),
+                     static_cast<int>(std::lround(p.x + m.a * width) - x0),
+                     static_cast<int>(std::lround(p.y + m.d * height) - y0)};
         if (dst.w > 0 && dst.h > 0) {
             SDL_RenderCopy(renderer_, texture, &srcRect, &dst);
         }
@@ -279,7 +282,7 @@ void Canvas::DrawShape(ShapeSpec spec, float width, float height, const Affine& 
     const int cap =
         static_cast<int>(std::ceil(std::min(spec.radius, spec.height * 0.5f))) + pad + 1;
     const bool sliced = !spec.ellipse && spec.gradient != GradientDir::Horizontal &&
-                        spec.width + 2 * pad > 4 * cap + 128;
+                        spec.width + 2 * pad > 2 * cap + 96;
     const int fullWidth = spec.width;
     if (sliced) {
         spec.width = 2 * (cap - pad) + 2;
@@ -487,9 +490,11 @@ void Canvas::FillRect(float width, float height, Rgba color, const Affine& xform
     if (m.AxisAligned()) {
         const auto p = m.Apply(0, 0);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        const SDL_Rect r{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
-                         static_cast<int>(std::lround(m.a * width)),
-                         static_cast<int>(std::lround(m.d * height))};
+        const long x0 = std::lround(p.x);
+        const long y0 = std::lround(p.y);
+        const SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0),
+                         static_cast<int>(std::lround(p.x + m.a * width) - x0),
+                         static_cast<int>(std::lround(p.y + m.d * height) - y0)};
         SDL_RenderFillRect(renderer_, &r);
         return;
     }
