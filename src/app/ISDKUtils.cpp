@@ -5,8 +5,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
-const std::map<std::string, int>& ISDKUtils::Fonts() {
-    static const std::map<std::string, int> fonts = {
+const OrderedMap<std::string, int>& ISDKUtils::Fonts() {
+    static const OrderedMap<std::string, int> fonts = {
         {"English", 0}, {"ChineseSimplified", 1}, {"ChineseTraditional", 2}, {"Russian", 3},
         {"French", 4},  {"Spanish", 5},           {"Japanese", 6},           {"Arabic", 7},
         {"Korean", 8},  {"Portuguese", 9}};
@@ -23,7 +23,7 @@ std::string ISDKUtils::GetLanguage() {
     }
     const std::string stored = PlayerPrefsMgr::GetString(Keys::lge);
     if (!stored.empty()) {
-        if (Fonts().count(stored) != 0) {
+        if (Fonts().contains(stored)) {
             language = stored;
             return language;
         }
@@ -31,12 +31,12 @@ std::string ISDKUtils::GetLanguage() {
         engine::Log::Error("stored interface language \"" + stored + "\" is not supported");
     }
     const std::string device = DeviceLanguage();
-    language = Fonts().count(device) != 0 ? device : "English";
+    language = Fonts().contains(device) ? device : "English";
     return language;
 }
 
 void ISDKUtils::SetLanguage(const std::string& key) {
-    if (Fonts().count(key) == 0) {
+    if (!Fonts().contains(key)) {
         engine::Log::Error("interface language \"" + key + "\" is not supported");
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
+
+#include "foundation/OrderedMap.h"
 
 // The native bridge's base: here the choice of the interface language, which every localised
 // text reads through AppParam::Lge().
@@ -9,8 +10,9 @@ class ISDKUtils {
   public:
     virtual ~ISDKUtils() = default;
 
-    // The supported languages with their index in the language window.
-    static const std::map<std::string, int>& Fonts();
+    // The supported languages with their index, enumerated in the order the language window
+    // lists them.
+    static const OrderedMap<std::string, int>& Fonts();
 
     // The current language key: the stored choice ("lge") when there is one, else the device
     // language when it is supported, else "English". Read from the store once, then kept.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/AppParam.h"
 #include "app/SDKUtils.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -76,4 +79,18 @@ TEST_F(LanguageChoice, UnsupportedNamesNeverBecomeTheLanguage) {
     EXPECT_EQ(capture.Count(engine::LogType::Error), 2);
     AppParam::Lge("Arabic");
     EXPECT_EQ(AppParam::Lge(), "Arabic");
+}
+
+TEST(LanguageFonts, EnumerateInTheLanguageWindowsOrder) {
+    const std::vector<std::string> expected = {
+        "English", "ChineseSimplified", "ChineseTraditional", "Russian",
+        "French",  "Spanish",           "Japanese",           "Arabic",
+        "Korean",  "Portuguese"};
+    std::vector<std::string> names;
+    int index = 0;
+    for (const auto& [name, i] : ISDKUtils::Fonts()) {
+        names.push_back(name);
+        EXPECT_EQ(i, index++) << name;
+    }
+    EXPECT_EQ(names, expected);
 }
