@@ -133,3 +133,34 @@ TEST(TextLayout, RasterizesEveryScriptWithInk) {
         SDL_FreeSurface(s);
     }
 }
+
+TEST(TextLayout, OutlineSurroundsTheGlyphsInItsColour) {
+    TextStyle style;
+    style.size = 40;
+    style.bold = true;
+    const auto plain = TextLayout::Layout("Il", Rgba{255, 255, 255, 255}, style);
+    style.outline = 3;
+    style.outlineColor = Rgba{255, 0, 0, 255};
+    const auto outlined = TextLayout::Layout("Il", Rgba{255, 255, 255, 255}, style);
+    SDL_Surface* a = render::RasterizeText(plain);
+    SDL_Surface* b = render::RasterizeText(outlined);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->w, a->w + 6);
+    EXPECT_EQ(b->h, a->h + 6);
+    int red = 0;
+    int white = 0;
+    for (int y = 0; y < b->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < b->w; ++x) {
+            if ((row[x] >> 24) == 255) {
+                red += (row[x] & 0xffffffu) == 0xff0000u ? 1 : 0;
+                white += (row[x] & 0xffffffu) == 0xffffffu ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(red, 50) << "an outline all round";
+    EXPECT_GT(white, 50) << "the fill on top";
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+}
