@@ -1,5 +1,7 @@
 #include "flow/LLLookCtrl.h"
 
+#include <string>
+
 #include "flow/ImgMgr.h"
 #include "flow/UI.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -13,6 +15,12 @@ LLLookCtrl::LLLookCtrl() : _Model(LLLookModel::Presets()) {
     isGuide = PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0;
     PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
     ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(Keys::LLKMaxNum);
+    if (ImgMgr::_MaxLv < 1) {
+        // Levels count from 1; a lower number can only come from a damaged store.
+        engine::Log::Error("Stored level number \"LLKMaxNum\" " + std::to_string(ImgMgr::_MaxLv) +
+                           " ignored; playing level 1");
+        ImgMgr::_MaxLv = 1;
+    }
     _Logic = std::make_unique<LLLookLogic>();
     SetPorts(LevelPorts{});
 
@@ -55,6 +63,9 @@ void LLLookCtrl::SetPorts(const LevelPorts& ports) {
     }
     if (p.sound == nullptr) {
         p.sound = &sounds_;
+    }
+    if (p.uiRoot == nullptr) {
+        p.uiRoot = &touch_;
     }
     _Logic->SetPorts(p);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "flow/CtrlMgr.h"
+#include "flow/GRootTouch.h"
 #include "flow/SoundManagerPlayer.h"
 #include "flow/TimerDelayedCalls.h"
 #include "puzzle/LLLookModel.h"
@@ -48,8 +49,9 @@ class LLLookCtrl : public CtrlMgr {
 
     // The board screen, created by the provider on first use.
     void SetScreenProvider(std::function<BoardScreen()> provider);
-    // The windows, effects and services the level logic calls. Empty delayed-call and sound
-    // ports are filled with calls on the timer manager and the sound table.
+    // The windows, effects and services the level logic calls. Empty delayed-call, sound and
+    // touch ports are filled with calls on the timer manager, the sound table and the toolkit's
+    // root.
     void SetPorts(const LevelPorts& ports);
 
   private:
@@ -60,6 +62,7 @@ class LLLookCtrl : public CtrlMgr {
     bool screenMade_ = false;
     TimerDelayedCalls timerCalls_;
     SoundManagerPlayer sounds_;
+    GRootTouch touch_;
     // Expires with the controller, so the timer registration, which is never removed, falls
     // silent instead of calling a controller that is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

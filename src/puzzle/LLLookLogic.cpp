@@ -259,8 +259,10 @@ void LLLookLogic::RandomPos(bool isJumpRandom) {
             for (const LLLBox* b : _Box) {
                 sorts.push_back({b->_ImgIndex, engine::Random::Range(0, 10000)});
             }
-            std::sort(sorts.begin(), sorts.end(),
-                      [](const ImgSort& a, const ImgSort& b) { return a._Sort < b._Sort; });
+            // Keys tie often (up to 84 drawn from 10 000); a stable sort keeps tied pictures in
+            // list order, so a seed deals the same board with every standard library.
+            std::stable_sort(sorts.begin(), sorts.end(),
+                             [](const ImgSort& a, const ImgSort& b) { return a._Sort < b._Sort; });
             for (std::size_t i = 0; i < _Box.size(); ++i) {
                 _Box[i]->_ImgIndex = sorts[i]._Index;
             }

@@ -7,6 +7,7 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/GRoot.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "support/GameWorld.h"
@@ -155,6 +156,23 @@ TEST_F(LevelPlayTest, ClearingTheBoardInTheLastStepIsAWin) {
     ASSERT_EQ(world.ports.results.size(), 1u);
     EXPECT_TRUE(world.ports.results[0].isWin);
     EXPECT_EQ(world.ports.results[0].time, 0);  // -220 ms read as 0 whole seconds
+}
+
+TEST_F(LevelPlayTest, WithoutATouchPortTheWinBlocksTheToolkitRoot) {
+    world.ShowLevel(1);
+    LevelPorts ports = world.ports.Ports();
+    ports.uiRoot = nullptr;
+    world.ctrl->SetPorts(ports);
+    world.screen.ClearBoard();
+    world.Run(16);
+    ASSERT_EQ(world.logic()._Status, LLKStatus::End);
+    EXPECT_FALSE(ui::GRoot::inst().touchable());
+    world.Run(4800 - 16);
+    EXPECT_FALSE(ui::GRoot::inst().touchable());
+    world.Run(16);
+    ASSERT_EQ(world.ports.results.size(), 1u);
+    EXPECT_TRUE(ui::GRoot::inst().touchable());
+    ui::GRoot::ResetInstance();
 }
 
 TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
@@ -427,6 +445,23 @@ TEST_F(LevelPlayTest, DelayedCallsOfAControllerThatIsGoneDoNothing) {
     world.Run(6000);
     EXPECT_TRUE(world.ports.results.empty());
     EXPECT_TRUE(world.ports.fireworks.empty());
+}
+
+TEST_F(LevelPlayTest, AStoredLevelBelowOneIsPlayedAsLevelOne) {
+    for (const int stored : {0, -7}) {
+        ResetGameStatics();
+        PlayerPrefsMgr::SetInt("IsGuide", 1);
+        PlayerPrefsMgr::SetInt("LLKMaxNum", stored);
+        engine::LogCapture log;
+        world.StartController();
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1) << stored;
+        EXPECT_TRUE(log.Contains("LLKMaxNum")) << stored;
+        world.ctrl->Show();
+        EXPECT_EQ(world.ctrl->GetAllPassNum(), 1);
+        // Level 1 always shows the first theme.
+        EXPECT_EQ(world.logic()._BigImg, 9);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1) << stored;
+    }
 }
 
 TEST_F(LevelPlayTest, ThePlaceholderControllerCannotBeShown) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/PlayerPrefsMgr.h"
+#include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "puzzle/LLLBox.h"
@@ -221,6 +224,43 @@ TEST_F(SavedBoardTest, ANewBoardIsDealtInTheFixedOrderAndCanBeLinked) {
     std::vector<Point*> points;
     EXPECT_TRUE(logic.DrawLine(points));
     EXPECT_EQ(PlayerPrefsMgr::GetString("BoxData"), LLLookLogic::BoxJson(logic._Box));
+}
+
+TEST_F(SavedBoardTest, TiedShuffleKeysKeepTheirListOrder) {
+    // Forty to 84 keys drawn from 10 000 tie often. Tied pictures keep their list order, so a
+    // seed deals the same board whatever sort the standard library has.
+    world().ShowLevel(2);
+    LLLookLogic& logic = world().logic();
+    int checked = 0;
+    for (int frame = 0; frame < 2000 && checked < 12; ++frame) {
+        world().Run(16);
+        engine::RandomGenerator replay(static_cast<std::uint32_t>(Tesk::Time::TimeMgr::MsTime()));
+        std::vector<std::pair<int, int>> keyed;
+        for (const LLLBox* b : logic._Box) {
+            keyed.emplace_back(replay.Range(0, 10000), b->_ImgIndex);
+        }
+        bool tie = false;
+        for (std::size_t i = 0; i < keyed.size() && !tie; ++i) {
+            for (std::size_t j = i + 1; j < keyed.size() && !tie; ++j) {
+                tie = keyed[i].first == keyed[j].first && keyed[i].second != keyed[j].second;
+            }
+        }
+        if (!tie) {
+            continue;
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        logic.RandomPos(false);
+        std::vector<int> expected;
+        std::vector<int> dealt;
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            expected.push_back(keyed[i].second);
+            dealt.push_back(logic._Box[i]->_ImgIndex);
+        }
+        EXPECT_EQ(dealt, expected) << "at " << Tesk::Time::TimeMgr::MsTime() << " ms";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
 }
 
 }  // namespace
