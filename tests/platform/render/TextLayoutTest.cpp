@@ -2,7 +2,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "platform/render/TextLayout.h"
+#include "platform/render/TtfTextMetrics.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTextField.h"
 
 using render::Face;
 using render::Rgba;
@@ -163,4 +169,26 @@ TEST(TextLayout, OutlineSurroundsTheGlyphsInItsColour) {
     EXPECT_GT(white, 50) << "the fill on top";
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
+}
+
+TEST(TtfTextMetrics, AutoSizedTextFieldsTakeTheDrawnSize) {
+    ui::GRoot& root = ui::GRoot::inst();
+    root.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
+    auto* field = root.Add(std::make_unique<ui::GTextField>());
+    ui::TextFormat f = field->format();
+    f.style.size = 30;
+    field->format(f);
+    field->autoSize(ui::AutoSizeType::Both);
+    field->text("Hello 你好 مرحبا");
+    TextStyle style;
+    style.size = 30;
+    const auto block = TextLayout::Layout("Hello 你好 مرحبا", Rgba{}, style);
+    EXPECT_NEAR(field->width(), std::ceil(block.width), 1.f);
+    EXPECT_NEAR(field->height(), std::ceil(block.height), 1.f);
+    // Wrapping at a fixed width grows the height.
+    field->autoSize(ui::AutoSizeType::Height);
+    field->width(80);
+    field->text("Link two tiles with the same picture");
+    EXPECT_GT(field->height(), 3 * TextLayout::LineHeight(30, false) - 1);
+    ui::GRoot::ResetInstance();
 }
