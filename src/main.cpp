@@ -96,6 +96,11 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     bool first = true;
     while (window->PumpEvents(events) && !loop.hasQuit()) {
         loop.Tick();
+        if (loop.isPaused()) {
+            // Minimised: nothing to show, so the loop only listens for the window to come back.
+            window->WaitForNextFrame(10);
+            continue;
+        }
         render::Canvas& canvas = window->BeginFrame();
         render::TreeRenderer::Draw(canvas, root);
         window->Present();

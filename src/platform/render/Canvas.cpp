@@ -337,10 +337,15 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
     scaled.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.size) * s)));
     scaled.maxWidth = style.maxWidth * s;
     scaled.lineSpacing = style.lineSpacing * s;
-    char head[96];
-    std::snprintf(head, sizeof head, "T%d %d %d %.1f %.1f|", scaled.size, style.bold ? 1 : 0,
-                  static_cast<int>(style.align), static_cast<double>(scaled.maxWidth),
-                  static_cast<double>(scaled.lineSpacing));
+    scaled.outline =
+        style.outline > 0
+            ? std::max(1, static_cast<int>(std::lround(static_cast<float>(style.outline) * s)))
+            : 0;
+    char head[128];
+    std::snprintf(head, sizeof head, "T%d %d %d %.1f %.1f o%d %08x|", scaled.size,
+                  style.bold ? 1 : 0, static_cast<int>(style.align),
+                  static_cast<double>(scaled.maxWidth), static_cast<double>(scaled.lineSpacing),
+                  scaled.outline, style.outlineColor.Packed());
     std::string key = head;
     for (const auto& span : spans) {
         char c[12];
@@ -360,22 +365,24 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
     if (e == nullptr) {
         return;
     }
-    const float w = static_cast<float>(e->width) / s;
-    const float h = static_cast<float>(e->height) / s;
-    float x = 0;
+    // The outline reaches past the text's box; the box stays where the text is.
+    const float pad = static_cast<float>(scaled.outline) / s;
+    const float w = static_cast<float>(e->width) / s - 2 * pad;
+    const float h = static_cast<float>(e->height) / s - 2 * pad;
+    float x = -pad;
     TextAlign align = style.align;
     if (e->rtl && align == TextAlign::Left) {
         align = TextAlign::Right;
     }
     if (style.maxWidth <= 0 || w < boxWidth) {
-        x = align == TextAlign::Center  ? (boxWidth - w) * 0.5f
-            : align == TextAlign::Right ? boxWidth - w
-                                        : 0.f;
+        x += align == TextAlign::Center  ? (boxWidth - w) * 0.5f
+             : align == TextAlign::Right ? boxWidth - w
+                                         : 0.f;
     }
-    const float y = valign == VAlign::Middle   ? (boxHeight - h) * 0.5f
-                    : valign == VAlign::Bottom ? boxHeight - h
-                                               : 0.f;
-    DrawCached(*e, w, h, xform * Affine::Translate(x, y), alpha);
+    const float y = -pad + (valign == VAlign::Middle   ? (boxHeight - h) * 0.5f
+                            : valign == VAlign::Bottom ? boxHeight - h
+                                                       : 0.f);
+    DrawCached(*e, w + 2 * pad, h + 2 * pad, xform * Affine::Translate(x, y), alpha);
 }
 
 Canvas::Entry* Canvas::LoadFile(const std::string& path) {

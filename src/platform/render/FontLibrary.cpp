@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -153,16 +154,18 @@ const std::string& FontLibrary::File(Face face, bool bold) const {
     return bold && !pair[1].empty() ? pair[1] : pair[0];
 }
 
-_TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold) {
+_TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold, int outline) {
     if (!Has(face)) {
         return nullptr;
     }
     if (face == Face::Emoji) {
         pixelSize = kEmojiStrike;
         bold = false;
+        outline = 0;
     }
     pixelSize = std::max(1, pixelSize);
-    const auto key = std::make_tuple(static_cast<int>(face), pixelSize, bold);
+    outline = std::clamp(outline, 0, 32);
+    const auto key = std::make_tuple(static_cast<int>(face), pixelSize, bold, outline);
     auto it = open_.find(key);
     if (it != open_.end()) {
         return it->second;
@@ -185,6 +188,9 @@ _TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold) {
             TTF_SetFontScriptName(font, "Arab");
         }
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (outline > 0) {
+            TTF_SetFontOutline(font, outline);
+        }
     }
     open_[key] = font;
     return font;

@@ -30,7 +30,7 @@ class FontLibrary {
     const std::string& File(Face face, bool bold) const;
     // None when the face is missing. Emoji ignores the size: it has a single bitmap strike, which
     // callers scale.
-    _TTF_Font* Get(Face face, int pixelSize, bool bold);
+    _TTF_Font* Get(Face face, int pixelSize, bool bold, int outline = 0);
     bool Provides(Face face, char32_t cp);
     // The emoji strike's height in pixels.
     int EmojiStrikeHeight();
@@ -40,7 +40,7 @@ class FontLibrary {
   private:
     FontLibrary();
     std::string files_[static_cast<int>(Face::Count)][2];
-    std::map<std::tuple<int, int, bool>, _TTF_Font*> open_;
+    std::map<std::tuple<int, int, bool, int>, _TTF_Font*> open_;
     // Font files mapped into memory once: every size opens from the mapping, without reading.
     struct Mapping {
         void* data = nullptr;

@@ -330,6 +330,8 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
     TextBlock block;
     block.size = style.size;
     block.bold = style.bold;
+    block.outline = std::max(0, style.outline);
+    block.outlineColor = style.outlineColor;
     for (const auto& g : glyphs) {
         const Script s = ClassifyCodepoint(g.cp);
         if (s != Script::Neutral) {
@@ -449,8 +451,9 @@ float TextLayout::MeasureWidth(std::string_view markup, const TextStyle& style) 
 
 SDL_Surface* RasterizeText(const TextBlock& block) {
     FontLibrary& fonts = FontLibrary::Shared();
-    const int w = std::max(1, static_cast<int>(std::ceil(block.width)));
-    const int h = std::max(1, static_cast<int>(std::ceil(block.height)));
+    const int o = block.outline;
+    const int w = std::max(1, static_cast<int>(std::ceil(block.width)) + 2 * o);
+    const int h = std::max(1, static_cast<int>(std::ceil(block.height)) + 2 * o);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out == nullptr) {
         engine::Log::Error(std::string("Text: cannot create a surface: ") + SDL_GetError());
@@ -458,56 +461,96 @@ SDL_Surface* RasterizeText(const TextBlock& block) {
     }
     SDL_FillRect(out, nullptr, 0);
     const float emojiScale = EmojiScale(fonts, block.size);
-    for (const auto& line : block.lines) {
-        for (const auto& run : line.runs) {
-            if (run.utf8.empty() || run.width <= 0) {
-                continue;
-            }
-            TTF_Font* font = fonts.Get(run.face, block.size, block.bold);
-            if (font == nullptr) {
-                continue;
-            }
-            const SDL_Color c{run.color.r, run.color.g, run.color.b, run.color.a};
-            SDL_Surface* piece = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), c);
-            if (piece == nullptr) {
-                continue;
-            }
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(piece);
-            if (argb == nullptr) {
-                continue;
-            }
-            const float x = line.offset + run.x;
-            if (run.face == Face::Emoji) {
-                // Scaled from the strike and centred on the line.
-                const int dw =
-                    static_cast<int>(std::lround(static_cast<float>(argb->w) * emojiScale));
-                const int dh =
-                    static_cast<int>(std::lround(static_cast<float>(argb->h) * emojiScale));
-                SDL_Rect dst{static_cast<int>(std::lround(x)),
-                             static_cast<int>(std::lround(
-                                 line.top + (line.height - static_cast<float>(dh)) * 0.5f)),
-                             dw, dh};
-                SDL_Rect clipped;
-                const SDL_Rect bounds{0, 0, w, h};
-                if (dw > 0 && dh > 0 && SDL_IntersectRect(&dst, &bounds, &clipped) &&
-                    clipped.w == dst.w && clipped.h == dst.h) {
-                    SDL_SoftStretchLinear(argb, nullptr, out, &dst);
-                } else if (dw > 0 && dh > 0) {
-                    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-                    SDL_BlitScaled(argb, nullptr, out, &dst);
+    auto render = [&](TTF_Font* font, const std::string& text, Rgba color) -> SDL_Surface* {
+        const SDL_Color c{color.r, color.g, color.b, color.a};
+        SDL_Surface* piece = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+        if (piece == nullptr) {
+            return nullptr;
+        }
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(piece, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(piece);
+        return argb;
+    };
+    // The outlines go first, all of them, so that no outline covers a neighbour's fill.
+    for (int pass = o > 0 ? 0 : 1; pass < 2; ++pass) {
+        for (const auto& line : block.lines) {
+            for (const auto& run : line.runs) {
+                if (run.utf8.empty() || run.width <= 0) {
+                    continue;
                 }
-            } else {
-                // Runs do not overlap, so copying keeps the glyphs' own alpha exact.
-                SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-                SDL_Rect dst{
-                    static_cast<int>(std::lround(x)),
-                    static_cast<int>(std::lround(line.top + line.baseline -
-                                                 static_cast<float>(TTF_FontAscent(font)))),
-                    argb->w, argb->h};
+                const float x = static_cast<float>(o) + line.offset + run.x;
+                if (run.face == Face::Emoji) {
+                    if (pass == 0) {
+                        continue;
+                    }
+                    TTF_Font* font = fonts.Get(Face::Emoji, block.size, false);
+                    SDL_Surface* argb =
+                        font != nullptr ? render(font, run.utf8, run.color) : nullptr;
+                    if (argb == nullptr) {
+                        continue;
+                    }
+                    // Scaled from the strike and centred on the line.
+                    const int dw =
+                        static_cast<int>(std::lround(static_cast<float>(argb->w) * emojiScale));
+                    const int dh =
+                        static_cast<int>(std::lround(static_cast<float>(argb->h) * emojiScale));
+                    SDL_Rect dst{static_cast<int>(std::lround(x)),
+                                 static_cast<int>(
+                                     std::lround(static_cast<float>(o) + line.top +
+                                                 (line.height - static_cast<float>(dh)) * 0.5f)),
+                                 dw, dh};
+                    SDL_Rect clipped;
+                    const SDL_Rect bounds{0, 0, w, h};
+                    if (dw > 0 && dh > 0 && SDL_IntersectRect(&dst, &bounds, &clipped) &&
+                        clipped.w == dst.w && clipped.h == dst.h) {
+                        SDL_SoftStretchLinear(argb, nullptr, out, &dst);
+                    } else if (dw > 0 && dh > 0) {
+                        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+                        SDL_BlitScaled(argb, nullptr, out, &dst);
+                    }
+                    SDL_FreeSurface(argb);
+                    continue;
+                }
+                TTF_Font* fill = fonts.Get(run.face, block.size, block.bold);
+                if (fill == nullptr) {
+                    continue;
+                }
+                const float y = static_cast<float>(o) + line.top + line.baseline -
+                                static_cast<float>(TTF_FontAscent(fill));
+                SDL_Surface* argb = nullptr;
+                SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 0,
+                             0};
+                if (pass == 0) {
+                    TTF_Font* outlined = fonts.Get(run.face, block.size, block.bold, o);
+                    argb = outlined != nullptr
+                               ? render(outlined, run.utf8,
+                                        Rgba{block.outlineColor.r, block.outlineColor.g,
+                                             block.outlineColor.b,
+                                             static_cast<std::uint8_t>(block.outlineColor.a *
+                                                                       run.color.a / 255)})
+                               : nullptr;
+                    // The outlined glyphs are larger by the outline on every side.
+                    dst.x -= o;
+                    dst.y -= o;
+                    if (argb != nullptr) {
+                        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+                    }
+                } else {
+                    argb = render(fill, run.utf8, run.color);
+                    // Over an outline the fill blends; alone it is copied, keeping its alpha.
+                    if (argb != nullptr) {
+                        SDL_SetSurfaceBlendMode(argb,
+                                                o > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    }
+                }
+                if (argb == nullptr) {
+                    continue;
+                }
+                dst.w = argb->w;
+                dst.h = argb->h;
                 SDL_BlitSurface(argb, nullptr, out, &dst);
+                SDL_FreeSurface(argb);
             }
-            SDL_FreeSurface(argb);
         }
     }
     return out;

@@ -28,6 +28,8 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
     float lineSpacing = 0;  // extra pixels between lines
     float maxWidth = 0;     // wrap width; 0 keeps each paragraph on one line
+    int outline = 0;        // pixels of outline around the glyphs
+    Rgba outlineColor{0, 0, 0, 255};
 };
 
 // A stretch of a line drawn with one face and one colour, already in visual order.
@@ -56,6 +58,8 @@ struct TextBlock {
     bool rtl = false;  // the paragraph direction of the first line
     int size = 0;
     bool bold = false;
+    int outline = 0;  // the picture reaches this far past the block on every side
+    Rgba outlineColor;
 };
 
 // The script a character belongs to, for choosing its face and its direction.

@@ -163,20 +163,16 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
         }
         return out;
     };
-    if (f.shadowOffset.x != 0 || f.shadowOffset.y != 0) {
-        canvas.DrawTextSpans(recolored(f.shadowColor), style, t.width(), t.height(), valign,
-                             m * Affine::Translate(f.shadowOffset.x, f.shadowOffset.y), alpha);
-    }
     if (f.outline > 0) {
-        const auto outline = recolored(f.outlineColor);
-        const float o = f.outline;
-        const float d = o * 0.7071f;
-        const float offsets[8][2] = {{o, 0}, {-o, 0}, {0, o},  {0, -o},
-                                     {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-        for (const auto& off : offsets) {
-            canvas.DrawTextSpans(outline, style, t.width(), t.height(), valign,
-                                 m * Affine::Translate(off[0], off[1]), alpha);
-        }
+        style.outline = std::max(1, static_cast<int>(std::lround(f.outline)));
+        style.outlineColor = ToRgba(f.outlineColor);
+    }
+    if (f.shadowOffset.x != 0 || f.shadowOffset.y != 0) {
+        // The shadow has the outlined shape, all in the shadow's colour.
+        TextStyle shadow = style;
+        shadow.outlineColor = ToRgba(f.shadowColor);
+        canvas.DrawTextSpans(recolored(f.shadowColor), shadow, t.width(), t.height(), valign,
+                             m * Affine::Translate(f.shadowOffset.x, f.shadowOffset.y), alpha);
     }
     canvas.DrawTextSpans(spans, style, t.width(), t.height(), valign, m, alpha);
 }

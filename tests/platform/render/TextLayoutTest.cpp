@@ -2,7 +2,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "platform/render/TextLayout.h"
+#include "platform/render/TtfTextMetrics.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTextField.h"
 
 using render::Face;
 using render::Rgba;
@@ -132,4 +138,57 @@ TEST(TextLayout, RasterizesEveryScriptWithInk) {
         EXPECT_GT(inked, 30) << text;
         SDL_FreeSurface(s);
     }
+}
+
+TEST(TextLayout, OutlineSurroundsTheGlyphsInItsColour) {
+    TextStyle style;
+    style.size = 40;
+    style.bold = true;
+    const auto plain = TextLayout::Layout("Il", Rgba{255, 255, 255, 255}, style);
+    style.outline = 3;
+    style.outlineColor = Rgba{255, 0, 0, 255};
+    const auto outlined = TextLayout::Layout("Il", Rgba{255, 255, 255, 255}, style);
+    SDL_Surface* a = render::RasterizeText(plain);
+    SDL_Surface* b = render::RasterizeText(outlined);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->w, a->w + 6);
+    EXPECT_EQ(b->h, a->h + 6);
+    int red = 0;
+    int white = 0;
+    for (int y = 0; y < b->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < b->w; ++x) {
+            if ((row[x] >> 24) == 255) {
+                red += (row[x] & 0xffffffu) == 0xff0000u ? 1 : 0;
+                white += (row[x] & 0xffffffu) == 0xffffffu ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(red, 50) << "an outline all round";
+    EXPECT_GT(white, 50) << "the fill on top";
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+}
+
+TEST(TtfTextMetrics, AutoSizedTextFieldsTakeTheDrawnSize) {
+    ui::GRoot& root = ui::GRoot::inst();
+    root.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
+    auto* field = root.Add(std::make_unique<ui::GTextField>());
+    ui::TextFormat f = field->format();
+    f.style.size = 30;
+    field->format(f);
+    field->autoSize(ui::AutoSizeType::Both);
+    field->text("Hello 你好 مرحبا");
+    TextStyle style;
+    style.size = 30;
+    const auto block = TextLayout::Layout("Hello 你好 مرحبا", Rgba{}, style);
+    EXPECT_NEAR(field->width(), std::ceil(block.width), 1.f);
+    EXPECT_NEAR(field->height(), std::ceil(block.height), 1.f);
+    // Wrapping at a fixed width grows the height.
+    field->autoSize(ui::AutoSizeType::Height);
+    field->width(80);
+    field->text("Link two tiles with the same picture");
+    EXPECT_GT(field->height(), 3 * TextLayout::LineHeight(30, false) - 1);
+    ui::GRoot::ResetInstance();
 }
