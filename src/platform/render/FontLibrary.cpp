@@ -103,7 +103,12 @@ void FontLibrary::Shutdown() {
     Instance() = nullptr;
 }
 
-FontLibrary::FontLibrary() {
+void FontLibrary::UseFiles(const std::map<Face, std::string>& files) {
+    Shutdown();
+    Instance() = new FontLibrary(files);
+}
+
+FontLibrary::FontLibrary(const std::map<Face, std::string>& files) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         engine::Log::Error(std::string("Fonts: cannot start SDL_ttf: ") + TTF_GetError());
         return;
@@ -111,16 +116,23 @@ FontLibrary::FontLibrary() {
     ttfReady_ = true;
     for (int f = 0; f < static_cast<int>(Face::Count); ++f) {
         const FaceFiles& spec = kFaces[f];
-        std::string regular = FirstExisting(spec.regular);
-        if (regular.empty()) {
-            regular = FcMatch(spec.family, false);
+        const auto given = files.find(static_cast<Face>(f));
+        std::string regular;
+        if (given != files.end()) {
+            std::error_code ec;
+            regular = std::filesystem::is_regular_file(given->second, ec) ? given->second : "";
+        } else {
+            regular = FirstExisting(spec.regular);
+            if (regular.empty()) {
+                regular = FcMatch(spec.family, false);
+            }
         }
         if (regular.empty()) {
             engine::Log::Error(std::string("Fonts: no file for ") + spec.family +
                                "; its text falls back to the other fonts");
             continue;
         }
-        std::string bold = FirstExisting(spec.bold);
+        std::string bold = given != files.end() ? std::string() : FirstExisting(spec.bold);
         files_[f][0] = regular;
         // Without a bold file the regular one is emboldened by SDL_ttf.
         files_[f][1] = bold;

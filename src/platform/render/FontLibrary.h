@@ -21,6 +21,9 @@ class FontLibrary {
     static FontLibrary& Shared();
     // Closes every font and forgets the files (tests, shutdown).
     static void Shutdown();
+    // Starts afresh with the given faces taken from these files instead of the system's (tests
+    // of a missing or broken font; an empty path is a missing font).
+    static void UseFiles(const std::map<Face, std::string>& files);
 
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -38,7 +41,7 @@ class FontLibrary {
     static constexpr int kEmojiStrike = 109;
 
   private:
-    FontLibrary();
+    explicit FontLibrary(const std::map<Face, std::string>& files = {});
     std::string files_[static_cast<int>(Face::Count)][2];
     std::map<std::tuple<int, int, bool, int>, _TTF_Font*> open_;
     // Font files mapped into memory once: every size opens from the mapping, without reading.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 
+#include "platform/engine/Log.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TtfTextMetrics.h"
 #include "platform/ui/GRoot.h"
@@ -191,4 +193,37 @@ TEST(TtfTextMetrics, AutoSizedTextFieldsTakeTheDrawnSize) {
     field->text("Link two tiles with the same picture");
     EXPECT_GT(field->height(), 3 * TextLayout::LineHeight(30, false) - 1);
     ui::GRoot::ResetInstance();
+}
+
+TEST(FontLibrary, AMissingOrBrokenFontLogsAndTextFallsBack) {
+    const std::string broken = ::testing::TempDir() + "broken.ttf";
+    std::ofstream(broken) << "not a font";
+    {
+        engine::LogCapture log;
+        render::FontLibrary::UseFiles(
+            {{Face::Cjk, "/nonexistent/DroidSansFallbackFull.ttf"}, {Face::Korean, broken}});
+        EXPECT_FALSE(render::FontLibrary::Shared().Has(Face::Cjk));
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_TRUE(log.Contains("Droid Sans Fallback"));
+
+        // Chinese has no face now: it is drawn with the first face there is (as missing-glyph
+        // boxes), and nothing breaks.
+        const auto block = TextLayout::Layout("开始 Play", Rgba{}, TextStyle{});
+        ASSERT_EQ(block.lines.size(), 1u);
+        for (const auto& run : block.lines[0].runs) {
+            EXPECT_NE(run.face, Face::Cjk);
+        }
+        SDL_Surface* s = render::RasterizeText(block);
+        ASSERT_NE(s, nullptr);
+        SDL_FreeSurface(s);
+
+        // A file that is no font fails to open (once per size), with its path in the message.
+        const auto korean = TextLayout::Layout("시작", Rgba{}, TextStyle{});
+        SDL_FreeSurface(render::RasterizeText(korean));
+        EXPECT_TRUE(log.Contains(broken));
+        const int errors = log.Count(engine::LogType::Error);
+        SDL_FreeSurface(render::RasterizeText(TextLayout::Layout("시작", Rgba{}, TextStyle{})));
+        EXPECT_EQ(log.Count(engine::LogType::Error), errors) << "reported once";
+    }
+    render::FontLibrary::Shutdown();
 }
