@@ -196,7 +196,6 @@ _TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold, int outline) {
             TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         }
         if (face == Face::Arabic) {
-            TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
             TTF_SetFontScriptName(font, "Arab");
         }
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Bidi.h"
 
 namespace render {
 
@@ -167,8 +169,16 @@ struct Glyph {
     char32_t cp;
     Face face;
     Rgba color;
-    bool rtl;
+    std::uint8_t level = 0;  // bidirectional embedding level; odd is right to left
 };
+
+// HarfBuzz shapes in the font's direction, so every use of a font says which one it needs.
+TTF_Font* Directed(TTF_Font* font, bool rtl) {
+    if (font != nullptr) {
+        TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    }
+    return font;
+}
 
 Face PreferredFace(Script s) {
     switch (s) {
@@ -218,8 +228,10 @@ float EmojiScale(FontLibrary& fonts, int size) {
     return strike > 0 ? static_cast<float>(size) * 1.17f / static_cast<float>(strike) : 0.f;
 }
 
-float RunWidth(FontLibrary& fonts, Face face, const std::string& utf8, const TextStyle& style) {
-    TTF_Font* font = fonts.Get(face, style.size, style.bold);
+float RunWidth(FontLibrary& fonts, const TextRun& run, const TextStyle& style) {
+    const Face face = run.face;
+    const std::string& utf8 = run.utf8;
+    TTF_Font* font = Directed(fonts.Get(face, style.size, style.bold), run.rtl);
     if (font == nullptr || utf8.empty()) {
         return 0.f;
     }
@@ -264,22 +276,39 @@ bool NoBreakBefore(char32_t cp) {
     }
 }
 
-// Splits glyphs [begin, end) into runs of one face, colour and direction, in logical order.
+// Splits glyphs [begin, end) into runs of one face, colour and embedding level, in logical order.
+// Right-to-left runs hold their text in logical order and are shaped right to left. A character
+// with a mirrored form (brackets) shown right to left gets a run of its own holding the mirrored
+// character, shaped left to right: HarfBuzz would otherwise mirror it a second time.
 std::vector<TextRun> MakeRuns(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begin,
                               size_t end, const TextStyle& style) {
     std::vector<TextRun> runs;
+    bool lastAlone = false;
     for (size_t i = begin; i < end; ++i) {
-        if (runs.empty() || runs.back().face != g[i].face || !(runs.back().color == g[i].color)) {
+        const bool rtl = g[i].level % 2 == 1;
+        char32_t cp = g[i].cp;
+        bool alone = false;
+        if (rtl) {
+            const char32_t mirrored = BidiMirror(cp);
+            if (mirrored != cp && fonts.Provides(g[i].face, mirrored)) {
+                cp = mirrored;
+                alone = true;
+            }
+        }
+        if (runs.empty() || alone || lastAlone || runs.back().face != g[i].face ||
+            !(runs.back().color == g[i].color) || runs.back().level != g[i].level) {
             TextRun r;
             r.face = g[i].face;
             r.color = g[i].color;
-            r.rtl = g[i].rtl;
+            r.level = g[i].level;
+            r.rtl = rtl && !alone;
             runs.push_back(std::move(r));
         }
-        AppendUtf8(runs.back().utf8, g[i].cp);
+        lastAlone = alone;
+        AppendUtf8(runs.back().utf8, cp);
     }
     for (auto& r : runs) {
-        r.width = RunWidth(fonts, r.face, r.utf8, style);
+        r.width = RunWidth(fonts, r, style);
     }
     return runs;
 }
@@ -315,10 +344,9 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
                 continue;
             }
             const Script script = ClassifyCodepoint(cp);
-            Glyph g{cp, Face::Latin, span.color, false};
+            Glyph g{cp, Face::Latin, span.color};
             if (cp != '\n') {
                 g.face = ChooseFace(fonts, cp, script, previous);
-                g.rtl = g.face == Face::Arabic;
                 previous = &glyphs.emplace_back(g).face;
             } else {
                 glyphs.push_back(g);
@@ -332,12 +360,28 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
     block.bold = style.bold;
     block.outline = std::max(0, style.outline);
     block.outlineColor = style.outlineColor;
+    // Each paragraph gets its embedding levels; one without a strong character (only digits or
+    // punctuation) takes the direction of the one before it, or of the whole text.
+    std::u32string text;
+    text.reserve(glyphs.size());
     for (const auto& g : glyphs) {
-        const Script s = ClassifyCodepoint(g.cp);
-        if (s != Script::Neutral) {
-            block.rtl = s == Script::Arabic;
-            break;
+        text += g.cp;
+    }
+    std::vector<std::pair<size_t, BidiParagraph>> paragraphs;
+    bool direction = FirstStrongIsRtl(text, false);
+    for (size_t begin = 0; begin <= text.size();) {
+        size_t end = text.find(U'\n', begin);
+        end = end == std::u32string::npos ? text.size() : end;
+        BidiParagraph par(std::u32string_view(text).substr(begin, end - begin), direction);
+        for (size_t k = begin; k < end; ++k) {
+            glyphs[k].level = par.Level(k - begin);
         }
+        direction = par.Rtl();
+        if (paragraphs.empty()) {
+            block.rtl = par.Rtl();
+        }
+        paragraphs.emplace_back(begin, std::move(par));
+        begin = end + 1;
     }
 
     // Break into lines: greedy over the break opportunities.
@@ -396,11 +440,22 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
         while (end > b && IsSpace(glyphs[end - 1].cp)) {
             --end;
         }
+        // Lines are broken in logical order; each is then put in visual order on its own.
+        auto par = std::prev(
+            std::upper_bound(paragraphs.begin(), paragraphs.end(), b,
+                             [](size_t index, const auto& p) { return index < p.first; }));
+        par->second.EndLine(b - par->first, end - par->first);
+        for (size_t k = b; k < end; ++k) {
+            glyphs[k].level = par->second.Level(k - par->first);
+        }
+        std::vector<TextRun> logical = MakeRuns(fonts, glyphs, b, end, style);
+        std::vector<std::uint8_t> levels;
+        for (const auto& r : logical) {
+            levels.push_back(r.level);
+        }
         TextLine line;
-        line.runs = MakeRuns(fonts, glyphs, b, end, style);
-        // Right-to-left paragraphs show their runs from the right.
-        if (block.rtl) {
-            std::reverse(line.runs.begin(), line.runs.end());
+        for (size_t k : VisualOrder(levels)) {
+            line.runs.push_back(std::move(logical[k]));
         }
         float x = 0;
         float ascent = 0;
@@ -483,7 +538,7 @@ SDL_Surface* RasterizeText(const TextBlock& block) {
                     if (pass == 0) {
                         continue;
                     }
-                    TTF_Font* font = fonts.Get(Face::Emoji, block.size, false);
+                    TTF_Font* font = Directed(fonts.Get(Face::Emoji, block.size, false), run.rtl);
                     SDL_Surface* argb =
                         font != nullptr ? render(font, run.utf8, run.color) : nullptr;
                     if (argb == nullptr) {
@@ -511,7 +566,7 @@ SDL_Surface* RasterizeText(const TextBlock& block) {
                     SDL_FreeSurface(argb);
                     continue;
                 }
-                TTF_Font* fill = fonts.Get(run.face, block.size, block.bold);
+                TTF_Font* fill = Directed(fonts.Get(run.face, block.size, block.bold), run.rtl);
                 if (fill == nullptr) {
                     continue;
                 }
@@ -521,7 +576,8 @@ SDL_Surface* RasterizeText(const TextBlock& block) {
                 SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 0,
                              0};
                 if (pass == 0) {
-                    TTF_Font* outlined = fonts.Get(run.face, block.size, block.bold, o);
+                    TTF_Font* outlined =
+                        Directed(fonts.Get(run.face, block.size, block.bold, o), run.rtl);
                     argb = outlined != nullptr
                                ? render(outlined, run.utf8,
                                         Rgba{block.outlineColor.r, block.outlineColor.g,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,14 +33,17 @@ struct TextStyle {
     Rgba outlineColor{0, 0, 0, 255};
 };
 
-// A stretch of a line drawn with one face and one colour, already in visual order.
+// A stretch of a line drawn with one face, one colour and one embedding level. A line's runs are
+// in visual order, from the left; the text of a right-to-left run is in logical order and HarfBuzz
+// lays it out from the right.
 struct TextRun {
     Face face = Face::Latin;
     Rgba color;
     std::string utf8;
     float x = 0;  // from the left of the line
     float width = 0;
-    bool rtl = false;
+    bool rtl = false;        // shaped right to left
+    std::uint8_t level = 0;  // bidirectional embedding level; odd levels read right to left
 };
 
 struct TextLine {
@@ -67,8 +71,11 @@ enum class Script { Neutral, Latin, Arabic, Cjk, Hangul, Emoji };
 Script ClassifyCodepoint(char32_t cp);
 
 // Lays text out with the fallback chain: each character goes to the first face of its script
-// that has it (then to any face that has it), runs are shaped per face by SDL_ttf's HarfBuzz,
-// Arabic runs right to left, lines break at spaces and between CJK characters.
+// that has it (then to any face that has it). The bidirectional algorithm gives every paragraph
+// its direction (from its first strong character) and every character its level; lines break at
+// spaces and between CJK characters in logical order, then each line's runs are put in visual
+// order, mirrored characters swapped, and every run shaped by SDL_ttf's HarfBuzz in its own
+// direction.
 class TextLayout {
   public:
     static TextBlock Layout(const std::vector<TextSpan>& spans, const TextStyle& style);
