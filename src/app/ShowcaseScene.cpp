@@ -1,12 +1,18 @@
 #include "app/ShowcaseScene.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/engine/Log.h"
 #include "platform/render/Effects.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
+#include "platform/ui/GList.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/UIPackage.h"
 
 const char* const ShowcaseScene::kLanguages[10][2] = {
@@ -16,6 +22,53 @@ const char* const ShowcaseScene::kLanguages[10][2] = {
     {"Japanese", "同じ絵をつなごう"},         {"Arabic", "صل بين الأزواج المتطابقة"},
     {"Korean", "같은 그림을 연결하세요"},     {"Portuguese", "Ligue os pares!"},
 };
+
+const char* const ShowcaseScene::kTasks[kTaskCount] = {
+    "Link 10 pairs", "Clear a board",  "Use a hint",      "Shuffle once",
+    "Play 3 levels", "Beat the clock", "Collect 5 stars", "Win 100 coins",
+    "Try the bomb",  "Reach level 10", "Clear 3 boards",  "Link 50 pairs",
+};
+
+namespace {
+
+// The task list is a virtual list, as the game's long lists are: it has no items until code
+// says how many there are and what each shows. Tapping a task ticks it off and shows the toast.
+void FillTasks(ui::GComponent* main) {
+    ui::GList* list = main->GetList("list");
+    if (list == nullptr) {
+        return;
+    }
+    auto done = std::make_shared<std::vector<bool>>(ShowcaseScene::kTaskCount, false);
+    (*done)[0] = (*done)[2] = true;
+    list->itemRenderer([done](int index, ui::GObject* item) {
+        ui::GComponent* com = item->asCom();
+        if (com == nullptr || index < 0 || index >= ShowcaseScene::kTaskCount) {
+            return;
+        }
+        com->text(ShowcaseScene::kTasks[index]);
+        com->icon("ui://Showcase/0_" + std::to_string(index % 5));
+        if (ui::Controller* c = com->FindController("done")) {
+            c->selectedIndex((*done)[static_cast<size_t>(index)] ? 1 : 0);
+        }
+    });
+    list->numItems(ShowcaseScene::kTaskCount);
+    list->onClickItem().Add([list, done, main](ui::EventContext& e) {
+        const int index = list->ChildIndexToItemIndex(list->GetChildIndex(e.data()));
+        if (index < 0 || index >= ShowcaseScene::kTaskCount) {
+            return;
+        }
+        const auto i = static_cast<size_t>(index);
+        (*done)[i] = !(*done)[i];
+        list->RefreshVirtualList();
+        if ((*done)[i]) {
+            if (ui::Transition* toast = main->FindTransition("toast")) {
+                toast->Play();
+            }
+        }
+    });
+}
+
+}  // namespace
 
 ui::GComponent* ShowcaseScene::Build(ui::GRoot& root, const std::string& assets) {
     if (ui::UIPackage::AddPackage(assets + "/ui/Showcase") == nullptr) {
@@ -57,6 +110,21 @@ ui::GComponent* ShowcaseScene::Build(ui::GRoot& root, const std::string& assets)
         strip->AddChild(std::move(t));
     }
     main->AddChild(std::move(strip));
+    FillTasks(main);
+    // Play runs the opening animation again and ends it with the toast.
+    if (auto* play = main->FindChild("playBtn")) {
+        play->onClick().Add([main](ui::EventContext&) {
+            ui::Transition* show = main->FindTransition("show");
+            ui::Transition* toast = main->FindTransition("toast");
+            if (show != nullptr) {
+                show->Play([toast] {
+                    if (toast != nullptr) {
+                        toast->Play();
+                    }
+                });
+            }
+        });
+    }
     // A star trail circling the play button, and a burst over the panel, so that effects show.
     if (auto* play = main->FindChild("playBtn")) {
         if (auto fx = render::Effects::Instantiate("Effect/flareStar", play)) {

@@ -16,4 +16,7 @@ class ShowcaseScene {
     static ui::GComponent* Build(ui::GRoot& root, const std::string& assets);
     // "Play" in each of the ten interface languages, in the order of the language keys.
     static const char* const kLanguages[10][2];
+    // The tasks of the showcase's list page.
+    static constexpr int kTaskCount = 12;
+    static const char* const kTasks[kTaskCount];
 };
