@@ -1,21 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/ui/Types.h"
 
 namespace render {
 
-// A straight (not premultiplied) 8-bit colour as the renderer draws it.
-struct Rgba {
-    std::uint8_t r = 255;
-    std::uint8_t g = 255;
-    std::uint8_t b = 255;
-    std::uint8_t a = 255;
-
-    bool operator==(const Rgba& o) const = default;
-    std::uint32_t Packed() const {
-        return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
-               (static_cast<std::uint32_t>(g) << 8) | b;
-    }
-};
+// The renderer draws the toolkit's colours as they are: straight (not premultiplied) 8-bit RGBA.
+using Rgba = ui::Color;
 
 }  // namespace render

@@ -25,9 +25,6 @@ namespace {
 Affine ToAffine(const ui::Affine2D& m) {
     return {m.a, m.b, m.c, m.d, m.tx, m.ty};
 }
-Rgba ToRgba(ui::Color c) {
-    return {c.r, c.g, c.b, c.a};
-}
 
 // A drawing step collected from the tree: layers are drawn in order, and within a layer the
 // steps keep the tree's order.
@@ -135,7 +132,7 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
     const ui::TextFormat& f = t.format();
     std::vector<TextSpan> spans;
     for (const auto& run : t.runs()) {
-        spans.push_back({run.text, ToRgba(run.color)});
+        spans.push_back({run.text, run.color});
     }
     if (spans.empty()) {
         return;
@@ -165,12 +162,12 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
     };
     if (f.outline > 0) {
         style.outline = std::max(1, static_cast<int>(std::lround(f.outline)));
-        style.outlineColor = ToRgba(f.outlineColor);
+        style.outlineColor = f.outlineColor;
     }
     if (f.shadowOffset.x != 0 || f.shadowOffset.y != 0) {
         // The shadow has the outlined shape, all in the shadow's colour.
         TextStyle shadow = style;
-        shadow.outlineColor = ToRgba(f.shadowColor);
+        shadow.outlineColor = f.shadowColor;
         canvas.DrawTextSpans(recolored(f.shadowColor), shadow, t.width(), t.height(), valign,
                              m * Affine::Translate(f.shadowOffset.x, f.shadowOffset.y), alpha);
     }
@@ -182,13 +179,13 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
         return;
     }
     ShapeSpec spec;
-    spec.fill = ToRgba(g.fillColor());
+    spec.fill = g.fillColor();
     spec.ellipse = g.shape() == ui::ShapeType::Ellipse;
     spec.radius = g.shape() == ui::ShapeType::RoundRect ? g.cornerRadius() : 0;
     spec.borderWidth = g.lineSize();
-    spec.border = ToRgba(g.lineColor());
+    spec.border = g.lineColor();
     if (const auto& grad = g.gradient()) {
-        spec.fill2 = ToRgba(grad->to);
+        spec.fill2 = grad->to;
         spec.gradient = grad->direction == ui::GradientDirection::Vertical
                             ? GradientDir::Vertical
                             : GradientDir::Horizontal;
@@ -229,7 +226,7 @@ void DrawStep(Canvas& canvas, const Step& s) {
             break;
         case ui::ObjectType::Image: {
             const auto& img = static_cast<const ui::GImage&>(o);
-            Rgba tint = ToRgba(img.color());
+            Rgba tint = img.color();
             if (s.grayed) {
                 tint = Rgba{static_cast<std::uint8_t>(tint.r * gray.r / 255),
                             static_cast<std::uint8_t>(tint.g * gray.g / 255),
@@ -241,8 +238,7 @@ void DrawStep(Canvas& canvas, const Step& s) {
         }
         case ui::ObjectType::Loader: {
             const auto& l = static_cast<const ui::GLoader&>(o);
-            DrawItem(canvas, l.item(), l.contentRect(), m, s.alpha, ToRgba(l.color()),
-                     ui::FlipType::None);
+            DrawItem(canvas, l.item(), l.contentRect(), m, s.alpha, l.color(), ui::FlipType::None);
             break;
         }
         case ui::ObjectType::Text:

@@ -46,6 +46,11 @@ struct Color {
     // "#rrggbb", "#aarrggbb" (also without '#'); nothing for anything else.
     static std::optional<Color> Parse(std::string_view text);
     std::string ToHex() const;
+    // 0xAARRGGBB, the order of the renderer's 32-bit pixels.
+    std::uint32_t Packed() const {
+        return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
+               (static_cast<std::uint32_t>(g) << 8) | b;
+    }
 };
 
 // A 2D affine transform: (x, y) -> (a*x + c*y + tx, b*x + d*y + ty).
