@@ -90,6 +90,23 @@ class Builder {
         }
     }
 
+    // An option written as a word ("column", "percent"); an unknown word is one fault and leaves
+    // the option as it was.
+    template <class E>
+    bool ReadNamed(const json& j, const char* key, const std::map<std::string, E>& names,
+                   const char* what, E& out, const std::string& where) {
+        std::string word;
+        if (!Read(j, key, word, where))
+            return false;
+        auto it = names.find(word);
+        if (it == names.end()) {
+            Fault(where, std::string("unknown ") + what + " \"" + word + "\"");
+            return false;
+        }
+        out = it->second;
+        return true;
+    }
+
     bool ReadVec2(const json& j, const char* key, Vec2& out, const std::string& where) {
         auto it = j.find(key);
         if (it == j.end())
@@ -405,18 +422,12 @@ class Builder {
             Fault(where, "\"button\" must be an object");
             return;
         }
-        std::string mode;
-        if (Read(*it, "mode", mode, where)) {
-            if (mode == "common") {
-                b.mode(ButtonMode::Common);
-            } else if (mode == "check") {
-                b.mode(ButtonMode::Check);
-            } else if (mode == "radio") {
-                b.mode(ButtonMode::Radio);
-            } else {
-                Fault(where, "unknown button mode \"" + mode + "\"");
-            }
-        }
+        static const std::map<std::string, ButtonMode> kModes = {{"common", ButtonMode::Common},
+                                                                 {"check", ButtonMode::Check},
+                                                                 {"radio", ButtonMode::Radio}};
+        ButtonMode mode;
+        if (ReadNamed(*it, "mode", kModes, "button mode", mode, where))
+            b.mode(mode);
         std::string sound;
         if (Read(*it, "sound", sound, where))
             b.sound(sound);
@@ -437,20 +448,14 @@ class Builder {
             bar.min(v);
         if (Read(*it, "max", v, where))
             bar.max(v);
-        std::string t;
-        if (Read(*it, "titleType", t, where)) {
-            if (t == "percent") {
-                bar.titleType(ProgressTitleType::Percent);
-            } else if (t == "valueAndMax") {
-                bar.titleType(ProgressTitleType::ValueAndMax);
-            } else if (t == "value") {
-                bar.titleType(ProgressTitleType::Value);
-            } else if (t == "max") {
-                bar.titleType(ProgressTitleType::Max);
-            } else {
-                Fault(where, "unknown title type \"" + t + "\"");
-            }
-        }
+        static const std::map<std::string, ProgressTitleType> kTitles = {
+            {"percent", ProgressTitleType::Percent},
+            {"valueAndMax", ProgressTitleType::ValueAndMax},
+            {"value", ProgressTitleType::Value},
+            {"max", ProgressTitleType::Max}};
+        ProgressTitleType title;
+        if (ReadNamed(*it, "titleType", kTitles, "title type", title, where))
+            bar.titleType(title);
         bool r;
         if (Read(*it, "reverse", r, where))
             bar.reverse(r);
@@ -481,19 +486,14 @@ class Builder {
                 list.defaultItem(url);
             }
         }
-        if (Read(d, "layout", s, where)) {
-            if (s == "column") {
-                list.layout(ListLayout::SingleColumn);
-            } else if (s == "row") {
-                list.layout(ListLayout::SingleRow);
-            } else if (s == "flowHorizontal") {
-                list.layout(ListLayout::FlowHorizontal);
-            } else if (s == "flowVertical") {
-                list.layout(ListLayout::FlowVertical);
-            } else {
-                Fault(where, "unknown list layout \"" + s + "\"");
-            }
-        }
+        static const std::map<std::string, ListLayout> kLayouts = {
+            {"column", ListLayout::SingleColumn},
+            {"row", ListLayout::SingleRow},
+            {"flowHorizontal", ListLayout::FlowHorizontal},
+            {"flowVertical", ListLayout::FlowVertical}};
+        ListLayout layout;
+        if (ReadNamed(d, "layout", kLayouts, "list layout", layout, where))
+            list.layout(layout);
         float f;
         if (Read(d, "lineGap", f, where))
             list.lineGap(f);
@@ -585,21 +585,16 @@ class Builder {
     void ReadLoader(GLoader& l, const json& d, const std::string& where) {
         l.defaultPackage(package_.name());
         std::string s;
-        if (Read(d, "fill", s, where)) {
-            static const std::map<std::string, FillType> kFill = {
-                {"none", FillType::None},
-                {"scale", FillType::Scale},
-                {"scaleMatchHeight", FillType::ScaleMatchHeight},
-                {"scaleMatchWidth", FillType::ScaleMatchWidth},
-                {"scaleFree", FillType::ScaleFree},
-                {"scaleNoBorder", FillType::ScaleNoBorder}};
-            auto it = kFill.find(s);
-            if (it == kFill.end()) {
-                Fault(where, "unknown fill \"" + s + "\"");
-            } else {
-                l.fill(it->second);
-            }
-        }
+        static const std::map<std::string, FillType> kFill = {
+            {"none", FillType::None},
+            {"scale", FillType::Scale},
+            {"scaleMatchHeight", FillType::ScaleMatchHeight},
+            {"scaleMatchWidth", FillType::ScaleMatchWidth},
+            {"scaleFree", FillType::ScaleFree},
+            {"scaleNoBorder", FillType::ScaleNoBorder}};
+        FillType fill;
+        if (ReadNamed(d, "fill", kFill, "fill", fill, where))
+            l.fill(fill);
         if (Read(d, "align", s, where))
             l.align(ParseAlign(s));
         if (Read(d, "valign", s, where))

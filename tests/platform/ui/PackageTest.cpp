@@ -322,6 +322,54 @@ TEST_F(PackageTest, FaultyDataIsReportedOnceAtLoadAndLeftOut) {
     EXPECT_EQ(log.Count(LogType::Error), 0) << "faults were reported at load";
 }
 
+// Options written as words: a known word sets the option, an unknown one is one clear error and
+// leaves the option at its default.
+TEST_F(PackageTest, OptionWordsSetTheOptionOrAreReported) {
+    TempPackage pkg("words");
+    pkg.Write("package.json", R"({"name":"Words"})");
+    pkg.Write("components/GoodBtn.json", R"({"type":"button","button":{"mode":"radio"}})");
+    pkg.Write("components/GoodBar.json",
+              R"({"type":"progress","progress":{"titleType":"valueAndMax"}})");
+    pkg.Write("components/GoodList.json", R"({"type":"list","layout":"flowVertical"})");
+    pkg.Write("components/GoodFill.json",
+              R"({"children":[{"type":"loader","name":"l","fill":"scaleFree"}]})");
+    pkg.Write("components/BadBtn.json", R"({"type":"button","button":{"mode":"toggle"}})");
+    pkg.Write("components/BadBar.json", R"({"type":"progress","progress":{"titleType":"ratio"}})");
+    pkg.Write("components/BadList.json", R"({"type":"list","layout":"grid"})");
+    pkg.Write("components/BadFill.json",
+              R"({"children":[{"type":"loader","name":"l","fill":"stretch"}]})");
+    LogCapture log;
+    ASSERT_NE(UIPackage::AddPackage(pkg.dir.string()), nullptr);
+    const char* expected[] = {
+        "component \"BadBtn\": unknown button mode \"toggle\"",
+        "component \"BadBar\": unknown title type \"ratio\"",
+        "component \"BadList\": unknown list layout \"grid\"",
+        "component \"BadFill\": child \"l\": unknown fill \"stretch\"",
+    };
+    for (const char* e : expected)
+        EXPECT_TRUE(log.Contains(e)) << e;
+    EXPECT_EQ(log.Count(LogType::Error), static_cast<int>(std::size(expected)));
+
+    auto make = [](const char* name) { return UIPackage::CreateObject("Words", name); };
+    auto loaderOf = [](const std::unique_ptr<GObject>& o) {
+        return dynamic_cast<GLoader*>(o->asCom()->FindChild("l"));
+    };
+    auto goodBtn = make("GoodBtn"), badBtn = make("BadBtn");
+    auto goodBar = make("GoodBar"), badBar = make("BadBar");
+    auto goodList = make("GoodList"), badList = make("BadList");
+    auto goodFill = make("GoodFill"), badFill = make("BadFill");
+    EXPECT_EQ(dynamic_cast<GButton&>(*goodBtn).mode(), ButtonMode::Radio);
+    EXPECT_EQ(dynamic_cast<GButton&>(*badBtn).mode(), GButton().mode());
+    EXPECT_EQ(dynamic_cast<GProgressBar&>(*goodBar).titleType(), ProgressTitleType::ValueAndMax);
+    EXPECT_EQ(dynamic_cast<GProgressBar&>(*badBar).titleType(), GProgressBar().titleType());
+    EXPECT_EQ(dynamic_cast<GList&>(*goodList).layout(), ListLayout::FlowVertical);
+    EXPECT_EQ(dynamic_cast<GList&>(*badList).layout(), GList().layout());
+    ASSERT_NE(loaderOf(goodFill), nullptr);
+    ASSERT_NE(loaderOf(badFill), nullptr);
+    EXPECT_EQ(loaderOf(goodFill)->fill(), FillType::ScaleFree);
+    EXPECT_EQ(loaderOf(badFill)->fill(), GLoader().fill());
+}
+
 TEST_F(PackageTest, MissingPackageFolderIsAnError) {
     LogCapture log;
     EXPECT_EQ(UIPackage::AddPackage("/nonexistent/ui/Nope"), nullptr);
