@@ -4,29 +4,32 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/PlatformStore.h"
 
-DataKeyInt& PlayerPrefsMgr::IntEntry(const std::string& key, int valueIfNew, bool& created) {
-    auto it = cacheInt_.find(key);
-    created = it == cacheInt_.end();
+namespace {
+
+// The cached entry of a key, made with the given value when the key is new.
+template <class Entry, class Value>
+Entry& CachedEntry(std::unordered_map<std::string, std::unique_ptr<Entry>>& cache,
+                   const std::string& key, const Value& valueIfNew, bool& created) {
+    auto it = cache.find(key);
+    created = it == cache.end();
     if (created) {
-        auto entry = std::make_unique<DataKeyInt>();
+        auto entry = std::make_unique<Entry>();
         entry->key = key;
         entry->value = valueIfNew;
-        it = cacheInt_.emplace(key, std::move(entry)).first;
+        it = cache.emplace(key, std::move(entry)).first;
     }
     return *it->second;
 }
 
+}  // namespace
+
+DataKeyInt& PlayerPrefsMgr::IntEntry(const std::string& key, int valueIfNew, bool& created) {
+    return CachedEntry(cacheInt_, key, valueIfNew, created);
+}
+
 DataKeyString& PlayerPrefsMgr::StringEntry(const std::string& key, const std::string& valueIfNew,
                                            bool& created) {
-    auto it = cacheString_.find(key);
-    created = it == cacheString_.end();
-    if (created) {
-        auto entry = std::make_unique<DataKeyString>();
-        entry->key = key;
-        entry->value = valueIfNew;
-        it = cacheString_.emplace(key, std::move(entry)).first;
-    }
-    return *it->second;
+    return CachedEntry(cacheString_, key, valueIfNew, created);
 }
 
 int PlayerPrefsMgr::GetInt(const std::string& key, int defultInt) {
