@@ -77,6 +77,14 @@ struct Rig {
     engine::FrameLoop loop;
 };
 
+// A level's 7 x 12 board dealt once, for the benchmarks of what one move stores.
+struct Dealt : Rig {
+    Dealt() { logic.Init(model, &screen, kLevel, false, false); }
+    LLLookModel model = LLLookModel::Presets()[2];
+    LLLookLogic logic;
+    HeadlessScreen screen;
+};
+
 // Plays one whole level; returns the number of links.
 int PlayLevel(LLLookLogic& logic, LLLookModel& model, HeadlessScreen& screen,
               std::vector<Point*>& points) {
@@ -133,40 +141,29 @@ BENCHMARK(BM_Whole7x12Level)->Unit(benchmark::kMicrosecond);
 // The persistence of one move on a full 7 x 12 board: the saved-board text, stars and clock
 // written to the preference cache.
 void BM_SaveBoxFull7x12(benchmark::State& state) {
-    Rig rig;
-    LLLookModel model = LLLookModel::Presets()[2];
-    LLLookLogic logic;
-    HeadlessScreen screen;
-    logic.Init(model, &screen, kLevel, false, false);
+    Dealt dealt;
     for (auto _ : state) {
-        logic.SaveBox(false);
+        dealt.logic.SaveBox(false);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(LLLookLogic::BoxJson(logic._Box).size()));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) *
+        static_cast<std::int64_t>(LLLookLogic::BoxJson(dealt.logic._Box).size()));
 }
 BENCHMARK(BM_SaveBoxFull7x12)->Unit(benchmark::kMicrosecond);
 
 // The same text through the generic list wrapper, for comparison with the direct writer.
 void BM_BoxJsonByWrapperFull7x12(benchmark::State& state) {
-    Rig rig;
-    LLLookModel model = LLLookModel::Presets()[2];
-    LLLookLogic logic;
-    HeadlessScreen screen;
-    logic.Init(model, &screen, kLevel, false, false);
+    Dealt dealt;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LLLookLogic::BoxJsonByWrapper(logic._Box));
+        benchmark::DoNotOptimize(LLLookLogic::BoxJsonByWrapper(dealt.logic._Box));
     }
 }
 BENCHMARK(BM_BoxJsonByWrapperFull7x12)->Unit(benchmark::kMicrosecond);
 
 void BM_BoxJsonFull7x12(benchmark::State& state) {
-    Rig rig;
-    LLLookModel model = LLLookModel::Presets()[2];
-    LLLookLogic logic;
-    HeadlessScreen screen;
-    logic.Init(model, &screen, kLevel, false, false);
+    Dealt dealt;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LLLookLogic::BoxJson(logic._Box));
+        benchmark::DoNotOptimize(LLLookLogic::BoxJson(dealt.logic._Box));
     }
 }
 BENCHMARK(BM_BoxJsonFull7x12)->Unit(benchmark::kMicrosecond);

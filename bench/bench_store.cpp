@@ -10,6 +10,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 
+// The tests' temporary folder serves the benchmarks too.
+#include "../tests/support/TempDir.h"
+
 namespace {
 
 struct Tile {
@@ -54,28 +57,11 @@ std::string BoardJson(int salt) {
     return ListToJson(tiles);
 }
 
-class DataDir {
-  public:
-    DataDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pelmora-bench-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 // One flush of what a period of play typically leaves dirty: 20 ints and 5 strings, one of them
 // the saved board of 84 tiles, written as one transaction to the file store.
 void BM_FlushTypicalBatch(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    DataDir dir;
+    const testsupport::TempDir dir("bench");
     engine::PlatformStore::Open(dir.path());
     PlayerPrefsMgr::ResetStatics();
     std::vector<std::string> ints;

@@ -12,6 +12,7 @@
 #include "platform/render/Effects.h"
 #include "platform/render/TtfTextMetrics.h"
 #include "platform/ui/GRoot.h"
+#include "platform/ui/ToolkitHook.h"
 #include "platform/ui/UIPackage.h"
 
 namespace {
@@ -37,9 +38,7 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
         realClock = manual_.get();
     }
     loop_ = std::make_unique<engine::FrameLoop>(*realClock);
-    loop_->SetToolkitHook([this] {
-        const auto dt = static_cast<float>(loop_->deltaTime());
-        ui::GRoot::inst().Update(dt);
+    ui::InstallToolkitHook(*loop_, [](float dt) {
         render::Effects::Update(dt);
         engine::Audio::Backend().Advance(dt);
     });
@@ -52,6 +51,11 @@ AppShell::~AppShell() {
     ui::GRoot::ResetInstance();
     ui::UIPackage::RemoveAllPackages();
     engine::PlatformStore::Close();
+    // A folder made for this run alone goes with it; a named one is the caller's.
+    if (ownsDataDir_ && !dataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
 }
 
 ui::GRoot& AppShell::root() {
@@ -63,7 +67,8 @@ void AppShell::Start() {
         return;
     }
     started_ = true;
-    dataDir_ = options_.dataDir.empty() ? FreshTempFolder() : options_.dataDir;
+    ownsDataDir_ = options_.dataDir.empty();
+    dataDir_ = ownsDataDir_ ? FreshTempFolder() : options_.dataDir;
     if (dataDir_.empty() || !engine::PlatformStore::Open(dataDir_)) {
         engine::Log::Error("App: no data folder; stored values last only for this run");
         engine::PlatformStore::OpenInMemory();

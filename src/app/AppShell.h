@@ -14,7 +14,8 @@ class GComponent;
 
 struct AppOptions {
     bool headless = false;
-    // Folder of the stored values; empty: a fresh temporary folder (headless runs start clean).
+    // Folder of the stored values; empty: a fresh temporary folder, removed when the shell ends
+    // (headless runs start clean).
     std::string dataDir;
     std::string assets = PELMORA_SOURCE_ASSETS;
 };
@@ -53,5 +54,6 @@ class AppShell {
     std::unique_ptr<engine::FrameLoop> loop_;
     ui::GComponent* showcase_ = nullptr;
     std::string dataDir_;
+    bool ownsDataDir_ = false;
     bool started_ = false;
 };

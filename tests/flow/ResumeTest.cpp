@@ -15,6 +15,7 @@
 #include "platform/engine/Random.h"
 #include "puzzle/LLLookLogic.h"
 #include "support/GameWorld.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void ExpectResumed(const std::filesystem::path& dir, const SavedPlay& expected) 
 }
 
 TEST(ResumeTest, ANewRunOnTheSameDataFolderResumesTheLevelPlay) {
-    TempDataDir dir("resume");
+    const testsupport::TempDir dir("resume");
     SavedPlay expected;
     {
         GameWorld world(dir.path());
@@ -110,8 +111,8 @@ TEST(ResumeTest, ANewRunOnTheSameDataFolderResumesTheLevelPlay) {
 }
 
 TEST(ResumeTest, AKilledRunLeavesTheLastFlushedState) {
-    TempDataDir dir("kill");
-    const std::filesystem::path expectedFile = dir.path() / "expected.txt";
+    const testsupport::TempDir dir("kill");
+    const std::filesystem::path expectedFile = dir.File("expected.txt");
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -151,9 +152,9 @@ TEST(ResumeTest, AKilledRunLeavesTheLastFlushedState) {
 }
 
 TEST(ResumeTest, ADamagedStoreStartsTheGameAfresh) {
-    TempDataDir dir("damaged");
+    const testsupport::TempDir dir("damaged");
     {
-        std::ofstream out(dir.path() / engine::PlatformStore::kFileName, std::ios::binary);
+        std::ofstream out(dir.File(engine::PlatformStore::kFileName), std::ios::binary);
         out << std::string(4096, '\x5a') << "not a database";
     }
     engine::LogCapture log;

@@ -20,29 +20,6 @@
 #include "support/RecordingBoardScreen.h"
 #include "support/RecordingLevelPorts.h"
 
-// A fresh data folder under the system's temporary folder, removed with the object.
-class TempDataDir {
-  public:
-    explicit TempDataDir(const std::string& tag) {
-        static int counter = 0;
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("pelmora-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // Forgets every piece of static game state, as a new process would start.
 inline void ResetGameStatics() {
     GameCtrl::ResetForTests();

@@ -3,19 +3,27 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace testsupport {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder of its own under the system's temporary folder ("pelmora-<tag>-XXXXXX"),
+// removed with everything in it. Tests and benchmarks share it, so parallel runs never meet in
+// one folder.
 class TempDir {
   public:
-    TempDir() {
+    explicit TempDir(const std::string& tag = "test") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "pelmora-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+            (std::filesystem::temp_directory_path() / ("pelmora-" + tag + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        }
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -25,7 +33,7 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string File(const char* name) const {
+    std::string File(const std::string& name) const {
         return (std::filesystem::path(path_) / name).string();
     }
     std::vector<std::string> Names() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/OutputFolder.h"
 #include "foundation/Language.h"
 #include "foundation/LgeLib.h"
 #include "platform/render/FontLibrary.h"
@@ -115,13 +116,10 @@ bool Save(const std::vector<std::size_t>& languages, const Page& p, const std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
+    std::filesystem::path folder;
+    if (const int failed = toolsupport::OutputFolder(argc, argv, folder)) {
+        return failed;
     }
-    const std::filesystem::path folder = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     render::FontLibrary& fonts = render::FontLibrary::Shared();
     if (!fonts.Has(render::Face::Latin) || !fonts.Has(render::Face::Cjk)) {
         // The pictures are for people to look at; a machine without the fonts still builds (the

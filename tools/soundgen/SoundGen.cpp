@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/OutputFolder.h"
 #include "Dsp.h"
 
 using namespace soundgen;
@@ -511,13 +512,10 @@ struct Clip {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
+    std::filesystem::path folder;
+    if (const int failed = toolsupport::OutputFolder(argc, argv, folder)) {
+        return failed;
     }
-    const std::filesystem::path folder = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
 
     const Clip clips[] = {
         {"button", "soft click", Button, 0.55f, false, false},

@@ -65,6 +65,25 @@ std::optional<std::string> Find(std::string_view kind, std::string_view path,
     return file;
 }
 
+struct FileContent {
+    std::string file;
+    std::string content;
+};
+
+// Finds a resource and reads its file whole; logs why when either fails.
+std::optional<FileContent> FindAndRead(std::string_view kind, std::string_view path,
+                                       const std::vector<std::string>& extensions) {
+    auto file = Find(kind, path, extensions);
+    if (!file)
+        return std::nullopt;
+    FileContent found{*file, {}};
+    if (!ReadFile(found.file, found.content)) {
+        Log::Error("Resources: cannot read " + found.file);
+        return std::nullopt;
+    }
+    return found;
+}
+
 const std::vector<std::string> kText = {".txt", ".json", ".tsv", ".csv"};
 const std::vector<std::string> kImage = {".png", ".jpg", ".jpeg", ".bmp"};
 const std::vector<std::string> kAudio = {".wav", ".ogg", ".mp3"};
@@ -117,15 +136,10 @@ std::shared_ptr<const std::string> Resources::LoadText(std::string_view path) {
     auto& cache = C().texts;
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
-    auto file = Find("text", path, kText);
-    if (!file)
+    auto found = FindAndRead("text", path, kText);
+    if (!found)
         return nullptr;
-    std::string content;
-    if (!ReadFile(*file, content)) {
-        Log::Error("Resources: cannot read " + *file);
-        return nullptr;
-    }
-    auto shared = std::make_shared<const std::string>(std::move(content));
+    auto shared = std::make_shared<const std::string>(std::move(found->content));
     cache.emplace(std::string(path), shared);
     return shared;
 }
@@ -134,15 +148,11 @@ std::shared_ptr<const std::vector<std::uint8_t>> Resources::LoadBytes(std::strin
     auto& cache = C().bytes;
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
-    auto file = Find("file", path, kNone);
-    if (!file)
+    auto found = FindAndRead("file", path, kNone);
+    if (!found)
         return nullptr;
-    std::string content;
-    if (!ReadFile(*file, content)) {
-        Log::Error("Resources: cannot read " + *file);
-        return nullptr;
-    }
-    auto shared = std::make_shared<const std::vector<std::uint8_t>>(content.begin(), content.end());
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(found->content.begin(),
+                                                                    found->content.end());
     cache.emplace(std::string(path), shared);
     return shared;
 }
@@ -151,20 +161,15 @@ std::shared_ptr<const nlohmann::json> Resources::LoadEffect(std::string_view pat
     auto& cache = C().effects;
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
-    auto file = Find("effect", path, kEffect);
-    if (!file)
+    auto found = FindAndRead("effect", path, kEffect);
+    if (!found)
         return nullptr;
-    std::string content;
-    if (!ReadFile(*file, content)) {
-        Log::Error("Resources: cannot read " + *file);
-        return nullptr;
-    }
     try {
-        auto shared = std::make_shared<const nlohmann::json>(nlohmann::json::parse(content));
+        auto shared = std::make_shared<const nlohmann::json>(nlohmann::json::parse(found->content));
         cache.emplace(std::string(path), shared);
         return shared;
     } catch (const nlohmann::json::exception& e) {
-        Log::Error("Resources: effect " + *file + " is not valid JSON: " + e.what());
+        Log::Error("Resources: effect " + found->file + " is not valid JSON: " + e.what());
         return nullptr;
     }
 }
@@ -173,22 +178,17 @@ std::shared_ptr<const ImageResource> Resources::LoadImage(std::string_view path)
     auto& cache = C().images;
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
-    auto file = Find("image", path, kImage);
-    if (!file)
+    auto found = FindAndRead("image", path, kImage);
+    if (!found)
         return nullptr;
-    std::string content;
-    if (!ReadFile(*file, content)) {
-        Log::Error("Resources: cannot read " + *file);
-        return nullptr;
-    }
     auto image = std::make_shared<ImageResource>();
     image->path = std::string(path);
-    image->file = *file;
-    image->bytes.assign(content.begin(), content.end());
+    image->file = found->file;
+    image->bytes.assign(found->content.begin(), found->content.end());
     if (C().decoder) {
         image->decoded = C().decoder(image->file, image->bytes);
         if (!image->decoded)
-            Log::Error("Resources: cannot decode the picture " + *file);
+            Log::Error("Resources: cannot decode the picture " + found->file);
     }
     std::shared_ptr<const ImageResource> shared = std::move(image);
     cache.emplace(std::string(path), shared);

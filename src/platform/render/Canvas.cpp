@@ -638,20 +638,14 @@ void Canvas::BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color,
     }
     // Earlier drawing must reach the pixels before the sprite is blended over it.
     SDL_RenderFlush(renderer_);
-    SDL_Rect clip{0, 0, direct_->w, direct_->h};
-    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
-        SDL_Rect r;
-        SDL_RenderGetClipRect(renderer_, &r);
-        SDL_Rect both;
-        if (SDL_IntersectRect(&clip, &r, &both) == SDL_FALSE) {
-            return;
-        }
-        clip = both;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    if (!DirectClip(cx, cy, cw, ch)) {
+        return;
     }
-    const int xs = std::max(x0, clip.x);
-    const int ys = std::max(y0, clip.y);
-    const int xe = std::min(x0 + n, clip.x + clip.w);
-    const int ye = std::min(y0 + n, clip.y + clip.h);
+    const int xs = std::max(x0, cx);
+    const int ys = std::max(y0, cy);
+    const int xe = std::min(x0 + n, cx + cw);
+    const int ye = std::min(y0 + n, cy + ch);
     const std::uint8_t* mask = it->second.data();
     const unsigned ca = color.a;
     for (int y = ys; y < ye; ++y) {

@@ -7,6 +7,23 @@
 
 namespace render {
 
+namespace {
+
+// Blends the source pixel over the destination by the source's alpha, two channels at a time as
+// in the classic software blitters; the result is opaque (its alpha byte is zero, as the window's
+// surface has no alpha).
+inline std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t sa = s >> 24;
+    const std::uint32_t srb = s & 0xff00ffu;
+    const std::uint32_t drb = d & 0xff00ffu;
+    const std::uint32_t rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
+    const std::uint32_t sg = s & 0x00ff00u;
+    const std::uint32_t dg = d & 0x00ff00u;
+    return rb | ((dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u);
+}
+
+}  // namespace
+
 std::shared_ptr<DirectImage> DirectImage::FromSurface(const SDL_Surface* s) {
     if (s == nullptr || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return nullptr;
@@ -72,17 +89,7 @@ void DirectImage::BlendOnto(SDL_Surface* target, int x, int y, int clipX, int cl
                 continue;
             }
             for (int tx = a; tx < b; ++tx) {
-                const std::uint32_t s = src[tx - x];
-                const std::uint32_t sa = s >> 24;
-                const std::uint32_t d = dst[tx];
-                // Two channels at a time, as in the classic software blitters.
-                const std::uint32_t srb = s & 0xff00ffu;
-                const std::uint32_t drb = d & 0xff00ffu;
-                const std::uint32_t rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
-                const std::uint32_t sg = s & 0x00ff00u;
-                const std::uint32_t dg = d & 0x00ff00u;
-                const std::uint32_t g = (dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u;
-                dst[tx] = rb | g;
+                dst[tx] = BlendOver(src[tx - x], dst[tx]);
             }
         }
     }
@@ -114,13 +121,7 @@ void DirectImage::BlendStretchedOnto(SDL_Surface* target, int x, int y, int outW
                 dst[tx] = s & 0x00ffffffu;
                 continue;
             }
-            const std::uint32_t d = dst[tx];
-            const std::uint32_t srb = s & 0xff00ffu;
-            const std::uint32_t drb = d & 0xff00ffu;
-            const std::uint32_t rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
-            const std::uint32_t sg = s & 0x00ff00u;
-            const std::uint32_t dg = d & 0x00ff00u;
-            dst[tx] = rb | ((dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u);
+            dst[tx] = BlendOver(s, dst[tx]);
         }
     }
 }

@@ -228,24 +228,42 @@ void ParticleSystem::Update(float dt, const Affine& emitter) {
     }
 }
 
+namespace {
+
+// Where and how a particle shows at its age: its colour and size along its life, and its place in
+// the world (particles that are not in world space move and scale with their emitter).
+struct ParticleLook {
+    float x, y, size;
+    Rgba color;
+};
+
+ParticleLook LookOf(const EmitterDef& d, const ParticleSystem::Particle& p, const Affine& emitter) {
+    const float t = std::clamp(p.age / p.life, 0.f, 1.f);
+    ParticleLook look{p.x, p.y, p.size * (1.f + (d.sizeEnd - 1.f) * t),
+                      MixColor(d.colorStart, d.colorEnd, t)};
+    if (!d.worldSpace) {
+        const auto w = emitter.Apply(p.x, p.y);
+        look.x = w.x;
+        look.y = w.y;
+        look.size *= emitter.ScaleX();
+    }
+    return look;
+}
+
+}  // namespace
+
 void ParticleSystem::AppendGeometry(const Affine& emitter, std::vector<Vertex>& vertices,
                                     std::vector<int>& indices) const {
     const EmitterDef& d = *def_;
     for (const auto& p : particles_) {
-        const float t = std::clamp(p.age / p.life, 0.f, 1.f);
-        const Rgba c = MixColor(d.colorStart, d.colorEnd, t);
+        const ParticleLook look = LookOf(d, p, emitter);
+        const Rgba c = look.color;
         if (c.a == 0) {
             continue;
         }
-        float half = p.size * (1.f + (d.sizeEnd - 1.f) * t) * 0.5f;
-        float cx = p.x;
-        float cy = p.y;
-        if (!d.worldSpace) {
-            const auto w = emitter.Apply(p.x, p.y);
-            cx = w.x;
-            cy = w.y;
-            half *= emitter.ScaleX();
-        }
+        const float half = look.size * 0.5f;
+        const float cx = look.x;
+        const float cy = look.y;
         const float r = p.rotation * kPi / 180.f;
         const float ux = std::cos(r) * half;
         const float uy = std::sin(r) * half;
@@ -270,20 +288,9 @@ void ParticleSystem::Draw(Canvas& canvas, const Affine& emitter) const {
         return;
     }
     const auto sprite = static_cast<Canvas::Sprite>(d.sprite);
-    const float emitterScale = emitter.ScaleX();
     for (const auto& p : particles_) {
-        const float t = std::clamp(p.age / p.life, 0.f, 1.f);
-        const Rgba c = MixColor(d.colorStart, d.colorEnd, t);
-        float size = p.size * (1.f + (d.sizeEnd - 1.f) * t);
-        float x = p.x;
-        float y = p.y;
-        if (!d.worldSpace) {
-            const auto w = emitter.Apply(p.x, p.y);
-            x = w.x;
-            y = w.y;
-            size *= emitterScale;
-        }
-        canvas.DrawSprite(sprite, x, y, size, c, d.additive);
+        const ParticleLook look = LookOf(d, p, emitter);
+        canvas.DrawSprite(sprite, look.x, look.y, look.size, look.color, d.additive);
     }
 }
 

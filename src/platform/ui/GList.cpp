@@ -170,6 +170,22 @@ std::vector<Vec2> GList::SequentialPlaces() const {
     places.reserve(static_cast<size_t>(numChildren()));
     float x = 0, y = 0, lineSize = 0;
     int inLine = 0;
+    // Both flows fill a line along one axis and wrap to the next line across it; they are the
+    // same walk with the axes swapped.
+    auto flow = [&](float& along, float& across, float sizeAlong, float sizeAcross, float limit,
+                    float gapAlong, float gapAcross) {
+        if (inLine > 0 && ((lineItemCount_ > 0 && inLine >= lineItemCount_) ||
+                           (lineItemCount_ == 0 && along + sizeAlong > limit))) {
+            along = 0;
+            across += lineSize + gapAcross;
+            lineSize = 0;
+            inLine = 0;
+        }
+        places.emplace_back(x, y);
+        along += sizeAlong + gapAlong;
+        lineSize = std::max(lineSize, sizeAcross);
+        ++inLine;
+    };
     for (int i = 0; i < numChildren(); ++i) {
         const Vec2 s = GetChildAt(i)->size();
         switch (layout_) {
@@ -182,30 +198,10 @@ std::vector<Vec2> GList::SequentialPlaces() const {
                 x += s.x + columnGap_;
                 break;
             case ListLayout::FlowHorizontal:
-                if (inLine > 0 && ((lineItemCount_ > 0 && inLine >= lineItemCount_) ||
-                                   (lineItemCount_ == 0 && x + s.x > width()))) {
-                    x = 0;
-                    y += lineSize + lineGap_;
-                    lineSize = 0;
-                    inLine = 0;
-                }
-                places.emplace_back(x, y);
-                x += s.x + columnGap_;
-                lineSize = std::max(lineSize, s.y);
-                ++inLine;
+                flow(x, y, s.x, s.y, width(), columnGap_, lineGap_);
                 break;
             case ListLayout::FlowVertical:
-                if (inLine > 0 && ((lineItemCount_ > 0 && inLine >= lineItemCount_) ||
-                                   (lineItemCount_ == 0 && y + s.y > height()))) {
-                    y = 0;
-                    x += lineSize + columnGap_;
-                    lineSize = 0;
-                    inLine = 0;
-                }
-                places.emplace_back(x, y);
-                y += s.y + lineGap_;
-                lineSize = std::max(lineSize, s.x);
-                ++inLine;
+                flow(y, x, s.y, s.x, height(), lineGap_, columnGap_);
                 break;
         }
     }

@@ -16,8 +16,14 @@ class ToolkitFocus : public engine::Component {
 };
 }  // namespace
 
-void InstallToolkitHook(engine::FrameLoop& loop) {
-    loop.SetToolkitHook([&loop] { GRoot::inst().Update(static_cast<float>(loop.deltaTime())); });
+void InstallToolkitHook(engine::FrameLoop& loop, std::function<void(float)> alongside) {
+    loop.SetToolkitHook([&loop, alongside = std::move(alongside)] {
+        const auto dt = static_cast<float>(loop.deltaTime());
+        GRoot::inst().Update(dt);
+        if (alongside) {
+            alongside(dt);
+        }
+    });
     if (loop.Find("UIToolkit") == nullptr)
         loop.CreateObject("UIToolkit").AddComponent<ToolkitFocus>();
 }

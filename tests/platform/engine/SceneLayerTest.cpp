@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Messages.h"
 #include "platform/engine/Resources.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -130,8 +131,6 @@ TEST(Application, InfoAndHandlers) {
 class ResourcesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("pelmora_res_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "a" / "Effect");
         fs::create_directories(dir_ / "b" / "Sound");
         Write("a/tables/Language.txt", "key\tvalue\n");
@@ -145,13 +144,13 @@ class ResourcesTest : public ::testing::Test {
     void TearDown() override {
         Resources::Reset();
         Audio::Reset();
-        fs::remove_all(dir_);
     }
     void Write(const std::string& rel, const std::string& text) {
         fs::create_directories((dir_ / rel).parent_path());
         std::ofstream(dir_ / rel, std::ios::binary) << text;
     }
-    fs::path dir_;
+    testsupport::TempDir folder_{"res"};
+    fs::path dir_{folder_.path()};
 };
 
 TEST_F(ResourcesTest, LoadsOnceByPathWithOrWithoutExtension) {

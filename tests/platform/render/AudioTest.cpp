@@ -8,12 +8,12 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/render/MixerAudio.h"
+#include "support/TempDir.h"
 
 namespace {
 
 // Writes a mono 16-bit tone of the given length.
-std::string WriteTone(const std::string& name, float seconds, int rate = 22050) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+std::string WriteTone(const std::string& path, float seconds, int rate = 22050) {
     const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
     std::vector<std::int16_t> samples(frames);
     for (std::uint32_t i = 0; i < frames; ++i) {
@@ -43,13 +43,14 @@ std::string WriteTone(const std::string& name, float seconds, int rate = 22050) 
     o.write("data", 4);
     le32(o, dataSize);
     o.write(reinterpret_cast<const char*>(samples.data()), dataSize);
-    return path.string();
+    return path;
 }
 
 }  // namespace
 
 TEST(MixerAudio, PlaysClipsAndMusicOnTheDummyDriver) {
-    const std::string tone = WriteTone("pelmora_tone_a.wav", 0.5f);
+    const testsupport::TempDir dir("audio");
+    const std::string tone = WriteTone(dir.File("tone.wav"), 0.5f);
     auto audio = render::MixerAudio::Open();
     ASSERT_NE(audio, nullptr);
 
@@ -83,9 +84,10 @@ TEST(MixerAudio, PlaysClipsAndMusicOnTheDummyDriver) {
 TEST(MixerAudio, MissingOrDamagedClipLogsOneErrorAndYieldsNone) {
     auto audio = render::MixerAudio::Open();
     ASSERT_NE(audio, nullptr);
-    const auto damaged = std::filesystem::temp_directory_path() / "pelmora_damaged.wav";
+    const testsupport::TempDir dir("audio");
+    const std::string damaged = dir.File("damaged.wav");
     std::ofstream(damaged) << "RIFF not really";
-    for (const std::string& path : {std::string("/nonexistent/clip.wav"), damaged.string()}) {
+    for (const std::string& path : {std::string("/nonexistent/clip.wav"), damaged}) {
         engine::LogCapture log;
         EXPECT_EQ(audio->LoadClip(path), nullptr);
         EXPECT_EQ(log.Count(engine::LogType::Error), 1) << path;
@@ -95,7 +97,8 @@ TEST(MixerAudio, MissingOrDamagedClipLogsOneErrorAndYieldsNone) {
 }
 
 TEST(NullAudio, SourcesTakeTheClipLengthAndOneShotsAreRecorded) {
-    const std::string tone = WriteTone("pelmora_tone_b.wav", 0.25f);
+    const testsupport::TempDir dir("audio");
+    const std::string tone = WriteTone(dir.File("tone.wav"), 0.25f);
     EXPECT_NEAR(engine::WaveFileLength(tone), 0.25f, 0.001f);
     engine::Audio::Reset();
     auto* null = engine::Audio::Null();

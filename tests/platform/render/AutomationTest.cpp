@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,13 +25,13 @@ struct Session {
 
 // Runs the built program headless with the script and collects its JSON answers.
 Session RunScript(const std::string& script) {
-    const fs::path dir = fs::temp_directory_path() / ("pelmora-auto-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / "script.jsonl";
+    // Every run starts from a data folder of its own, as a first launch does.
+    const testsupport::TempDir dir("auto");
+    const std::string file = dir.File("script.jsonl");
     std::ofstream(file) << script;
     const std::string command = std::string("'") + PELMORA_PELMORA_EXE +
-                                "' --headless --data-dir '" + (dir / "data").string() +
-                                "' --script '" + file.string() + "' 2>/dev/null";
+                                "' --headless --data-dir '" + dir.File("data") + "' --script '" +
+                                file + "' 2>/dev/null";
     Session s;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -52,8 +54,8 @@ Session RunScript(const std::string& script) {
 }  // namespace
 
 TEST(Automation, TapsAShowcaseButtonAndReadsTheChangeBack) {
-    const fs::path shot =
-        fs::temp_directory_path() / ("pelmora-shot-" + std::to_string(::getpid()) + ".png");
+    const testsupport::TempDir dir("shot");
+    const fs::path shot = dir.File("shot.png");
     const std::string script =
         "# a session on the showcase\n"
         "{\"cmd\":\"preset\",\"values\":{\"LLKMaxNum\":7,\"Lge\":\"Arabic\"}}\n"
@@ -112,15 +114,13 @@ TEST(Automation, TapsAShowcaseButtonAndReadsTheChangeBack) {
     EXPECT_GT(distinct.size(), 200u) << "a drawn screen has many colours";
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(png);
-    fs::remove(shot);
 }
 
 TEST(Automation, SameScriptSamePixels) {
+    const testsupport::TempDir dir("same");
     std::vector<std::string> files;
     for (int run = 0; run < 2; ++run) {
-        const fs::path shot =
-            fs::temp_directory_path() /
-            ("pelmora-same-" + std::to_string(::getpid()) + "-" + std::to_string(run) + ".png");
+        const fs::path shot = dir.File("shot-" + std::to_string(run) + ".png");
         const Session s = RunScript(
             "{\"cmd\":\"seed\",\"value\":7,\"generator\":\"both\"}\n"
             "{\"cmd\":\"advance\",\"ms\":700}\n"
@@ -135,7 +135,4 @@ TEST(Automation, SameScriptSamePixels) {
     const std::string db((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(da.empty());
     EXPECT_EQ(da, db) << "particles mid-play come from the seeded cosmetic generator";
-    for (const auto& f : files) {
-        fs::remove(f);
-    }
 }

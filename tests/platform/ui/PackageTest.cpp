@@ -17,6 +17,7 @@
 #include "platform/ui/GProgressBar.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/Transition.h"
+#include "support/TempDir.h"
 
 namespace ui {
 namespace {
@@ -226,13 +227,11 @@ TEST_F(PackageTest, ListItemClicksAndDragScrolling) {
 }
 
 struct TempPackage {
+    testsupport::TempDir folder;
     fs::path dir;
-    explicit TempPackage(const std::string& name) {
-        dir = fs::temp_directory_path() / ("pelmora_ui_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+    explicit TempPackage(const std::string& name) : folder("ui-" + name), dir(folder.path()) {
         fs::create_directories(dir / "components");
     }
-    ~TempPackage() { fs::remove_all(dir); }
     void Write(const std::string& relative, const std::string& text) const {
         std::ofstream(dir / relative) << text;
     }

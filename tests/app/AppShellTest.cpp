@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppShell.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTween.h"
+#include "support/TempDir.h"
+
+// The shell runs the toolkit through the loop's toolkit phase: tweens move with the frame time,
+// and a touch in progress when the window loses focus never ends in a click.
+TEST(AppShellTest, ToolkitRunsInTheLoopAndFocusLossDropsTouches) {
+    engine::Log::SetEcho(false);
+    const testsupport::TempDir dir("shell");
+    AppOptions options;
+    options.headless = true;
+    options.dataDir = dir.File("data");
+    AppShell shell(options, nullptr);
+    shell.Start();
+    auto* button = shell.root().Add(std::make_unique<ui::GComponent>());
+    button->SetSize(100, 100);
+    button->TweenMoveX(100, 1.0f).SetEase(ui::EaseType::Linear);
+    shell.Advance(500, 16);
+    EXPECT_NEAR(button->x(), 50, 1.f);
+
+    int clicks = 0;
+    button->onClick().Add([&](ui::EventContext&) { ++clicks; });
+    const float x = button->x() + 10;
+    shell.root().TouchBegin(0, {x, 10});
+    shell.loop().SetFocus(false);
+    shell.loop().SetFocus(true);
+    shell.root().TouchEnd(0, {x, 10});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(shell.root().touchCount(), 0);
+}
+
+// A run without a named data folder starts in a fresh one and leaves nothing behind; a named
+// folder stays with its stored values.
+TEST(AppShellTest, FreshDataFolderGoesWithTheShellNamedOneStays) {
+    engine::Log::SetEcho(false);
+    std::string fresh;
+    {
+        AppShell shell(AppOptions{}, nullptr);
+        shell.Start();
+        fresh = shell.dataDir();
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(fresh));
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+
+    const testsupport::TempDir dir("shell");
+    {
+        AppOptions options;
+        options.dataDir = dir.path();
+        AppShell shell(options, nullptr);
+        shell.Start();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
