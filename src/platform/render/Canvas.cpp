@@ -116,13 +116,9 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     ++rasterised_;
     lru_.push_front(key);
     Entry& e = cache_[key];
-    e = Entry{t,
-              w,
-              h,
-              static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
-              opaque,
-              false,
-              lru_.begin(),
+    e = Entry{t,      w,
+              h,      static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
+              opaque, lru_.begin(),
               nullptr};
     // Opaque pictures are copied without blending when drawn at full opacity.
     SDL_SetTextureUserData(t, opaque ? this : nullptr);
@@ -358,9 +354,6 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
     if (e == nullptr) {
         const TextBlock block = TextLayout::Layout(spans, scaled);
         e = Store(key, RasterizeText(block));
-        if (e != nullptr) {
-            e->rtl = block.rtl;
-        }
     }
     if (e == nullptr) {
         return;
@@ -370,10 +363,8 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
     const float w = static_cast<float>(e->width) / s - 2 * pad;
     const float h = static_cast<float>(e->height) / s - 2 * pad;
     float x = -pad;
-    TextAlign align = style.align;
-    if (e->rtl && align == TextAlign::Left) {
-        align = TextAlign::Right;
-    }
+    // The field's alignment holds for either direction.
+    const TextAlign align = style.align;
     if (style.maxWidth <= 0 || w < boxWidth) {
         x += align == TextAlign::Center  ? (boxWidth - w) * 0.5f
              : align == TextAlign::Right ? boxWidth - w

@@ -108,7 +108,6 @@ class Canvas {
         int height = 0;
         std::size_t bytes = 0;
         bool opaque = false;
-        bool rtl = false;  // text: a right-to-left paragraph
         std::list<std::string>::iterator lru;
         std::shared_ptr<class DirectImage> image;  // software targets only
     };

@@ -482,11 +482,8 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
     block.height = block.lines.empty() ? 0 : y - style.lineSpacing;
     const float boxWidth = limit > 0 ? std::max(limit, block.width) : block.width;
     for (auto& line : block.lines) {
-        TextAlign align = style.align;
-        // A right-to-left paragraph starts at the right edge.
-        if (block.rtl && align == TextAlign::Left) {
-            align = TextAlign::Right;
-        }
+        // The field's alignment holds for either direction.
+        const TextAlign align = style.align;
         const float slack = (limit > 0 ? boxWidth : block.width) - line.width;
         line.offset = align == TextAlign::Left     ? 0
                       : align == TextAlign::Center ? slack * 0.5f

@@ -232,6 +232,7 @@ TEST(BidiText, ALongMixedLineWrapsInReadingOrder) {
     TextStyle style;
     style.size = 24;
     style.maxWidth = 220;
+    style.align = render::TextAlign::Right;
     // "Watch the video in Pelmora and every brick you break gives you +5 points (today only)".
     const std::string first = "\u0634\u0627\u0647\u062f";
     const std::string last = "\u0641\u0642\u0637)";
@@ -248,7 +249,7 @@ TEST(BidiText, ALongMixedLineWrapsInReadingOrder) {
     std::size_t letters = 0;
     for (const auto& line : block.lines) {
         EXPECT_LE(line.width, style.maxWidth + 0.5f);
-        // Right-to-left lines stand at the right edge of the box.
+        // Aligned to the right as asked.
         EXPECT_NEAR(line.offset + line.width, style.maxWidth, 0.5f);
         for (const auto& run : line.runs) {
             for (char32_t cp : render::DecodeUtf8(run.utf8)) {

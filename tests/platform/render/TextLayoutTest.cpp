@@ -79,8 +79,11 @@ TEST(TextLayout, ArabicIsOneRightToLeftRunWithNumbersBesideIt) {
     ASSERT_GE(runs.size(), 1u);
     EXPECT_EQ(runs.back().face, Face::Arabic);
     EXPECT_TRUE(runs.back().rtl);
-    // A right-to-left line sits at the right edge of its box.
-    EXPECT_NEAR(block.lines[0].offset + block.lines[0].width, 400.f, 0.5f);
+    // The alignment is the field's in either direction.
+    EXPECT_NEAR(block.lines[0].offset, 0.f, 0.5f);
+    style.align = render::TextAlign::Right;
+    const auto right = TextLayout::Layout("المستوى 12", Rgba{}, style);
+    EXPECT_NEAR(right.lines[0].offset + right.lines[0].width, 400.f, 0.5f);
 }
 
 TEST(TextLayout, WrapsAtSpacesAndBetweenCjkCharacters) {
