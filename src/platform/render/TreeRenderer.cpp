@@ -22,10 +22,6 @@ namespace render {
 
 namespace {
 
-Affine ToAffine(const ui::Affine2D& m) {
-    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
-}
-
 // A drawing step collected from the tree: layers are drawn in order, and within a layer the
 // steps keep the tree's order.
 struct Step {
@@ -217,7 +213,7 @@ void DrawStep(Canvas& canvas, const Step& s) {
         return;
     }
     const ui::GObject& o = *s.object;
-    const Affine m = ToAffine(o.LocalToGlobalTransform());
+    const Affine m = o.LocalToGlobalTransform();
     // Grayed objects are drawn dimmed, as disabled controls are.
     const Rgba gray{150, 150, 150, 255};
     switch (o.type()) {

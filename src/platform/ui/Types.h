@@ -58,6 +58,7 @@ struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 Apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     // this ∘ o: first o, then this.
     Affine2D operator*(const Affine2D& o) const {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
@@ -66,6 +67,22 @@ struct Affine2D {
     // A degenerate transform (a zero scale) has no inverse; it maps everything far away so that
     // nothing hits an object scaled to nothing.
     std::optional<Affine2D> Inverse() const;
+
+    static Affine2D Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    static Affine2D Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+    // Degrees, clockwise on screen (y points down).
+    static Affine2D Rotate(float degrees) {
+        const float r = degrees * 3.14159265358979f / 180.f;
+        const float cs = std::cos(r);
+        const float sn = std::sin(r);
+        return {cs, sn, -sn, cs, 0, 0};
+    }
+    // No rotation, skew or mirroring: a picture drawn with it stays an upright rectangle.
+    bool AxisAligned() const {
+        return std::abs(b) < 1e-4f && std::abs(c) < 1e-4f && a > 0 && d > 0;
+    }
+    float ScaleX() const { return std::sqrt(a * a + b * b); }
+    float ScaleY() const { return std::sqrt(c * c + d * d); }
 };
 
 }  // namespace ui
