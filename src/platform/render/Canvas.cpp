@@ -260,33 +260,33 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
     SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
 }
 
-void Canvas::DrawShape(ShapeSpec spec, float width, float height, const Affine& xform,
+void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& xform,
                        float alpha) {
     const float s = view_.a;
-    spec.width = std::max(1, static_cast<int>(std::lround(width * s)));
-    spec.height = std::max(1, static_cast<int>(std::lround(height * s)));
-    spec.radius *= s;
-    spec.borderWidth *= s;
-    spec.blur *= s;
-    spec.shadowBlur *= s;
-    spec.shadowOffsetY *= s;
-    const int pad = spec.Pad();
+    desc.width = std::max(1, static_cast<int>(std::lround(width * s)));
+    desc.height = std::max(1, static_cast<int>(std::lround(height * s)));
+    desc.radius *= s;
+    desc.borderWidth *= s;
+    desc.blur *= s;
+    desc.shadowBlur *= s;
+    desc.shadowOffsetY *= s;
+    const int pad = desc.Pad();
     const float padDesign = static_cast<float>(pad) / s;
     // Away from the corners a shape is the same in every column, so wide shapes are drawn from
     // a narrow raster in three slices: the raster then serves every width (a shrinking time bar
     // does not rasterise anew each frame).
     const int cap =
-        static_cast<int>(std::ceil(std::min(spec.radius, spec.height * 0.5f))) + pad + 1;
-    const bool sliced = !spec.ellipse && spec.gradient != GradientDir::Horizontal &&
-                        spec.width + 2 * pad > 2 * cap + 96;
-    const int fullWidth = spec.width;
+        static_cast<int>(std::ceil(std::min(desc.radius, desc.height * 0.5f))) + pad + 1;
+    const bool sliced = !desc.ellipse && desc.gradient != GradientDir::Horizontal &&
+                        desc.width + 2 * pad > 2 * cap + 96;
+    const int fullWidth = desc.width;
     if (sliced) {
-        spec.width = 2 * (cap - pad) + 2;
+        desc.width = 2 * (cap - pad) + 2;
     }
-    const std::string key = ShapeKey(spec);
+    const std::string key = ShapeKey(desc);
     Entry* e = Find(key);
     if (e == nullptr) {
-        e = Store(key, RasterizeShape(spec));
+        e = Store(key, RasterizeShape(desc));
         if (e != nullptr && sliced) {
             SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeNearest);
         }

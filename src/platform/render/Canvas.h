@@ -55,8 +55,8 @@ class Canvas {
     void BeginFrame(Rgba clear);
     void FillOutputRect(int x, int y, int w, int h, Rgba color);
 
-    // A shape of the given design size (the spec's pixel size is filled in from it).
-    void DrawShape(ShapeSpec spec, float width, float height, const Affine& xform, float alpha);
+    // A shape of the given design size (the description's pixel size is filled in from it).
+    void DrawShape(ShapeSpec desc, float width, float height, const Affine& xform, float alpha);
     // Text laid out in a box of the given design size.
     void DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
                   float boxHeight, VAlign valign, const Affine& xform, float alpha);

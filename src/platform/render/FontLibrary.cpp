@@ -115,24 +115,24 @@ FontLibrary::FontLibrary(const std::map<Face, std::string>& files) {
     }
     ttfReady_ = true;
     for (int f = 0; f < static_cast<int>(Face::Count); ++f) {
-        const FaceFiles& spec = kFaces[f];
+        const FaceFiles& faceFiles = kFaces[f];
         const auto given = files.find(static_cast<Face>(f));
         std::string regular;
         if (given != files.end()) {
             std::error_code ec;
             regular = std::filesystem::is_regular_file(given->second, ec) ? given->second : "";
         } else {
-            regular = FirstExisting(spec.regular);
+            regular = FirstExisting(faceFiles.regular);
             if (regular.empty()) {
-                regular = FcMatch(spec.family, false);
+                regular = FcMatch(faceFiles.family, false);
             }
         }
         if (regular.empty()) {
-            engine::Log::Error(std::string("Fonts: no file for ") + spec.family +
+            engine::Log::Error(std::string("Fonts: no file for ") + faceFiles.family +
                                "; its text falls back to the other fonts");
             continue;
         }
-        std::string bold = given != files.end() ? std::string() : FirstExisting(spec.bold);
+        std::string bold = given != files.end() ? std::string() : FirstExisting(faceFiles.bold);
         files_[f][0] = regular;
         // Without a bold file the regular one is emboldened by SDL_ttf.
         files_[f][1] = bold;

@@ -53,18 +53,18 @@ int ShapeSpec::Pad() const {
     return 0;
 }
 
-SDL_Surface* RasterizeShape(const ShapeSpec& spec) {
-    const int pad = spec.Pad();
-    const bool dropShadow = spec.blur <= 0 && spec.shadowBlur > 0 && spec.shadow.a > 0;
-    const int w = std::max(1, spec.width + 2 * pad);
-    const int h = std::max(1, spec.height + 2 * pad);
+SDL_Surface* RasterizeShape(const ShapeSpec& desc) {
+    const int pad = desc.Pad();
+    const bool dropShadow = desc.blur <= 0 && desc.shadowBlur > 0 && desc.shadow.a > 0;
+    const int w = std::max(1, desc.width + 2 * pad);
+    const int h = std::max(1, desc.height + 2 * pad);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s == nullptr) {
         return nullptr;
     }
-    const float hx = static_cast<float>(spec.width) * 0.5f;
-    const float hy = static_cast<float>(spec.height) * 0.5f;
-    const float r = std::clamp(spec.radius, 0.f, std::min(hx, hy));
+    const float hx = static_cast<float>(desc.width) * 0.5f;
+    const float hy = static_cast<float>(desc.height) * 0.5f;
+    const float r = std::clamp(desc.radius, 0.f, std::min(hx, hy));
     const float cx = static_cast<float>(w) * 0.5f;
     const float cy = static_cast<float>(h) * 0.5f;
     for (int y = 0; y < h; ++y) {
@@ -73,38 +73,38 @@ SDL_Surface* RasterizeShape(const ShapeSpec& spec) {
         const float py = static_cast<float>(y) + 0.5f - cy;
         for (int x = 0; x < w; ++x) {
             const float px = static_cast<float>(x) + 0.5f - cx;
-            const float d = spec.ellipse ? EllipseDistance(px, py, hx, hy)
+            const float d = desc.ellipse ? EllipseDistance(px, py, hx, hy)
                                          : RoundRectDistance(px, py, hx, hy, r);
             Rgba c;
             float coverage = 0;
-            if (spec.blur > 0) {
-                coverage = 1.f - SmoothStep(-spec.blur * 0.5f, spec.blur, d);
-                c = spec.fill;
+            if (desc.blur > 0) {
+                coverage = 1.f - SmoothStep(-desc.blur * 0.5f, desc.blur, d);
+                c = desc.fill;
             } else {
                 coverage = std::clamp(0.5f - d, 0.f, 1.f);
                 if (coverage <= 0 && !dropShadow) {
                     row[x] = 0;
                     continue;
                 }
-                const float t = spec.gradient == GradientDir::Vertical
+                const float t = desc.gradient == GradientDir::Vertical
                                     ? (static_cast<float>(y) + 0.5f) / static_cast<float>(h)
-                                : spec.gradient == GradientDir::Horizontal
+                                : desc.gradient == GradientDir::Horizontal
                                     ? (static_cast<float>(x) + 0.5f) / static_cast<float>(w)
                                     : 0.f;
-                c = spec.gradient == GradientDir::None ? spec.fill : Mix(spec.fill, spec.fill2, t);
-                if (spec.borderWidth > 0) {
+                c = desc.gradient == GradientDir::None ? desc.fill : Mix(desc.fill, desc.fill2, t);
+                if (desc.borderWidth > 0) {
                     // Inside the border band the border colour covers the fill.
-                    const float inner = std::clamp(0.5f - (d + spec.borderWidth), 0.f, 1.f);
-                    c = Mix(spec.border, c, inner);
+                    const float inner = std::clamp(0.5f - (d + desc.borderWidth), 0.f, 1.f);
+                    c = Mix(desc.border, c, inner);
                 }
             }
             if (dropShadow && coverage < 1.f) {
                 // The shape over its shadow, composited here once instead of on every frame.
-                const float sd = spec.ellipse
-                                     ? EllipseDistance(px, py - spec.shadowOffsetY, hx, hy)
-                                     : RoundRectDistance(px, py - spec.shadowOffsetY, hx, hy, r);
-                const float sa = (1.f - SmoothStep(-spec.shadowBlur * 0.5f, spec.shadowBlur, sd)) *
-                                 static_cast<float>(spec.shadow.a) / 255.f;
+                const float sd = desc.ellipse
+                                     ? EllipseDistance(px, py - desc.shadowOffsetY, hx, hy)
+                                     : RoundRectDistance(px, py - desc.shadowOffsetY, hx, hy, r);
+                const float sa = (1.f - SmoothStep(-desc.shadowBlur * 0.5f, desc.shadowBlur, sd)) *
+                                 static_cast<float>(desc.shadow.a) / 255.f;
                 const float fa = static_cast<float>(c.a) / 255.f * coverage;
                 const float outA = fa + sa * (1.f - fa);
                 if (outA <= 0.f) {
@@ -116,8 +116,8 @@ SDL_Surface* RasterizeShape(const ShapeSpec& spec) {
                         std::lround((fc * fa + scol * sa * (1.f - fa)) / outA));
                 };
                 row[x] = (static_cast<std::uint32_t>(std::lround(outA * 255.f)) << 24) |
-                         (ch(c.r, spec.shadow.r) << 16) | (ch(c.g, spec.shadow.g) << 8) |
-                         ch(c.b, spec.shadow.b);
+                         (ch(c.r, desc.shadow.r) << 16) | (ch(c.g, desc.shadow.g) << 8) |
+                         ch(c.b, desc.shadow.b);
                 continue;
             }
             const auto a = static_cast<std::uint8_t>(std::lround(c.a * coverage));

@@ -32,6 +32,6 @@ struct ShapeSpec {
 // Draws the shape into a new 32-bit straight-alpha surface with smooth edges (coverage from the
 // signed distance to the outline). A shadow's surface is larger than the shape by the blur on each
 // side. The caller frees the surface.
-SDL_Surface* RasterizeShape(const ShapeSpec& spec);
+SDL_Surface* RasterizeShape(const ShapeSpec& desc);
 
 }  // namespace render

@@ -174,23 +174,23 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
     if (g.shape() == ui::ShapeType::Empty || g.width() <= 0 || g.height() <= 0) {
         return;
     }
-    ShapeSpec spec;
-    spec.fill = g.fillColor();
-    spec.ellipse = g.shape() == ui::ShapeType::Ellipse;
-    spec.radius = g.shape() == ui::ShapeType::RoundRect ? g.cornerRadius() : 0;
-    spec.borderWidth = g.lineSize();
-    spec.border = g.lineColor();
+    ShapeSpec desc;
+    desc.fill = g.fillColor();
+    desc.ellipse = g.shape() == ui::ShapeType::Ellipse;
+    desc.radius = g.shape() == ui::ShapeType::RoundRect ? g.cornerRadius() : 0;
+    desc.borderWidth = g.lineSize();
+    desc.border = g.lineColor();
     if (const auto& grad = g.gradient()) {
-        spec.fill2 = grad->to;
-        spec.gradient = grad->direction == ui::GradientDirection::Vertical
+        desc.fill2 = grad->to;
+        desc.gradient = grad->direction == ui::GradientDirection::Vertical
                             ? GradientDir::Vertical
                             : GradientDir::Horizontal;
     }
-    if (g.shape() == ui::ShapeType::Rect && spec.borderWidth <= 0 && !g.gradient()) {
-        canvas.FillRect(g.width(), g.height(), spec.fill, m, alpha);
+    if (g.shape() == ui::ShapeType::Rect && desc.borderWidth <= 0 && !g.gradient()) {
+        canvas.FillRect(g.width(), g.height(), desc.fill, m, alpha);
         return;
     }
-    canvas.DrawShape(spec, g.width(), g.height(), m, alpha);
+    canvas.DrawShape(desc, g.width(), g.height(), m, alpha);
 }
 
 void DrawStep(Canvas& canvas, const Step& s) {

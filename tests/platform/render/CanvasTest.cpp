@@ -24,14 +24,14 @@ Uint32 At(SDL_Surface* s, int x, int y) {
 }  // namespace
 
 TEST(ShapeRaster, RoundedCornersGradientsBordersAndShadows) {
-    render::ShapeSpec spec;
-    spec.width = 100;
-    spec.height = 60;
-    spec.radius = 20;
-    spec.fill = {255, 0, 0, 255};
-    spec.fill2 = {0, 0, 255, 255};
-    spec.gradient = render::GradientDir::Vertical;
-    SDL_Surface* s = render::RasterizeShape(spec);
+    render::ShapeSpec desc;
+    desc.width = 100;
+    desc.height = 60;
+    desc.radius = 20;
+    desc.fill = {255, 0, 0, 255};
+    desc.fill2 = {0, 0, 255, 255};
+    desc.gradient = render::GradientDir::Vertical;
+    SDL_Surface* s = render::RasterizeShape(desc);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(At(s, 0, 0) >> 24, 0u) << "the corner is cut";
     EXPECT_EQ(At(s, 50, 30) >> 24, 255u);
@@ -46,15 +46,15 @@ TEST(ShapeRaster, RoundedCornersGradientsBordersAndShadows) {
     EXPECT_GT(partial, 0);
     SDL_FreeSurface(s);
 
-    spec.gradient = render::GradientDir::None;
-    spec.borderWidth = 4;
-    spec.border = {0, 255, 0, 255};
-    spec.shadowBlur = 6;
-    spec.shadowOffsetY = 3;
-    spec.shadow = {0, 0, 0, 128};
-    s = render::RasterizeShape(spec);
+    desc.gradient = render::GradientDir::None;
+    desc.borderWidth = 4;
+    desc.border = {0, 255, 0, 255};
+    desc.shadowBlur = 6;
+    desc.shadowOffsetY = 3;
+    desc.shadow = {0, 0, 0, 128};
+    s = render::RasterizeShape(desc);
     ASSERT_NE(s, nullptr);
-    const int pad = spec.Pad();
+    const int pad = desc.Pad();
     EXPECT_EQ(s->w, 100 + 2 * pad);
     EXPECT_EQ(At(s, pad + 50, pad + 1) & 0xffffffu, 0x00ff00u) << "the border";
     EXPECT_EQ(At(s, pad + 50, pad + 30) & 0xffffffu, 0xff0000u) << "the fill";
