@@ -16,7 +16,7 @@ Buffer::Buffer(double seconds, bool wrapAround)
 void Buffer::Add(long i, float value, float pan) {
     const double angle = (static_cast<double>(pan) + 1.0) * kPi / 4.0;
     AddStereo(i, static_cast<float>(value * std::cos(angle) * std::sqrt(2.0)),
-        static_cast<float>(value * std::sin(angle) * std::sqrt(2.0)));
+              static_cast<float>(value * std::sin(angle) * std::sqrt(2.0)));
 }
 
 void Buffer::AddStereo(long i, float l, float r) {
