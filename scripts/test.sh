@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds Pelmora with warnings as errors and runs the tests, then does the same under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Sources must be formatted with clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
+
+echo "== format =="
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== build (warnings as errors) =="
 cmake --preset ci >/dev/null
