@@ -4,7 +4,10 @@
 #include <random>
 
 #include "app/ShowcaseScene.h"
+#include "foundation/FrameCtrl.h"
+#include "foundation/PlayerPrefsMgr.h"
 #include "foundation/SoundManager.h"
+#include "foundation/TimeMgr.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
@@ -73,6 +76,14 @@ void AppShell::Start() {
         engine::Log::Error("App: no data folder; stored values last only for this run");
         engine::PlatformStore::OpenInMemory();
     }
+    // A start is a fresh process as far as the cached store is concerned.
+    PlayerPrefsMgr::ResetStatics();
+    // The long-lived services of the start scene, in their start-up order: the timer manager
+    // first, because the others may register timers as they wake.
+    engine::SceneObject& services = loop_->CreateObject("main");
+    services.AddComponent<Tesk::Time::TimeMgr>();
+    services.AddComponent<PlayerPrefsMgr>();
+    services.AddComponent<FrameCtrl>();
     render::Effects::SetAssetRoot(options_.assets);
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "app/AppShell.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlatformStore.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
@@ -60,4 +64,34 @@ TEST(AppShellTest, FreshDataFolderGoesWithTheShellNamedOneStays) {
         shell.Start();
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+// The shell's start scene carries the timer manager, the store's flusher and the frame-rate
+// governor: values reach the file on the 10 s period and at quit, and an untouched screen drops
+// to 30 frames per second.
+TEST(AppShellTest, StartSceneFlushesTheStoreAndGovernsTheFrameRate) {
+    engine::Log::SetEcho(false);
+    const testsupport::TempDir dir("shell");
+    const std::string file = dir.File(engine::PlatformStore::kFileName);
+    AppOptions options;
+    options.dataDir = dir.path();
+    {
+        AppShell shell(options, nullptr);
+        shell.Start();
+        ASSERT_NE(shell.loop().Find("main"), nullptr);
+        shell.Advance(16, 16);
+        EXPECT_EQ(shell.loop().targetFrameRate(), 60);
+
+        PlayerPrefsMgr::SetInt("LLKMaxNum", 7);
+        shell.Advance(5000, 16);
+        EXPECT_EQ(engine::KeyValueStore::Open(file)->GetInt("LLKMaxNum", 0), 0);
+        shell.Advance(5500, 16);
+        EXPECT_EQ(engine::KeyValueStore::Open(file)->GetInt("LLKMaxNum", 0), 7);
+
+        PlayerPrefsMgr::SetInt("MyDataCoinNum", 450);
+        shell.Advance(62000, 16);
+        EXPECT_EQ(shell.loop().targetFrameRate(), 30);
+        PlayerPrefsMgr::SetInt("MyDataCoinNum", 500);
+    }
+    EXPECT_EQ(engine::KeyValueStore::Open(file)->GetInt("MyDataCoinNum", 0), 500);
 }
