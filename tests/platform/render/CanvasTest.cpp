@@ -11,6 +11,7 @@
 #include "platform/render/TreeRenderer.h"
 #include "platform/ui/GGraph.h"
 #include "platform/ui/GRoot.h"
+#include "support/TempDir.h"
 
 using render::Affine;
 using render::Rgba;
@@ -139,7 +140,8 @@ TEST(Canvas, NineSliceKeepsBordersAndStretchesTheMiddle) {
                 border ? 0xffff0000u : 0xff0000ffu;
         }
     }
-    const std::string file = ::testing::TempDir() + "nine.png";
+    const testsupport::TempDir dir("nine");
+    const std::string file = dir.File("nine.png");
     ASSERT_EQ(IMG_SavePNG(src, file.c_str()), 0);
     SDL_FreeSurface(src);
 
@@ -149,7 +151,6 @@ TEST(Canvas, NineSliceKeepsBordersAndStretchesTheMiddle) {
     const float insets[4] = {10, 10, 10, 10};
     ASSERT_TRUE(target.canvas().DrawImageFile9(file, 30, 30, insets, 120, 60,
                                                Affine::Translate(20, 20), 1));
-    target.SavePng(::testing::TempDir() + "nine_out.png");
     EXPECT_EQ(target.PixelAt(20, 20) & 0xffffffu, 0xff0000u);
     EXPECT_EQ(target.PixelAt(29, 50) & 0xffffffu, 0xff0000u) << "the left border stays 10 wide";
     EXPECT_EQ(target.PixelAt(31, 50) & 0xffffffu, 0x0000ffu);

@@ -13,6 +13,7 @@
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
 #include "platform/ui/GRoot.h"
+#include "support/TempDir.h"
 
 using render::EffectDef;
 using render::Effects;
@@ -154,7 +155,8 @@ TEST_F(EffectsTest, HigherLayersDrawAboveEffects) {
         return target.PixelAt(320, 320) & 0xffffffu;
     };
     // A flash of solid white over both, parented to the blue square.
-    const std::string dir = ::testing::TempDir() + "fx";
+    const testsupport::TempDir fxDir("fx");
+    const std::string& dir = fxDir.path();
     std::filesystem::create_directories(dir + "/Effect");
     std::ofstream(dir + "/Effect/flash.json")
         << "{\"systems\":[{\"bursts\":[{\"time\":0,\"count\":1}],\"speed\":0,\"size\":200,"

@@ -11,6 +11,7 @@
 #include "platform/render/TtfTextMetrics.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
+#include "support/TempDir.h"
 
 using render::Face;
 using render::Rgba;
@@ -199,7 +200,8 @@ TEST(TtfTextMetrics, AutoSizedTextFieldsTakeTheDrawnSize) {
 }
 
 TEST(FontLibrary, AMissingOrBrokenFontLogsAndTextFallsBack) {
-    const std::string broken = ::testing::TempDir() + "broken.ttf";
+    const testsupport::TempDir dir("fonts");
+    const std::string broken = dir.File("broken.ttf");
     std::ofstream(broken) << "not a font";
     {
         engine::LogCapture log;
