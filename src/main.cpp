@@ -15,6 +15,7 @@
 #include "platform/render/MixerAudio.h"
 #include "platform/render/PerformanceClock.h"
 #include "platform/render/TreeRenderer.h"
+#include "platform/render/UserDataFolder.h"
 #include "platform/ui/GRoot.h"
 
 namespace {
@@ -60,6 +61,11 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     auto window = render::GameWindow::Open("Pelmora");
     if (!window) {
         return 1;
+    }
+    // A played game keeps its progress in the player's own folder; only scripted runs start
+    // from a fresh one by default.
+    if (options.dataDir.empty()) {
+        options.dataDir = render::UserDataFolder();
     }
     render::PerformanceClock clock;
     AppShell shell(std::move(options), &clock);

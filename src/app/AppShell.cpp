@@ -8,6 +8,7 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TimeMgr.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
@@ -76,6 +77,7 @@ void AppShell::Start() {
         engine::Log::Error("App: no data folder; stored values last only for this run");
         engine::PlatformStore::OpenInMemory();
     }
+    engine::Application::persistentDataPath(dataDir_);
     // A start is a fresh process as far as the cached store is concerned.
     PlayerPrefsMgr::ResetStatics();
     // The long-lived services of the start scene, in their start-up order: the timer manager
