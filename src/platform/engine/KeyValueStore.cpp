@@ -150,8 +150,17 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
                 store->Prepare()) {
                 return store;
             }
-            // A database, but not one of ours (its tables do not fit): treat it as damaged.
+            const int code = sqlite3_errcode(db) & 0xff;
             why = std::string("unusable: ") + sqlite3_errmsg(db);
+            // A file that is busy, locked by another copy of the game, read-only or on a full
+            // disk is healthy: moving it aside would lose the player's progress.
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_READONLY ||
+                code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN ||
+                code == SQLITE_PERM) {
+                Log::Error("Preference store " + path + ": " + why);
+                return nullptr;
+            }
+            // A database, but not one of ours (its tables do not fit): treat it as damaged.
             store.reset();
         }
         if (attempt == 0) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,31 @@ TEST(KeyValueStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreStarts) {
         EXPECT_EQ(again->GetInt("fresh"), 1) << c.name;
         EXPECT_EQ(log.Count(engine::LogType::Error), 1) << c.name;
     }
+}
+
+// Another copy of the game holding the file locked is no damage: the store refuses to open, and
+// the player's file stays where it is, whole.
+TEST(KeyValueStore, ALockedFileIsRefusedButNeverMovedAside) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    FillStore(path);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(KeyValueStore::Open(path), nullptr);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_FALSE(log.Contains("moved to"));
+    }
+    sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(dir.Names().size(), 1u) << "nothing was moved aside";
+    auto store = KeyValueStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("key7"), std::string(200, 'v'));
 }
 
 TEST(KeyValueStore, AnEmptyFileIsAFreshStore) {
