@@ -75,6 +75,14 @@ bool WaitReady(int fd) {
     return ok;
 }
 
+// Stops the child outright, as the system stops a game it kills, and reaps it.
+void KillChild(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 std::unique_ptr<engine::KeyValueStore> Reopen(const TempDir& dir, engine::LogCapture& log) {
     auto store = engine::KeyValueStore::Open(dir.File(engine::PlatformStore::kFileName));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << "the store did not open cleanly";
@@ -98,10 +106,7 @@ TEST(PreferencePersistence, AProcessKilledBetweenFlushesLeavesTheLastFlushedStat
         false, ready);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitReady(ready));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    KillChild(pid);
 
     engine::LogCapture log;
     auto store = Reopen(dir, log);
@@ -133,10 +138,7 @@ TEST(PreferencePersistence, AProcessKilledWhileFlushingLeavesWholeBatchesOnly) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitReady(ready));
     usleep(100'000);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    KillChild(pid);
 
     engine::LogCapture log;
     auto store = Reopen(dir, log);
