@@ -20,12 +20,15 @@ SDL_Color ToSdl(Rgba c, float alpha) {
 }
 
 std::string ShapeKey(const ShapeSpec& s) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "S%dx%d r%.1f e%d f%08x g%08x d%d b%.1f %08x u%.1f", s.width,
+    // The drop shadow is baked into the picture, so it is part of the key.
+    char buf[224];
+    std::snprintf(buf, sizeof buf,
+                  "S%dx%d r%.1f e%d f%08x g%08x d%d b%.1f %08x u%.1f s%08x %.1f %.1f,%.1f", s.width,
                   s.height, static_cast<double>(s.radius), s.ellipse ? 1 : 0, s.fill.Packed(),
                   s.fill2.Packed(), static_cast<int>(s.gradient),
                   static_cast<double>(s.borderWidth), s.border.Packed(),
-                  static_cast<double>(s.blur));
+                  static_cast<double>(s.blur), s.shadow.Packed(), static_cast<double>(s.shadowBlur),
+                  static_cast<double>(s.shadowOffsetX), static_cast<double>(s.shadowOffsetY));
     return buf;
 }
 
@@ -269,14 +272,16 @@ void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& 
     desc.borderWidth *= s;
     desc.blur *= s;
     desc.shadowBlur *= s;
+    desc.shadowOffsetX *= s;
     desc.shadowOffsetY *= s;
     const int pad = desc.Pad();
     const float padDesign = static_cast<float>(pad) / s;
     // Away from the corners a shape is the same in every column, so wide shapes are drawn from
     // a narrow raster in three slices: the raster then serves every width (a shrinking time bar
     // does not rasterise anew each frame).
-    const int cap =
-        static_cast<int>(std::ceil(std::min(desc.radius, desc.height * 0.5f))) + pad + 1;
+    // A sideways shadow moves its corners inwards too, so the end slices grow by its offset.
+    const int cap = static_cast<int>(std::ceil(std::min(desc.radius, desc.height * 0.5f))) + pad +
+                    1 + static_cast<int>(std::ceil(std::abs(desc.shadowOffsetX)));
     const bool sliced = !desc.ellipse && desc.gradient != GradientDir::Horizontal &&
                         desc.width + 2 * pad > 2 * cap + 96;
     const int fullWidth = desc.width;

@@ -48,7 +48,8 @@ int ShapeSpec::Pad() const {
         return static_cast<int>(std::ceil(blur));
     }
     if (shadowBlur > 0 && shadow.a > 0) {
-        return static_cast<int>(std::ceil(shadowBlur + std::abs(shadowOffsetY)));
+        return static_cast<int>(
+            std::ceil(shadowBlur + std::max(std::abs(shadowOffsetX), std::abs(shadowOffsetY))));
     }
     return 0;
 }
@@ -100,9 +101,11 @@ SDL_Surface* RasterizeShape(const ShapeSpec& desc) {
             }
             if (dropShadow && coverage < 1.f) {
                 // The shape over its shadow, composited here once instead of on every frame.
-                const float sd = desc.ellipse
-                                     ? EllipseDistance(px, py - desc.shadowOffsetY, hx, hy)
-                                     : RoundRectDistance(px, py - desc.shadowOffsetY, hx, hy, r);
+                const float sd =
+                    desc.ellipse
+                        ? EllipseDistance(px - desc.shadowOffsetX, py - desc.shadowOffsetY, hx, hy)
+                        : RoundRectDistance(px - desc.shadowOffsetX, py - desc.shadowOffsetY, hx,
+                                            hy, r);
                 const float sa = (1.f - SmoothStep(-desc.shadowBlur * 0.5f, desc.shadowBlur, sd)) *
                                  static_cast<float>(desc.shadow.a) / 255.f;
                 const float fa = static_cast<float>(c.a) / 255.f * coverage;

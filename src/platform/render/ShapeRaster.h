@@ -23,6 +23,7 @@ struct ShapeSpec {
     float blur = 0;
     // A soft drop shadow under the shape, baked into the same picture (one copy per draw).
     float shadowBlur = 0;
+    float shadowOffsetX = 0;
     float shadowOffsetY = 0;
     Rgba shadow{0, 0, 0, 0};
     // Pixels the picture reaches past the shape on each side.

@@ -186,7 +186,16 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
                             ? GradientDir::Vertical
                             : GradientDir::Horizontal;
     }
-    if (g.shape() == ui::ShapeType::Rect && desc.borderWidth <= 0 && !g.gradient()) {
+    if (g.hasShadow()) {
+        // The shadow is baked under the shape in one picture, so a fading shape does not show
+        // its shadow through itself. A hard shadow still gets half a pixel of softening.
+        desc.shadow = g.shadowColor();
+        desc.shadowBlur = std::max(g.shadowBlur(), 0.5f);
+        desc.shadowOffsetX = g.shadowOffset().x;
+        desc.shadowOffsetY = g.shadowOffset().y;
+    }
+    if (g.shape() == ui::ShapeType::Rect && desc.borderWidth <= 0 && !g.gradient() &&
+        !g.hasShadow()) {
         canvas.FillRect(g.width(), g.height(), desc.fill, m, alpha);
         return;
     }

@@ -15,8 +15,18 @@ struct Gradient {
     bool operator==(const Gradient& o) const = default;
 };
 
+// A soft drop shadow under a shape: the shape's outline moved by the offset and blurred by the
+// radius, in the colour (its alpha is the shadow's strength). Transparent means no shadow.
+struct ShapeShadow {
+    Color color{0, 0, 0, 0};
+    float blur = 0;
+    Vec2 offset;
+    bool operator==(const ShapeShadow& o) const = default;
+};
+
 // A drawn shape: rectangle, rounded rectangle or ellipse, filled with a colour or a two-colour
-// gradient, with an optional outline. An empty shape draws nothing but can still take touches.
+// gradient, with an optional outline and drop shadow. An empty shape draws nothing but can still
+// take touches.
 class GGraph : public GObject {
   public:
     ObjectType type() const override { return ObjectType::Graph; }
@@ -27,6 +37,11 @@ class GGraph : public GObject {
     float lineSize() const { return lineSize_; }
     float cornerRadius() const { return radius_; }
     const std::optional<Gradient>& gradient() const { return gradient_; }
+    const ShapeShadow& shadow() const { return shadow_; }
+    Color shadowColor() const { return shadow_.color; }
+    float shadowBlur() const { return shadow_.blur; }
+    Vec2 shadowOffset() const { return shadow_.offset; }
+    bool hasShadow() const { return shadow_.color.a > 0; }
 
     void DrawRect(float lineSize, Color lineColor, Color fillColor);
     void DrawRoundRect(float cornerRadius, float lineSize, Color lineColor, Color fillColor);
@@ -34,6 +49,10 @@ class GGraph : public GObject {
     void Clear() { shape_ = ShapeType::Empty; }
     void fillColor(Color value) { fill_ = value; }
     void gradient(std::optional<Gradient> value) { gradient_ = value; }
+    void shadow(const ShapeShadow& value) { shadow_ = value; }
+    void shadowColor(Color value) { shadow_.color = value; }
+    void shadowBlur(float value) { shadow_.blur = value < 0 ? 0 : value; }
+    void shadowOffset(Vec2 value) { shadow_.offset = value; }
 
     void ApplyTweenValue(TweenPropType prop, const TweenValue& value) override;
     TweenValue ReadTweenValue(TweenPropType prop) const override;
@@ -45,6 +64,7 @@ class GGraph : public GObject {
     float lineSize_ = 0;
     float radius_ = 0;
     std::optional<Gradient> gradient_;
+    ShapeShadow shadow_;
 };
 
 }  // namespace ui

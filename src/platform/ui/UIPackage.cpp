@@ -544,6 +544,22 @@ class Builder {
                 g.gradient(gradient);
             }
         }
+        if (auto it = d.find("shadow"); it != d.end()) {
+            ShapeShadow shadow;
+            shadow.color = Color{0, 0, 0, 96};
+            if (!it->is_object()) {
+                Fault(where, "\"shadow\" must be an object");
+            } else {
+                ReadColor(*it, "color", shadow.color, where);
+                Read(*it, "blur", shadow.blur, where);
+                ReadVec2(*it, "offset", shadow.offset, where);
+                if (shadow.blur < 0) {
+                    Fault(where, "\"shadow\" blur must not be negative");
+                    shadow.blur = 0;
+                }
+                g.shadow(shadow);
+            }
+        }
     }
 
     void ReadImage(GImage& img, const json& d, const std::string& where) {

@@ -201,3 +201,59 @@ TEST(TreeRenderer, RotatesAndScalesAboutThePivotWithOpacity) {
     EXPECT_EQ(target.PixelAt(200, 110) & 0xffffffu, 0u);
     ui::GRoot::ResetInstance();
 }
+
+// A shape's drop shadow darkens the background below and to the right by its offset, moves and
+// grows with the object's scale, fades with its opacity, and is absent when none is set.
+TEST(TreeRenderer, DrawsAShapesDropShadowWithItsTransformAndOpacity) {
+    ui::GRoot& root = ui::GRoot::inst();
+    root.SetScreenSize(640, 1136);
+    auto* box = root.Add(std::make_unique<ui::GGraph>());
+    box->SetSize(100, 60);
+    box->SetXY(100, 100);
+    // Rounded, so every look goes through the canvas' cache of baked shapes.
+    box->DrawRoundRect(4, 0, ui::Color::Black(), ui::Color{0, 255, 0, 255});
+    render::Offscreen target(640, 1136);
+    ASSERT_TRUE(target.ok());
+    auto draw = [&] {
+        target.canvas().BeginFrame(Rgba{255, 255, 255, 255});
+        render::TreeRenderer::Draw(target.canvas(), root);
+        target.SavePng("/dev/null");
+    };
+    auto red = [&](int x, int y) { return static_cast<int>((target.PixelAt(x, y) >> 16) & 0xffu); };
+
+    draw();
+    EXPECT_EQ(target.PixelAt(206, 166) & 0xffffffu, 0xffffffu) << "no shadow by default";
+
+    box->shadow(ui::ShapeShadow{ui::Color{0, 0, 0, 160}, 4, ui::Vec2(12, 10)});
+    draw();
+    EXPECT_EQ(target.PixelAt(150, 130) & 0xffffffu, 0x00ff00u) << "the shape covers its shadow";
+    const int full = red(206, 166);
+    EXPECT_LT(full, 150) << "dark below and right of the shape";
+    EXPECT_LT(red(150, 166), 150) << "dark below";
+    EXPECT_LT(red(206, 130), 150) << "dark to the right";
+    EXPECT_EQ(red(95, 130), 255) << "the left side is clear";
+    EXPECT_EQ(red(150, 95), 255) << "the top is clear";
+    EXPECT_EQ(red(230, 190), 255) << "the shadow ends near its offset outline";
+
+    // Half opacity gives a lighter shadow.
+    box->alpha(0.5f);
+    draw();
+    EXPECT_GT(red(206, 166), full + 40);
+    EXPECT_LT(red(206, 166), 250);
+
+    // Scaled twice as big the shadow's offset doubles too: the shape spans 100..300, 100..220.
+    box->alpha(1);
+    box->SetScale(2, 2);
+    draw();
+    EXPECT_EQ(target.PixelAt(250, 200) & 0xffffffu, 0x00ff00u);
+    EXPECT_LT(red(318, 236), 150);
+    EXPECT_LT(red(250, 236), 150);
+    EXPECT_EQ(red(95, 200), 255);
+
+    // Taken away again, nothing is left (the cached shadowed picture is not reused).
+    box->SetScale(1, 1);
+    box->shadow(ui::ShapeShadow{});
+    draw();
+    EXPECT_EQ(target.PixelAt(206, 166) & 0xffffffu, 0xffffffu);
+    ui::GRoot::ResetInstance();
+}

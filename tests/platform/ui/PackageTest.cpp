@@ -101,6 +101,7 @@ TEST_F(PackageTest, ShowcaseBuildsWithEveryNameItUses) {
     EXPECT_EQ(main->GetCom("toast")->GetTextField("title")->text(), "Level up!");
     EXPECT_EQ(main->GetGraph("panel")->shape(), ShapeType::RoundRect);
     EXPECT_TRUE(main->GetGraph("bg")->gradient().has_value());
+    EXPECT_TRUE(main->GetGraph("panel")->hasShadow());
 }
 
 TEST_F(PackageTest, ShowcaseSwitchesDriveEveryGear) {
@@ -368,6 +369,53 @@ TEST_F(PackageTest, OptionWordsSetTheOptionOrAreReported) {
     ASSERT_NE(loaderOf(badFill), nullptr);
     EXPECT_EQ(loaderOf(goodFill)->fill(), FillType::ScaleFree);
     EXPECT_EQ(loaderOf(badFill)->fill(), GLoader().fill());
+}
+
+// A shape's drop shadow: every member read, the colour defaulting to a soft black, none without
+// it, and a malformed one reported and left out.
+TEST_F(PackageTest, GraphShadowsAreReadOrReported) {
+    TempPackage pkg("shadows");
+    pkg.Write("package.json", R"({"name":"Shadows"})");
+    pkg.Write("components/Shapes.json", R"({"children":[
+        {"type":"graph","name":"full","shape":"roundRect","radius":8,
+         "shadow":{"color":"#40102030","blur":12,"offset":[3,-5]}},
+        {"type":"graph","name":"plain","shadow":{"offset":[0,4]}},
+        {"type":"graph","name":"none"},
+        {"type":"graph","name":"notObject","shadow":5},
+        {"type":"graph","name":"negative","shadow":{"blur":-2,"offset":[1,1]}}
+    ]})");
+    LogCapture log;
+    ASSERT_NE(UIPackage::AddPackage(pkg.dir.string()), nullptr);
+    const char* expected[] = {
+        "component \"Shapes\": child \"notObject\": \"shadow\" must be an object",
+        "component \"Shapes\": child \"negative\": \"shadow\" blur must not be negative",
+    };
+    for (const char* e : expected)
+        EXPECT_TRUE(log.Contains(e)) << e;
+    EXPECT_EQ(log.Count(LogType::Error), static_cast<int>(std::size(expected)));
+
+    auto shapes = UIPackage::CreateObject("Shadows", "Shapes");
+    ASSERT_NE(shapes, nullptr);
+    auto graph = [&](const char* name) {
+        return dynamic_cast<GGraph*>(shapes->asCom()->FindChild(name));
+    };
+    for (const char* name : {"full", "plain", "none", "notObject", "negative"})
+        ASSERT_NE(graph(name), nullptr) << name;
+    const GGraph& full = *graph("full");
+    EXPECT_TRUE(full.hasShadow());
+    EXPECT_EQ(full.shadowColor(), (Color{0x10, 0x20, 0x30, 0x40}));
+    EXPECT_FLOAT_EQ(full.shadowBlur(), 12);
+    EXPECT_EQ(full.shadowOffset(), Vec2(3, -5));
+    EXPECT_EQ(full.shape(), ShapeType::RoundRect) << "the shape itself is unchanged";
+    EXPECT_TRUE(graph("plain")->hasShadow());
+    EXPECT_EQ(graph("plain")->shadowColor(), (Color{0, 0, 0, 0x60}));
+    EXPECT_FLOAT_EQ(graph("plain")->shadowBlur(), 0);
+    EXPECT_EQ(graph("plain")->shadowOffset(), Vec2(0, 4));
+    EXPECT_FALSE(graph("none")->hasShadow());
+    EXPECT_EQ(graph("none")->shadow(), ShapeShadow{});
+    EXPECT_FALSE(graph("notObject")->hasShadow());
+    EXPECT_TRUE(graph("negative")->hasShadow());
+    EXPECT_FLOAT_EQ(graph("negative")->shadowBlur(), 0) << "a negative blur is dropped to none";
 }
 
 TEST_F(PackageTest, MissingPackageFolderIsAnError) {
