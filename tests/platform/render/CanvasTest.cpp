@@ -250,6 +250,17 @@ TEST(TreeRenderer, DrawsAShapesDropShadowWithItsTransformAndOpacity) {
     EXPECT_LT(red(250, 236), 150);
     EXPECT_EQ(red(95, 200), 255);
 
+    // A wide shape is drawn from a narrow picture in slices; a sideways shadow stays whole.
+    box->SetScale(1, 1);
+    box->SetSize(400, 60);
+    draw();
+    EXPECT_EQ(target.PixelAt(300, 130) & 0xffffffu, 0x00ff00u);
+    EXPECT_LT(red(506, 130), 150) << "dark right of the far end";
+    EXPECT_LT(red(300, 166), 150) << "dark below the middle";
+    EXPECT_EQ(red(95, 130), 255);
+    EXPECT_EQ(red(530, 130), 255);
+    box->SetSize(100, 60);
+
     // Taken away again, nothing is left (the cached shadowed picture is not reused).
     box->SetScale(1, 1);
     box->shadow(ui::ShapeShadow{});
