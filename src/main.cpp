@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -43,8 +44,13 @@ int RunHeadless(AppOptions options, const std::string& script) {
     if (script == "-") {
         failures = runner.Run(std::cin, std::cout);
     } else {
-        std::ifstream in(script);
-        if (!in) {
+        std::error_code ec;
+        std::ifstream in;
+        // A folder opens as a stream on Linux and then reads as empty: refuse it by name.
+        if (!std::filesystem::is_directory(script, ec)) {
+            in.open(script);
+        }
+        if (!in.is_open()) {
             engine::Log::Error("Automation: cannot read the script " + script);
             return 2;
         }

@@ -37,15 +37,13 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
     runner.Register(
         "advance",
         [&shell](const nlohmann::json& c) -> nlohmann::json {
-            const double ms = NumberArg(c, "ms", 16);
-            const double step = NumberArg(c, "step", 16);
-            if (ms < 0 || step <= 0 || ms > 24 * 3600 * 1000.0) {
-                throw CommandError("\"ms\" must be 0 to one day and \"step\" above 0");
-            }
+            constexpr std::int64_t kOneDayMs = 24 * 3600 * 1000;
+            const std::int64_t ms = IntegerArg(c, "ms", 16, 0, kOneDayMs);
+            const std::int64_t step = IntegerArg(c, "step", 16, 1, kOneDayMs);
             if (shell.manualClock() == nullptr) {
                 throw CommandError("time runs on its own in a windowed run");
             }
-            shell.Advance(static_cast<std::int64_t>(ms), static_cast<std::int64_t>(step));
+            shell.Advance(ms, step);
             return {{"time_ms", shell.loop().timeMs()}, {"frame", shell.loop().frameCount()}};
         },
         "{\"ms\":N,\"step\":16} runs frames on the manual clock until N ms have passed");

@@ -3,9 +3,20 @@
 #include <istream>
 #include <ostream>
 
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 
 namespace automation {
+
+namespace {
+
+// Answers go out as UTF-8 whatever the script or the store held: bytes that are not UTF-8 (in a
+// quoted line, a stored text, a parser message that cut a character) become U+FFFD.
+std::string Dump(const nlohmann::json& answer) {
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
 
 void ScriptRunner::Register(const std::string& name, Handler handler, std::string help,
                             bool setup) {
@@ -34,14 +45,14 @@ std::string ScriptRunner::RunLine(const std::string& line) {
         command = nlohmann::json::parse(line);
     } catch (const std::exception& ex) {
         answer = {{"ok", false}, {"error", std::string("not a JSON line: ") + ex.what()}};
-        return answer.dump();
+        return Dump(answer);
     }
     if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
         answer = {{"ok", false}, {"error", "a command is an object with a string \"cmd\""}};
         if (command.is_object() && command.contains("id")) {
             answer["id"] = command["id"];
         }
-        return answer.dump();
+        return Dump(answer);
     }
     const std::string name = command["cmd"].get<std::string>();
     answer["cmd"] = name;
@@ -52,7 +63,7 @@ std::string ScriptRunner::RunLine(const std::string& line) {
     if (it == commands_.end()) {
         answer["ok"] = false;
         answer["error"] = "unknown command \"" + name + "\"";
-        return answer.dump();
+        return Dump(answer);
     }
     try {
         if (it->second.setup && started_) {
@@ -75,7 +86,7 @@ std::string ScriptRunner::RunLine(const std::string& line) {
         answer["ok"] = false;
         answer["error"] = ex.what();
     }
-    return answer.dump();
+    return Dump(answer);
 }
 
 int ScriptRunner::Run(std::istream& in, std::ostream& out) {
@@ -104,6 +115,20 @@ double NumberArg(const nlohmann::json& command, const char* name, double def) {
         throw CommandError(std::string("\"") + name + "\" must be a number");
     }
     return v.get<double>();
+}
+
+std::int64_t IntegerArg(const nlohmann::json& command, const char* name, std::int64_t def,
+                        std::int64_t lo, std::int64_t hi) {
+    if (!command.contains(name)) {
+        return def;
+    }
+    const auto& v = command.at(name);
+    const auto n = v.is_number() ? engine::JsonInteger<std::int64_t>(v) : std::nullopt;
+    if (!n || *n < lo || *n > hi) {
+        throw CommandError(std::string("\"") + name + "\" must be a whole number from " +
+                           std::to_string(lo) + " to " + std::to_string(hi));
+    }
+    return *n;
 }
 
 std::string StringArg(const nlohmann::json& command, const char* name, const std::string& def) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -61,6 +62,10 @@ class ScriptRunner {
 // Reads a number argument, or the default when absent; throws CommandError when it has the wrong
 // type.
 double NumberArg(const nlohmann::json& command, const char* name, double def);
+// Reads a whole-number argument in [lo, hi], or the default when absent; throws CommandError when
+// it is not a number or out of range (fractions are dropped toward zero).
+std::int64_t IntegerArg(const nlohmann::json& command, const char* name, std::int64_t def,
+                        std::int64_t lo, std::int64_t hi);
 std::string StringArg(const nlohmann::json& command, const char* name, const std::string& def);
 
 }  // namespace automation

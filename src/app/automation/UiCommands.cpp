@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "app/AppShell.h"
@@ -138,12 +139,29 @@ nlohmann::json DescribeObject(const ui::GObject& o, int depth) {
     return j;
 }
 
+namespace {
+// Deeper than any tree the game builds; -1 asks for everything.
+constexpr std::int64_t kMaxTreeDepth = 10000;
+// A tap lands within this distance of the screen, in design pixels.
+constexpr double kMaxCoordinate = 100000;
+
+float CoordinateArg(const nlohmann::json& c, const char* name) {
+    const double v = NumberArg(c, name, 0);
+    if (!(v >= -kMaxCoordinate && v <= kMaxCoordinate)) {
+        throw CommandError(std::string("\"") + name + "\" must lie within " +
+                           std::to_string(static_cast<int>(kMaxCoordinate)) + " of the screen");
+    }
+    return static_cast<float>(v);
+}
+}  // namespace
+
 void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
     runner.Register(
         "tree",
         [&shell](const nlohmann::json& c) -> nlohmann::json {
             ui::GObject& o = ResolvePath(shell, StringArg(c, "path", ""));
-            return {{"tree", DescribeObject(o, static_cast<int>(NumberArg(c, "depth", -1)))}};
+            return {{"tree", DescribeObject(o, static_cast<int>(IntegerArg(c, "depth", -1, -1,
+                                                                           kMaxTreeDepth)))}};
         },
         "{\"path\":\"Main\",\"depth\":-1} the tree below an object (the root by default)");
 
@@ -170,14 +188,14 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
                 }
                 at = target->LocalToGlobal({target->width() * 0.5f, target->height() * 0.5f});
             } else if (c.contains("x") && c.contains("y")) {
-                at = {static_cast<float>(NumberArg(c, "x", 0)),
-                      static_cast<float>(NumberArg(c, "y", 0))};
+                at = {CoordinateArg(c, "x"), CoordinateArg(c, "y")};
             } else {
                 throw CommandError("a tap needs \"path\" or \"x\" and \"y\"");
             }
             // A real touch: whatever lies on top at that point takes it, as a finger would.
             ui::GObject* hit = root.HitTest(at);
-            const int id = static_cast<int>(NumberArg(c, "touch", 0));
+            const int id = static_cast<int>(IntegerArg(
+                c, "touch", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
             root.TouchBegin(id, at);
             root.TouchEnd(id, at);
             nlohmann::json answer = {{"at", Point(at)}, {"hit", hit ? PathOf(hit) : ""}};
@@ -230,11 +248,7 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
             if (file.empty()) {
                 throw CommandError("\"file\" is required");
             }
-            const double scale = NumberArg(c, "scale", 1);
-            if (scale != 1 && scale != 2 && scale != 3) {
-                throw CommandError("\"scale\" is 1, 2 or 3");
-            }
-            const int s = static_cast<int>(scale);
+            const int s = static_cast<int>(IntegerArg(c, "scale", 1, 1, 3));
             if (!*shots || *shotScale != s) {
                 *shots = std::make_unique<render::Screenshot>(640 * s, 1136 * s);
                 *shotScale = s;

@@ -1,54 +1,28 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Session {
-    std::vector<nlohmann::json> answers;
-    int status = -1;
-};
-
 // Runs the built program headless with the script and collects its JSON answers.
-Session RunScript(const std::string& script) {
+testsupport::HeadlessSession RunScript(const std::string& script) {
     // Every run starts from a data folder of its own, as a first launch does.
     const testsupport::TempDir dir("auto");
     const std::string file = dir.File("script.jsonl");
     std::ofstream(file) << script;
-    const std::string command = std::string("'") + PELMORA_PELMORA_EXE +
-                                "' --headless --data-dir '" + dir.File("data") + "' --script '" +
-                                file + "' 2>/dev/null";
-    Session s;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return s;
-    }
-    std::string line;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, pipe) != nullptr) {
-        line += buf;
-        if (!line.empty() && line.back() == '\n') {
-            s.answers.push_back(nlohmann::json::parse(line));
-            line.clear();
-        }
-    }
-    const int raw = pclose(pipe);
-    s.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return s;
+    return testsupport::RunHeadless(file, dir.File("data"));
 }
 
 }  // namespace
@@ -73,7 +47,7 @@ TEST(Automation, TapsAShowcaseButtonAndReadsTheChangeBack) {
         "{\"cmd\":\"preset\",\"values\":{\"late\":1}}\n"
         "{\"cmd\":\"quit\"}\n"
         "{\"cmd\":\"advance\",\"ms\":1}\n";
-    const Session s = RunScript(script);
+    const testsupport::HeadlessSession s = RunScript(script);
     ASSERT_EQ(s.answers.size(), 12u);
     // Three commands fail on purpose, so the run reports failure.
     EXPECT_EQ(s.status, 1);
@@ -121,7 +95,7 @@ TEST(Automation, SameScriptSamePixels) {
     std::vector<std::string> files;
     for (int run = 0; run < 2; ++run) {
         const fs::path shot = dir.File("shot-" + std::to_string(run) + ".png");
-        const Session s = RunScript(
+        const testsupport::HeadlessSession s = RunScript(
             "{\"cmd\":\"seed\",\"value\":7,\"generator\":\"both\"}\n"
             "{\"cmd\":\"advance\",\"ms\":700}\n"
             "{\"cmd\":\"screenshot\",\"file\":\"" +
