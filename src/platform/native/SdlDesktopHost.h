@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/native/DesktopNative.h"
+
+namespace native {
+
+// The desktop of a windowed run: SDL's clipboard, the desktop's browser and mail program, and a
+// message box for notices.
+class SdlDesktopHost : public DesktopHost {
+  public:
+    void SetClipboard(const std::string& text) override;
+    void OpenUrl(const std::string& url) override;
+    void ShowNotice(const std::string& text) override;
+};
+
+}  // namespace native
