@@ -12,6 +12,7 @@
 #include "app/automation/ScriptRunner.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/native/SdlDesktopHost.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/render/PerformanceClock.h"
@@ -30,8 +31,10 @@ double MsSinceStart() {
 }
 
 void Usage() {
-    std::cerr << "usage: pelmora [--data-dir DIR] [--assets DIR] [--exit-after-frames N]\n"
-                 "       pelmora --headless --script FILE|- [--data-dir DIR] [--assets DIR]\n";
+    std::cerr << "usage: pelmora [--data-dir DIR] [--assets DIR] [--config KEY=VALUE]... "
+                 "[--exit-after-frames N]\n"
+                 "       pelmora --headless --script FILE|- [--data-dir DIR] [--assets DIR] "
+                 "[--config KEY=VALUE]...\n";
 }
 
 int RunHeadless(AppOptions options, const std::string& script) {
@@ -75,6 +78,7 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     }
     render::PerformanceClock clock;
     AppShell shell(std::move(options), &clock);
+    shell.SetDesktopHost(std::make_unique<native::SdlDesktopHost>());
     shell.Start();
     ui::GRoot& root = shell.root();
     engine::FrameLoop& loop = shell.loop();
@@ -165,6 +169,17 @@ int main(int argc, char** argv) {
             if (!value(options.assets)) {
                 return 2;
             }
+        } else if (arg == "--config") {
+            std::string assignment;
+            if (!value(assignment)) {
+                return 2;
+            }
+            if (assignment.find('=') == std::string::npos || assignment.front() == '=') {
+                std::cerr << "pelmora: --config takes KEY=VALUE, not \"" << assignment << "\"\n";
+                Usage();
+                return 2;
+            }
+            options.config.push_back(std::move(assignment));
         } else if (arg == "--exit-after-frames") {
             // For measuring start-up and memory of a windowed run.
             if (!value(exitAfter)) {

@@ -10,8 +10,10 @@
 #include "foundation/TimeMgr.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/native/DesktopNative.h"
 #include "platform/render/AudioSoundSink.h"
 #include "platform/render/Effects.h"
 #include "platform/render/TtfTextMetrics.h"
@@ -42,6 +44,18 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
         realClock = manual_.get();
     }
     loop_ = std::make_unique<engine::FrameLoop>(*realClock);
+    host_ = std::make_unique<native::RecordingHost>();
+    native_ = std::make_unique<native::NativeSide>();
+    native::RegisterDesktopHandlers(*native_, *host_);
+    loop_->SetInputHook([this] { native_->DeliverPending(*loop_); });
+    // The game's own links (the privacy page) go where the native side's do.
+    engine::Application::SetUrlHandler([this](const std::string& url) {
+        try {
+            host_->OpenUrl(url);
+        } catch (const std::exception& ex) {
+            engine::Log::Error(std::string("App: ") + ex.what());
+        }
+    });
     ui::InstallToolkitHook(*loop_, [](float dt) {
         render::Effects::Update(dt);
         engine::Audio::Backend().Advance(dt);
@@ -55,6 +69,8 @@ AppShell::~AppShell() {
     ui::GRoot::ResetInstance();
     ui::UIPackage::RemoveAllPackages();
     engine::PlatformStore::Close();
+    engine::Config::Reset();
+    engine::Application::SetUrlHandler(nullptr);
     // A folder made for this run alone goes with it; a named one is the caller's.
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;
@@ -78,6 +94,7 @@ void AppShell::Start() {
         engine::PlatformStore::OpenInMemory();
     }
     engine::Application::persistentDataPath(dataDir_);
+    LoadConfiguration();
     // A start is a fresh process as far as the cached store is concerned.
     PlayerPrefsMgr::ResetStatics();
     // The long-lived services of the start scene, in their start-up order: the timer manager
@@ -106,6 +123,22 @@ void AppShell::Start() {
     });
     r.SetSoundSink(sink);
     BuildShowcase();
+}
+
+void AppShell::SetDesktopHost(std::unique_ptr<native::DesktopHost> host) {
+    host_ = std::move(host);
+    // The handlers hold the host they were given.
+    native_ = std::make_unique<native::NativeSide>();
+    native::RegisterDesktopHandlers(*native_, *host_);
+}
+
+void AppShell::LoadConfiguration() {
+    const std::string user = dataDir_.empty()
+                                 ? std::string()
+                                 : (std::filesystem::path(dataDir_) / "config.json").string();
+    engine::Config::Load(
+        (std::filesystem::path(options_.assets) / "config" / "pelmora.json").string(), user,
+        options_.config);
 }
 
 void AppShell::BuildShowcase() {

@@ -3,9 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameLoop.h"
+
+namespace native {
+class DesktopHost;
+class NativeSide;
+}  // namespace native
 
 namespace ui {
 class GRoot;
@@ -18,6 +24,8 @@ struct AppOptions {
     // (headless runs start clean).
     std::string dataDir;
     std::string assets = PELMORA_SOURCE_ASSETS;
+    // KEY=VALUE settings of the command line, over the configuration files.
+    std::vector<std::string> config;
 };
 
 // The running program without its platform: the frame loop on its clock, the interface root at
@@ -42,16 +50,25 @@ class AppShell {
     ui::GComponent* showcase() const { return showcase_; }
     const AppOptions& options() const { return options_; }
     const std::string& dataDir() const { return dataDir_; }
+    // The native side the bridge calls; its answers reach the scene at the start of each frame.
+    native::NativeSide& nativeSide() { return *native_; }
+    // What the desktop does for the native side; before Start. Headless runs keep a recording
+    // one, so nothing leaves the process.
+    void SetDesktopHost(std::unique_ptr<native::DesktopHost> host);
+    native::DesktopHost& desktopHost() { return *host_; }
 
     // Advances the manual clock by ms in frames of stepMs, running a frame after each step.
     void Advance(std::int64_t ms, std::int64_t stepMs);
 
   private:
     void BuildShowcase();
+    void LoadConfiguration();
 
     AppOptions options_;
     std::unique_ptr<engine::ManualClock> manual_;
     std::unique_ptr<engine::FrameLoop> loop_;
+    std::unique_ptr<native::DesktopHost> host_;
+    std::unique_ptr<native::NativeSide> native_;
     ui::GComponent* showcase_ = nullptr;
     std::string dataDir_;
     bool ownsDataDir_ = false;

@@ -20,10 +20,12 @@ struct HeadlessSession {
 };
 
 // Runs `pelmora --headless --data-dir DATA --script SCRIPT` and collects every answer line.
-inline HeadlessSession RunHeadless(const std::string& script, const std::string& dataDir) {
+// `extraArgs` are added as they stand (the tests quote them themselves).
+inline HeadlessSession RunHeadless(const std::string& script, const std::string& dataDir,
+                                   const std::string& extraArgs = {}) {
     const std::string command = std::string("'") + PELMORA_PELMORA_EXE +
                                 "' --headless --data-dir '" + dataDir + "' --script '" + script +
-                                "' 2>/dev/null";
+                                "' " + extraArgs + " 2>/dev/null";
     HeadlessSession s;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

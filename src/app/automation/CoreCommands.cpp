@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
+#include "platform/native/DesktopNative.h"
 
 namespace automation {
 
@@ -95,6 +96,18 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
         },
         "{\"values\":{\"key\":1,\"other\":\"text\"}} stores values before the game starts",
         /*setup=*/true);
+
+    runner.Register(
+        "desktop",
+        [&shell](const nlohmann::json&) -> nlohmann::json {
+            auto* host = dynamic_cast<native::RecordingHost*>(&shell.desktopHost());
+            if (host == nullptr) {
+                throw CommandError("a windowed run hands these to the desktop itself");
+            }
+            return {
+                {"clipboard", host->clipboard}, {"urls", host->urls}, {"notices", host->notices}};
+        },
+        "what the game handed to the desktop: clipboard text, links opened, notices shown");
 
     runner.Register(
         "prefs",
