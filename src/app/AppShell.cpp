@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/SDKUtils.h"
 #include "app/ShowcaseScene.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -69,6 +70,7 @@ AppShell::~AppShell() {
     ui::GRoot::ResetInstance();
     ui::UIPackage::RemoveAllPackages();
     engine::PlatformStore::Close();
+    SDKUtils::Reset();
     engine::Config::Reset();
     engine::Application::SetUrlHandler(nullptr);
     // A folder made for this run alone goes with it; a named one is the caller's.
@@ -103,6 +105,8 @@ void AppShell::Start() {
     services.AddComponent<Tesk::Time::TimeMgr>();
     services.AddComponent<PlayerPrefsMgr>();
     services.AddComponent<FrameCtrl>();
+    // The bridge puts itself on "main" and asks the native side for the notch at once.
+    services.AddComponent<SDKUtils>(native_.get());
     render::Effects::SetAssetRoot(options_.assets);
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.

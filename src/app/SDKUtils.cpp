@@ -1,16 +1,50 @@
 #include "app/SDKUtils.h"
 
-ISDKUtils& SDKUtils::inst() {
-    if (!_inst) {
-        _inst = std::make_unique<ISDKUtils>();
+#include "app/AndroidUtils.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+
+void SDKUtils::Awake() {
+    engine::SceneObject* main = Loop().FindRequired("main");
+    if (main == nullptr) {
+        return;
     }
-    return *_inst;
+    _inst = main->AddComponent<AndroidUtils>(side_);
+    fallback_.reset();
+    inst().Fit();
+    wokeAtUs_ = Loop().timeMicroseconds();
 }
 
-void SDKUtils::SetInst(std::unique_ptr<ISDKUtils> bridge) {
-    _inst = std::move(bridge);
+void SDKUtils::Start() {
+    inst().GetOSVersion();
+}
+
+void SDKUtils::Update() {
+    // The notch answer usually comes first; then this finds the screen built and does nothing.
+    if (_inst != nullptr && !_inst->isInitScreen &&
+        Loop().timeMicroseconds() - wokeAtUs_ >= kScreenWaitUs) {
+        _inst->InitScreen(0);
+    }
+}
+
+ISDKUtils& SDKUtils::inst() {
+    if (_inst != nullptr) {
+        return *_inst;
+    }
+    if (!fallback_) {
+        fallback_ = std::make_unique<AndroidUtils>(nullptr);
+    }
+    return *fallback_;
 }
 
 void SDKUtils::Reset() {
-    _inst.reset();
+    _inst = nullptr;
+    fallback_.reset();
+}
+
+void SDKUtils::Forget(const ISDKUtils* bridge) {
+    if (_inst == bridge) {
+        _inst = nullptr;
+    }
 }
