@@ -6,8 +6,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppShell.h"
+#include "app/CommandLine.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
 #include "platform/engine/Audio.h"
@@ -28,13 +30,6 @@ double MsSinceStart() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                      kProcessStart)
         .count();
-}
-
-void Usage() {
-    std::cerr << "usage: pelmora [--data-dir DIR] [--assets DIR] [--config KEY=VALUE]... "
-                 "[--exit-after-frames N]\n"
-                 "       pelmora --headless --script FILE|- [--data-dir DIR] [--assets DIR] "
-                 "[--config KEY=VALUE]...\n";
 }
 
 int RunHeadless(AppOptions options, const std::string& script) {
@@ -67,8 +62,10 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     if (audio) {
         engine::Audio::SetBackend(std::move(audio));
     }
-    auto window = render::GameWindow::Open("Pelmora");
+    std::string problem;
+    auto window = render::GameWindow::Open("Pelmora", problem);
     if (!window) {
+        std::cerr << "pelmora: " << problem << "\n";
         return 1;
     }
     // A played game keeps its progress in the player's own folder; only scripted runs start
@@ -141,67 +138,27 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    AppOptions options;
-    bool headless = false;
-    std::string script;
-    std::string exitAfter;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                Usage();
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--script") {
-            if (!value(script)) {
-                return 2;
-            }
-        } else if (arg == "--data-dir") {
-            if (!value(options.dataDir)) {
-                return 2;
-            }
-        } else if (arg == "--assets") {
-            if (!value(options.assets)) {
-                return 2;
-            }
-        } else if (arg == "--config") {
-            std::string assignment;
-            if (!value(assignment)) {
-                return 2;
-            }
-            if (assignment.find('=') == std::string::npos || assignment.front() == '=') {
-                std::cerr << "pelmora: --config takes KEY=VALUE, not \"" << assignment << "\"\n";
-                Usage();
-                return 2;
-            }
-            options.config.push_back(std::move(assignment));
-        } else if (arg == "--exit-after-frames") {
-            // For measuring start-up and memory of a windowed run.
-            if (!value(exitAfter)) {
-                return 2;
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            Usage();
+    CommandLine cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    switch (cl.action) {
+        case CommandLine::Action::Help:
+            std::cout << CommandLine::HelpText();
             return 0;
-        } else {
-            std::cerr << "pelmora: unknown option " << arg << "\n";
-            Usage();
+        case CommandLine::Action::Version:
+            std::cout << "Pelmora " PELMORA_VERSION "\n";
+            return 0;
+        case CommandLine::Action::Fail:
+            std::cerr << "pelmora: " << cl.error << "\n" << CommandLine::UsageText();
             return 2;
-        }
+        case CommandLine::Action::Play:
+            break;
+    }
+    if (const std::string problem = CommandLine::CheckFolders(cl.options); !problem.empty()) {
+        std::cerr << "pelmora: " << problem << "\n";
+        return 2;
     }
     engine::Log::Info("Pelmora " PELMORA_VERSION);
-    if (headless) {
-        if (script.empty()) {
-            std::cerr << "pelmora: --headless needs --script FILE or --script -\n";
-            return 2;
-        }
-        options.headless = true;
-        return RunHeadless(std::move(options), script);
+    if (cl.options.headless) {
+        return RunHeadless(std::move(cl.options), cl.script);
     }
-    return RunWindowed(std::move(options), exitAfter.empty() ? 0 : std::atol(exitAfter.c_str()));
+    return RunWindowed(std::move(cl.options), cl.exitAfterFrames);
 }

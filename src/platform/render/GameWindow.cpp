@@ -20,12 +20,27 @@ void GameWindow::InitialSize(int usableW, int usableH, int& w, int& h) {
     }
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title) {
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::Error(std::string("Window: cannot start video: ") + SDL_GetError());
+    auto fail = [&error](std::string message) -> std::unique_ptr<GameWindow> {
+        engine::Log::Error("Window: " + message);
+        error = std::move(message);
         return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return fail(std::string("cannot start video: ") + SDL_GetError());
+    }
+    // Without a display SDL falls back on drivers that show nothing; a player would wait for a
+    // window that never comes. Asked for by name (SDL_VIDEODRIVER) they are what was wanted.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (asked == nullptr || *asked == '\0') &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail(
+            "no display found (neither DISPLAY nor WAYLAND_DISPLAY leads to one); to play "
+            "without a window, run pelmora --headless --script FILE");
     }
     SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
@@ -35,11 +50,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title) {
     int h = 0;
     InitialSize(usable.w, usable.h, w, h);
     std::unique_ptr<GameWindow> win(new GameWindow());
-    win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until its renderer exists: a renderer that needs another kind of window makes SDL
+    // recreate it, which would flash on the desktop.
+    win->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (win->window_ == nullptr) {
-        engine::Log::Error(std::string("Window: cannot open: ") + SDL_GetError());
-        return nullptr;
+        return fail(std::string("cannot open: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(win->window_, kDesignWidth / 4, kDesignHeight / 4);
     win->renderer_ =
@@ -50,11 +67,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title) {
         win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (win->renderer_ == nullptr) {
-        engine::Log::Error(std::string("Window: cannot create a renderer: ") + SDL_GetError());
-        return nullptr;
+        return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     }
     win->canvas_ = std::make_unique<Canvas>(win->renderer_);
     win->UpdateView();
+    SDL_ShowWindow(win->window_);
     return win;
 }
 

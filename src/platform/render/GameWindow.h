@@ -28,8 +28,9 @@ class GameWindow {
     static constexpr int kDesignWidth = 640;
     static constexpr int kDesignHeight = 1136;
 
-    // Logs and returns none when no window can be opened.
-    static std::unique_ptr<GameWindow> Open(const std::string& title);
+    // Returns none, with the reason in `error` (and the log), when no window can be opened,
+    // also when there is no display to show one on.
+    static std::unique_ptr<GameWindow> Open(const std::string& title, std::string& error);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

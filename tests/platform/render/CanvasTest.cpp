@@ -107,7 +107,8 @@ TEST(GameWindow, InitialSizeKeepsThePortraitDesignOnTheDisplay) {
 }
 
 TEST(GameWindow, MapsWindowPointsToDesignCoordinates) {
-    auto window = render::GameWindow::Open("Pelmora test");
+    std::string error;
+    auto window = render::GameWindow::Open("Pelmora test", error);
     ASSERT_NE(window, nullptr);
     window->BeginFrame();
     int w = 0;
