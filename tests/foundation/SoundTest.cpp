@@ -98,6 +98,18 @@ TEST_F(SoundManagerTest, PlayClipWithEffectsOffLoadsAndCachesButPlaysNothing) {
     EXPECT_EQ(coin->_Clip, cached);
 }
 
+TEST_F(SoundManagerTest, EachClipIsDecodedOnceAndThatClipIsWhatPlays) {
+    // The table's clip goes to the one-shot output as it is; the output must not decode the
+    // file again from its path, now or on later plays.
+    SoundManager::PlayClip("通用按钮", 1);
+    SoundManager::PlayClip("通用按钮", 1);
+    SoundManager::PlayClip("获得金币", 1);
+    EXPECT_EQ(Null().ClipLoads(), 2);
+    ASSERT_EQ(Null().OneShots().size(), 3u);
+    EXPECT_EQ(Null().OneShots()[0].path, SoundManager::GetClipData("通用按钮")->Path());
+    EXPECT_EQ(Null().ClipLoads(), 2);
+}
+
 TEST_F(SoundManagerTest, UnknownNamesAndMissingFilesPlayNothing) {
     SoundManager::PlayClip("没有这个声音", 1);
     EXPECT_EQ(SoundManager::GetClipData("没有这个声音"), nullptr);

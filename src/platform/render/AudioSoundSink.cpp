@@ -32,4 +32,10 @@ void AudioSoundSink::PlayOneShot(const std::string& clip, float volume) {
     }
 }
 
+void AudioSoundSink::PlayClip(const engine::AudioClipPtr& clip, float volume) {
+    if (clip) {
+        engine::Audio::Backend().PlayOneShot(clip, volume);
+    }
+}
+
 }  // namespace render

@@ -16,6 +16,7 @@ class AudioSoundSink final : public ui::ISoundSink {
   public:
     explicit AudioSoundSink(std::string assetRoot) : root_(std::move(assetRoot)) {}
     void PlayOneShot(const std::string& clip, float volume) override;
+    void PlayClip(const engine::AudioClipPtr& clip, float volume) override;
     void StopAll() override {}
     // Finds clips given by a sound's name (no folder, no package URL), e.g. from the sound table.
     void SetNameResolver(std::function<engine::AudioClipPtr(const std::string&)> resolver) {
