@@ -24,8 +24,7 @@ class SoundManagerTest : public ::testing::Test {
         engine::Audio::Reset();
         engine::Resources::ClearCache();
         ui::GRoot::ResetInstance();
-        ui::GRoot::inst().SetSoundSink(
-            std::make_shared<render::AudioSoundSink>(PELMORA_SOURCE_ASSETS));
+        ui::GRoot::inst().SetSoundSink(std::make_shared<render::AudioSoundSink>());
     }
     void TearDown() override {
         SoundManager::Reset();
