@@ -323,7 +323,7 @@ void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& 
 
 void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
                       float boxHeight, VAlign valign, const Affine& xform, float alpha) {
-    DrawTextSpans(ParseColorMarkup(markup, color), style, boxWidth, boxHeight, valign, xform,
+    DrawTextSpans(ui::ParseColorMarkup(markup, color), style, boxWidth, boxHeight, valign, xform,
                   alpha);
 }
 

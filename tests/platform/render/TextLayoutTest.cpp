@@ -32,28 +32,26 @@ std::vector<Face> FacesOf(const render::TextBlock& block) {
 
 }  // namespace
 
-TEST(ColorMarkup, SplitsSpansAndKeepsBadTagsAsText) {
+// The renderer reads colour markup with the toolkit's one reader, so what a text field measures is
+// what is drawn; with both namespaces in view there is still one function to call.
+TEST(ColorMarkup, TheRendererDrawsWhatTheToolkitReads) {
     const Rgba white{};
     const Rgba red{255, 0, 0, 255};
-    struct Case {
-        const char* text;
-        std::vector<std::pair<std::string, Rgba>> spans;
-    } cases[] = {
-        {"plain", {{"plain", white}}},
-        {"a[color=#ff0000]b[/color]c", {{"a", white}, {"b", red}, {"c", white}}},
-        {"[color=#80ff0000]x[/color]", {{"x", Rgba{255, 0, 0, 128}}}},
-        {"[color=#zzzzzz]x[/color]", {{"[color=#zzzzzz]x[/color]", white}}},
-        {"[color=#ff0000]open", {{"open", red}}},
-        {"[b]x", {{"[b]x", white}}},
-        {"[color=#ff0000", {{"[color=#ff0000", white}}},
-    };
-    for (const auto& c : cases) {
-        const auto spans = render::ParseColorMarkup(c.text, white);
-        ASSERT_EQ(spans.size(), c.spans.size()) << c.text;
-        for (size_t i = 0; i < spans.size(); ++i) {
-            EXPECT_EQ(spans[i].text, c.spans[i].first) << c.text;
-            EXPECT_EQ(spans[i].color, c.spans[i].second) << c.text;
+    {
+        using namespace render;
+        using namespace ui;
+        EXPECT_EQ(ParseColorMarkup("a[color=#ff0000]b", white).back().color, red);
+    }
+    TextStyle style;
+    for (const char* text : {"a[/color]b", "[color=#zzzzzz]x[/color]", "x[color=#ff0000]y[/color]z",
+                             "[color=#ff0000]a[/color][/color]b"}) {
+        std::string drawn;
+        for (const auto& line : TextLayout::Layout(text, white, style).lines) {
+            for (const auto& run : line.runs) {
+                drawn += run.utf8;
+            }
         }
+        EXPECT_EQ(drawn, ui::StripColorMarkup(text)) << text;
     }
 }
 
