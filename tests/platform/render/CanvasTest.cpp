@@ -92,9 +92,7 @@ TEST(EmojiAtlas, PacksPicturesLazilyAtTheirDrawnSize) {
     EXPECT_FALSE(c.DrawEmoji("x", 56, 56, Affine{}, 1)) << "not an emoji";
 }
 
-// Covered extent of what was drawn over a magenta background, and how many of the horizontally
-// neighbouring covered pixels along the middle row differ (an upscaled bitmap drawn blocky repeats
-// each pixel two or three times).
+// The extent of what was drawn over a magenta background.
 struct Coverage {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
     int width() const { return right - left + 1; }
