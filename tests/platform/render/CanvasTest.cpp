@@ -92,6 +92,8 @@ TEST(EmojiAtlas, PacksPicturesLazilyAtTheirDrawnSize) {
     EXPECT_FALSE(c.DrawEmoji("x", 56, 56, Affine{}, 1)) << "not an emoji";
 }
 
+namespace {
+
 // The extent of what was drawn over a magenta background.
 struct Coverage {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
@@ -113,6 +115,8 @@ Coverage CoverageOf(const render::Offscreen& target) {
     }
     return c;
 }
+
+}  // namespace
 
 TEST(EmojiAtlas, PicturesGrowPastTheFontBitmapSmoothlyToTheirBox) {
     const int strike = render::FontLibrary::Shared().EmojiStrikeHeight();
