@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Bidi.h"
+#include "platform/render/LineBreaks.h"
 
 namespace render {
 
@@ -176,32 +177,6 @@ bool IsSpace(char32_t cp) {
     return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0;
 }
 
-// Closing punctuation must not begin a line.
-bool NoBreakBefore(char32_t cp) {
-    switch (cp) {
-        case 0x3001:
-        case 0x3002:
-        case 0xFF0C:
-        case 0xFF01:
-        case 0xFF1F:
-        case 0xFF09:
-        case 0x300D:
-        case 0x300F:
-        case 0xFF1A:
-        case 0xFF1B:
-        case '.':
-        case ',':
-        case '!':
-        case '?':
-        case ':':
-        case ';':
-        case ')':
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Splits glyphs [begin, end) into runs of one face, colour and embedding level, in logical order.
 // Right-to-left runs hold their text in logical order and are shaped right to left. A character
 // with a mirrored form (brackets) shown right to left gets a run of its own holding the mirrored
@@ -315,6 +290,8 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
     size_t lineStart = 0;
     size_t i = 0;
     const float limit = style.maxWidth;
+    const std::vector<std::uint8_t> breaks =
+        limit > 0 ? LineBreakOpportunities(text) : std::vector<std::uint8_t>();
     while (i <= glyphs.size()) {
         if (i == glyphs.size() || glyphs[i].cp == '\n') {
             lines.emplace_back(lineStart, i);
@@ -326,16 +303,9 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
             continue;
         }
         if (limit > 0) {
-            // Find the end of the next unbreakable piece.
+            // The next unbreakable piece, with the spaces that follow it.
             size_t j = i + 1;
-            const bool cjk = ClassifyCodepoint(glyphs[i].cp) == Script::Cjk;
-            if (!cjk && !IsSpace(glyphs[i].cp)) {
-                while (j < glyphs.size() && glyphs[j].cp != '\n' && !IsSpace(glyphs[j].cp) &&
-                       ClassifyCodepoint(glyphs[j].cp) != Script::Cjk) {
-                    ++j;
-                }
-            }
-            while (j < glyphs.size() && NoBreakBefore(glyphs[j].cp)) {
+            while (j < glyphs.size() && glyphs[j].cp != '\n' && breaks[j] == 0) {
                 ++j;
             }
             // Spaces hang at the end of the line; they never push a word down.

@@ -68,10 +68,10 @@ Script ClassifyCodepoint(char32_t cp);
 
 // Lays text out with the fallback chain: each character goes to the first face of its script
 // that has it (then to any face that has it). The bidirectional algorithm gives every paragraph
-// its direction (from its first strong character) and every character its level; lines break at
-// spaces and between CJK characters in logical order, then each line's runs are put in visual
-// order, mirrored characters swapped, and every run shaped by SDL_ttf's HarfBuzz in its own
-// direction.
+// its direction (from its first strong character) and every character its level; lines break in
+// logical order where the Unicode line-breaking rules allow (see LineBreakOpportunities), then
+// each line's runs are put in visual order, mirrored characters swapped, and every run shaped by
+// SDL_ttf's HarfBuzz in its own direction.
 class TextLayout {
   public:
     static TextBlock Layout(const std::vector<TextSpan>& spans, const TextStyle& style);

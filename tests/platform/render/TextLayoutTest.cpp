@@ -123,6 +123,40 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenCjkCharacters) {
     EXPECT_EQ(TextLayout::Layout("Unbreakable", Rgba{}, style).lines.size(), 1u);
 }
 
+// Lines break where the Unicode line-breaking rules allow: punctuation stays with its word,
+// Korean words stay whole and break at spaces, Chinese and Japanese break between ideographs.
+// Each box is a little wider than the first line it must hold.
+TEST(TextLayout, LinesBreakByTheUnicodeRulesAndKoreanAtSpaces) {
+    struct Case {
+        const char* text;
+        const char* fits;  // what the box is measured to hold
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Trouvez les paires !", "Trouvez les paires", {"Trouvez les", "paires !"}},
+        {"Voulez-vous continuer ?", "Voulez-vous continuer", {"Voulez-vous", "continuer ?"}},
+        {"이 기능을 사용하시겠습니까?", "이 기능을 사용", {"이 기능을", "사용하시겠습니까?"}},
+        {"사용하시겠습니까?", "사용", {"사용하시겠습니까?"}},
+        {"코인 30개를 받으세요", "코인 30", {"코인", "30개를", "받으세요"}},
+        {"Link two tiles", "Link two", {"Link two", "tiles"}},
+        {"消除所有图片即可过关。", "消除所有图", {"消除所有图", "片即可过", "关。"}},
+        {"はじめましょう", "はじめ", {"はじめ", "ましょ", "う"}},
+    };
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.size = 24;
+        style.maxWidth = TextLayout::MeasureWidth(c.fits, style) + 1;
+        std::vector<std::string> lines;
+        for (const auto& line : TextLayout::Layout(c.text, Rgba{}, style).lines) {
+            std::string text;
+            for (const auto& run : line.runs) {
+                text += run.utf8;
+            }
+            lines.push_back(text);
+        }
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+}
+
 TEST(TextLayout, RasterizesEveryScriptWithInk) {
     TextStyle style;
     style.size = 28;
