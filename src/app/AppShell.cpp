@@ -14,6 +14,7 @@
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/engine/Resources.h"
 #include "platform/native/DesktopNative.h"
 #include "platform/render/AudioSoundSink.h"
 #include "platform/render/Effects.h"
@@ -96,6 +97,9 @@ void AppShell::Start() {
         engine::PlatformStore::OpenInMemory();
     }
     engine::Application::persistentDataPath(dataDir_);
+    // Tables, clips, effects, pictures, packages and the configuration all come from this one
+    // folder.
+    engine::Resources::SetAssetRoot(options_.assets);
     LoadConfiguration();
     // A start is a fresh process as far as the cached store is concerned.
     PlayerPrefsMgr::ResetStatics();
@@ -107,23 +111,16 @@ void AppShell::Start() {
     services.AddComponent<FrameCtrl>();
     // The bridge puts itself on "main" and asks the native side for the notch at once.
     services.AddComponent<SDKUtils>(native_.get());
-    render::Effects::SetAssetRoot(options_.assets);
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.
     r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);
     r.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
-    auto sink = std::make_shared<render::AudioSoundSink>(options_.assets);
-    // Buttons name their sounds as the sound table does.
+    auto sink = std::make_shared<render::AudioSoundSink>();
+    // Buttons name their sounds as the sound table does; other names are resource paths
+    // ("Sound/coin") that the sink finds itself.
     sink->SetNameResolver([](const std::string& name) -> engine::AudioClipPtr {
         const std::string bare = name.rfind("Sound/", 0) == 0 ? name.substr(6) : name;
-        if (auto clip = SoundManager::GetClipData(bare)) {
-            return clip;
-        }
-        // A resource path of a generated clip ("Sound/coin").
-        const std::string file = SoundManager::ClipPath(name);
-        std::error_code ec;
-        return std::filesystem::is_regular_file(file, ec) ? engine::Audio::Backend().LoadClip(file)
-                                                          : nullptr;
+        return SoundManager::GetClipData(bare);
     });
     r.SetSoundSink(sink);
     BuildShowcase();
@@ -141,12 +138,13 @@ void AppShell::LoadConfiguration() {
                                  ? std::string()
                                  : (std::filesystem::path(dataDir_) / "config.json").string();
     engine::Config::Load(
-        (std::filesystem::path(options_.assets) / "config" / "pelmora.json").string(), user,
-        options_.config);
+        (std::filesystem::path(engine::Resources::AssetRoot()) / "config" / "pelmora.json")
+            .string(),
+        user, options_.config);
 }
 
 void AppShell::BuildShowcase() {
-    showcase_ = ShowcaseScene::Build(root(), options_.assets);
+    showcase_ = ShowcaseScene::Build(root(), engine::Resources::AssetRoot());
 }
 
 void AppShell::Advance(std::int64_t ms, std::int64_t stepMs) {

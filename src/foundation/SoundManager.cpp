@@ -43,7 +43,7 @@ engine::AudioClipPtr SoundManager::GetClipData(const std::string& name) {
 
 void SoundManager::PlayNow(const engine::AudioClipPtr& clip) {
     if (clip) {
-        ui::GRoot::inst().PlayOneShotSound(clip->Path());
+        ui::GRoot::inst().PlayOneShotClip(clip);
     }
 }
 

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/AppShell.h"
 #include "foundation/PlayerPrefsMgr.h"
+#include "foundation/SoundManager.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Effects.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
+#include "platform/ui/UIPackage.h"
 #include "support/TempDir.h"
 
 // The shell runs the toolkit through the loop's toolkit phase: tweens move with the frame time,
@@ -94,4 +100,54 @@ TEST(AppShellTest, StartSceneFlushesTheStoreAndGovernsTheFrameRate) {
         PlayerPrefsMgr::SetInt("MyDataCoinNum", 500);
     }
     EXPECT_EQ(engine::KeyValueStore::Open(file)->GetInt("MyDataCoinNum", 0), 500);
+}
+
+// A run given another asset folder reads everything from it: the tables, the clips they name (a
+// clip in the folder wins over the one the build generated), the clips buttons name by path, the
+// effects and the package.
+TEST(AppShellTest, AnotherAssetFolderIsTheOneRootOfEveryResource) {
+    namespace fs = std::filesystem;
+    engine::Log::SetEcho(false);
+    const testsupport::TempDir dir("assets");
+    const fs::path assets = dir.File("assets");
+    fs::copy(PELMORA_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    fs::create_directories(assets / "Sound");
+    const fs::path coin = fs::path(PELMORA_GENERATED_ASSETS) / "Sound" / "coin.wav";
+    fs::copy_file(coin, assets / "Sound" / "coin.wav");
+    fs::copy_file(coin, assets / "Sound" / "only_here.wav");
+    std::ofstream(assets / "tables" / "Sound.txt", std::ios::app) << "\n99\t只在这里\tonly_here\n";
+    fs::copy_file(assets / "Effect" / "flareStar.json", assets / "Effect" / "only_here.json");
+
+    SoundManager::Reset();
+    render::Effects::Clear();
+    engine::Audio::Reset();
+    {
+        AppOptions options;
+        options.assets = assets.string();
+        AppShell shell(options, nullptr);
+        shell.Start();
+        const auto inFolder = [&](const std::string& file) {
+            return file.rfind(assets.string() + "/", 0) == 0;
+        };
+        EXPECT_EQ(engine::Resources::AssetRoot(), assets.string());
+        const auto only = SoundManager::GetClipData("只在这里");
+        ASSERT_NE(only, nullptr);
+        EXPECT_TRUE(inFolder(only->Path())) << only->Path();
+        const auto gold = SoundManager::GetClipData("获得金币");
+        ASSERT_NE(gold, nullptr);
+        EXPECT_TRUE(inFolder(gold->Path())) << gold->Path();
+
+        shell.root().PlayOneShotSound("Sound/only_here");
+        ASSERT_EQ(engine::Audio::Null()->OneShots().size(), 1u);
+        EXPECT_TRUE(inFolder(engine::Audio::Null()->OneShots()[0].path));
+
+        EXPECT_NE(render::Effects::Instantiate("Effect/only_here", nullptr), nullptr);
+        ASSERT_NE(shell.showcase(), nullptr);
+        ASSERT_NE(ui::UIPackage::GetByName("Showcase"), nullptr);
+        EXPECT_TRUE(inFolder(ui::UIPackage::GetByName("Showcase")->directory()));
+    }
+    SoundManager::Reset();
+    render::Effects::Clear();
+    engine::Audio::Reset();
+    engine::Resources::Reset();
 }

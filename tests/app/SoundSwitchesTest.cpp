@@ -19,8 +19,7 @@ class WalletSoundSwitches : public ::testing::Test {
         SoundManager::Reset();
         engine::Audio::Reset();
         ui::GRoot::ResetInstance();
-        ui::GRoot::inst().SetSoundSink(
-            std::make_shared<render::AudioSoundSink>(PELMORA_SOURCE_ASSETS));
+        ui::GRoot::inst().SetSoundSink(std::make_shared<render::AudioSoundSink>());
         MyData::ResetForTests();
         MyData::SetAudioSwitches(&SoundSwitches::Shared());
     }

@@ -24,8 +24,7 @@ class SoundManagerTest : public ::testing::Test {
         engine::Audio::Reset();
         engine::Resources::ClearCache();
         ui::GRoot::ResetInstance();
-        ui::GRoot::inst().SetSoundSink(
-            std::make_shared<render::AudioSoundSink>(PELMORA_SOURCE_ASSETS));
+        ui::GRoot::inst().SetSoundSink(std::make_shared<render::AudioSoundSink>());
     }
     void TearDown() override {
         SoundManager::Reset();
@@ -96,6 +95,18 @@ TEST_F(SoundManagerTest, PlayClipWithEffectsOffLoadsAndCachesButPlaysNothing) {
     ASSERT_EQ(Null().OneShots().size(), 2u);
     EXPECT_EQ(Null().OneShots()[0].path, cached->Path());
     EXPECT_EQ(coin->_Clip, cached);
+}
+
+TEST_F(SoundManagerTest, EachClipIsDecodedOnceAndThatClipIsWhatPlays) {
+    // The table's clip goes to the one-shot output as it is; the output must not decode the
+    // file again from its path, now or on later plays.
+    SoundManager::PlayClip("通用按钮", 1);
+    SoundManager::PlayClip("通用按钮", 1);
+    SoundManager::PlayClip("获得金币", 1);
+    EXPECT_EQ(Null().ClipLoads(), 2);
+    ASSERT_EQ(Null().OneShots().size(), 3u);
+    EXPECT_EQ(Null().OneShots()[0].path, SoundManager::GetClipData("通用按钮")->Path());
+    EXPECT_EQ(Null().ClipLoads(), 2);
 }
 
 TEST_F(SoundManagerTest, UnknownNamesAndMissingFilesPlayNothing) {

@@ -99,6 +99,7 @@ NullAudioBackend::~NullAudioBackend() {
 }
 
 AudioClipPtr NullAudioBackend::LoadClip(const std::string& path) {
+    ++clipLoads_;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         Log::Error("Audio: clip not found: " + path);

@@ -102,6 +102,8 @@ class NullAudioBackend : public AudioBackend {
     void ClearOneShots() { oneShots_.clear(); }
     // Number of times any source of this back-end started a voice.
     int SourceStarts() const { return sourceStarts_; }
+    // Number of clips this back-end decoded (found or not).
+    int ClipLoads() const { return clipLoads_; }
 
   private:
     class Source;
@@ -109,6 +111,7 @@ class NullAudioBackend : public AudioBackend {
     std::vector<Play> oneShots_;
     std::shared_ptr<Voices> voices_;
     int sourceStarts_ = 0;
+    int clipLoads_ = 0;
 };
 
 // The process-wide audio back-end; the null back-end until the platform installs a real one.

@@ -14,15 +14,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> DefaultRoots() {
-    std::vector<std::string> roots;
+#ifdef PELMORA_SOURCE_ASSETS
+const char* const kDefaultAssetRoot = PELMORA_SOURCE_ASSETS;
+#else
+const char* const kDefaultAssetRoot = "assets";
+#endif
+
+std::vector<std::string> RootsBelow(std::string assetRoot) {
+    std::vector<std::string> roots{std::move(assetRoot)};
 #ifdef PELMORA_GENERATED_ASSETS
     roots.emplace_back(PELMORA_GENERATED_ASSETS);
 #endif
-#ifdef PELMORA_SOURCE_ASSETS
-    roots.emplace_back(PELMORA_SOURCE_ASSETS);
-#endif
     return roots;
+}
+
+std::vector<std::string> DefaultRoots() {
+    return RootsBelow(kDefaultAssetRoot);
 }
 
 struct Cache {
@@ -91,6 +98,15 @@ const std::vector<std::string> kEffect = {".json"};
 const std::vector<std::string> kNone = {};
 
 }  // namespace
+
+void Resources::SetAssetRoot(std::string root) {
+    SetRoots(RootsBelow(std::move(root)));
+}
+
+const std::string& Resources::AssetRoot() {
+    static const std::string none;
+    return C().roots.empty() ? none : C().roots.front();
+}
 
 void Resources::SetRoots(std::vector<std::string> roots) {
     C().roots = std::move(roots);

@@ -30,7 +30,14 @@ class Resources {
     using ImageDecoder = std::function<std::shared_ptr<void>(
         const std::string& file, const std::vector<std::uint8_t>& bytes)>;
 
-    // Folders searched in order; by default the generated assets of the build, then assets/.
+    // The one asset folder of the run (assets/ by default, or the folder given on the command
+    // line), set once at start; every table, clip, effect, picture and package is read below it.
+    // The files the build generates (synthesised sounds) are looked up after it, so a folder
+    // that ships its own copies wins. Clears the cache.
+    static void SetAssetRoot(std::string root);
+    static const std::string& AssetRoot();
+    // The folders searched, in order; SetRoots replaces all of them (the first one becomes the
+    // asset root).
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& roots();
 
@@ -53,7 +60,7 @@ class Resources {
 
     static int cachedCount();
     static void ClearCache();
-    // Default roots, no decoder, empty cache (tests).
+    // The default asset root, no decoder, empty cache (tests).
     static void Reset();
 };
 

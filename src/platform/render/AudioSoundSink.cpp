@@ -1,5 +1,6 @@
 #include "platform/render/AudioSoundSink.h"
 
+#include "platform/engine/Resources.h"
 #include "platform/ui/UIPackage.h"
 
 namespace render {
@@ -13,22 +14,28 @@ void AudioSoundSink::PlayOneShot(const std::string& clip, float volume) {
         }
     }
     if (it == clips_.end()) {
-        std::string path;
+        engine::AudioClipPtr loaded;
         if (clip.rfind("ui://", 0) == 0) {
             if (auto item = ui::UIPackage::GetItemByURL(clip)) {
-                path = item->file;
+                loaded = engine::Audio::Backend().LoadClip(item->file);
             }
         } else if (!clip.empty() && clip[0] == '/') {
-            path = clip;
-        } else if (clip.find("..") == std::string::npos) {
-            path = root_ + "/" + clip;
+            loaded = engine::Audio::Backend().LoadClip(clip);
+        } else {
+            // Shares the resource cache with the sound table, and refuses paths that leave it.
+            loaded = engine::Resources::LoadAudioClip(clip);
         }
         // A missing clip is remembered as none, so it is reported once.
-        it = clips_.emplace(clip, path.empty() ? nullptr : engine::Audio::Backend().LoadClip(path))
-                 .first;
+        it = clips_.emplace(clip, std::move(loaded)).first;
     }
     if (it->second) {
         engine::Audio::Backend().PlayOneShot(it->second, volume);
+    }
+}
+
+void AudioSoundSink::PlayClip(const engine::AudioClipPtr& clip, float volume) {
+    if (clip) {
+        engine::Audio::Backend().PlayOneShot(clip, volume);
     }
 }
 

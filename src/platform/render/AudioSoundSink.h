@@ -10,12 +10,12 @@
 namespace render {
 
 // The toolkit's one-shot interface sounds played through the engine's audio back-end. Clips are
-// loaded on first use and kept; a package sound URL or a resource path below the assets both
-// work.
+// loaded on first use and kept; a package sound URL or a resource path ("Sound/coin", found by
+// engine::Resources) both work.
 class AudioSoundSink final : public ui::ISoundSink {
   public:
-    explicit AudioSoundSink(std::string assetRoot) : root_(std::move(assetRoot)) {}
     void PlayOneShot(const std::string& clip, float volume) override;
+    void PlayClip(const engine::AudioClipPtr& clip, float volume) override;
     void StopAll() override {}
     // Finds clips given by a sound's name (no folder, no package URL), e.g. from the sound table.
     void SetNameResolver(std::function<engine::AudioClipPtr(const std::string&)> resolver) {
@@ -23,7 +23,6 @@ class AudioSoundSink final : public ui::ISoundSink {
     }
 
   private:
-    std::string root_;
     std::map<std::string, engine::AudioClipPtr> clips_;
     std::function<engine::AudioClipPtr(const std::string&)> resolver_;
 };

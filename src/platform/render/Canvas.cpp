@@ -323,7 +323,7 @@ void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& 
 
 void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
                       float boxHeight, VAlign valign, const Affine& xform, float alpha) {
-    DrawTextSpans(ParseColorMarkup(markup, color), style, boxWidth, boxHeight, valign, xform,
+    DrawTextSpans(ui::ParseColorMarkup(markup, color), style, boxWidth, boxHeight, valign, xform,
                   alpha);
 }
 
@@ -467,8 +467,10 @@ bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const
     if (cell == nullptr) {
         return false;
     }
-    const float w = static_cast<float>(cell->w) / scale;
-    const float h = static_cast<float>(cell->h) / scale;
+    // A box larger than the largest cell stretches the cell to it.
+    const float grow = cell->h < px ? static_cast<float>(px) / static_cast<float>(cell->h) : 1.f;
+    const float w = static_cast<float>(cell->w) * grow / scale;
+    const float h = static_cast<float>(cell->h) * grow / scale;
     Affine placed = xform * Affine::Translate((width - w) * 0.5f, (height - h) * 0.5f);
     if (m.AxisAligned()) {
         // Whole output pixels, so that the copy is exact.

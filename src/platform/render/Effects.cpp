@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/GObject.h"
 
 namespace render {
@@ -11,7 +12,6 @@ namespace render {
 namespace {
 
 struct Registry {
-    std::string root = PELMORA_SOURCE_ASSETS;
     std::map<std::string, std::shared_ptr<const EffectDef>> defs;
     std::map<std::string, bool> failed;
     std::vector<EffectHandle> live;
@@ -66,13 +66,6 @@ int EffectInstance::layer() const {
     return p != nullptr ? p->renderLayer() : 0;
 }
 
-void Effects::SetAssetRoot(std::string root) {
-    Reg().root = std::move(root);
-}
-const std::string& Effects::AssetRoot() {
-    return Reg().root;
-}
-
 std::shared_ptr<const EffectDef> Effects::Definition(const std::string& resourcePath) {
     Registry& r = Reg();
     if (auto it = r.defs.find(resourcePath); it != r.defs.end()) {
@@ -82,14 +75,19 @@ std::shared_ptr<const EffectDef> Effects::Definition(const std::string& resource
         return nullptr;
     }
     // Resource paths are ours ("Effect/BoxBom"); anything that climbs out of the assets is refused.
-    if (resourcePath.find("..") != std::string::npos || resourcePath.empty() ||
-        resourcePath[0] == '/') {
+    if (!engine::Resources::IsSafePath(resourcePath)) {
         engine::Log::Error("Effect: bad resource path \"" + resourcePath + "\"");
         r.failed[resourcePath] = true;
         return nullptr;
     }
+    const auto file = engine::Resources::Resolve(resourcePath, {".json"});
+    if (!file) {
+        engine::Log::Error("Effect: definition not found: " + resourcePath);
+        r.failed[resourcePath] = true;
+        return nullptr;
+    }
     ++r.loads;
-    auto def = EffectDef::Load(r.root + "/" + resourcePath + ".json");
+    auto def = EffectDef::Load(*file);
     if (!def) {
         r.failed[resourcePath] = true;
         return nullptr;

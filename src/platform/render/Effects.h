@@ -59,12 +59,10 @@ class EffectInstance {
 using EffectHandle = std::shared_ptr<EffectInstance>;
 
 // The effects of the interface: instantiated from definitions by resource path ("Effect/BoxBom"
-// is assets/Effect/BoxBom.json, read once), updated once per frame and drawn with the tree.
+// is Effect/BoxBom.json below the resource folders, read once), updated once per frame and drawn
+// with the tree.
 class Effects {
   public:
-    // Root folder of the assets; set by the application at start.
-    static void SetAssetRoot(std::string root);
-    static const std::string& AssetRoot();
     // None (with one logged error) when the definition is missing or malformed.
     static EffectHandle Instantiate(const std::string& resourcePath, ui::GObject* parent);
     static std::shared_ptr<const EffectDef> Definition(const std::string& resourcePath);

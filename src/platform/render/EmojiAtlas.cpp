@@ -73,9 +73,12 @@ float EmojiAtlas::Aspect(const std::string& utf8) {
 }
 
 const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) {
-    const int strikeSize = FontLibrary::Shared().EmojiStrikeHeight();
-    // Each picture is packed at the size it is drawn, so that drawing it is a plain copy.
-    pixelSize = std::clamp(pixelSize, 4, std::max(4, strikeSize));
+    // Each picture is packed at the size it is drawn, so that drawing it is a plain copy; above
+    // the font's bitmap it is scaled up smoothly. Only a page bounds it: larger boxes stretch the
+    // largest cell as they draw it.
+    const float aspect = std::max(1.f, Aspect(utf8));
+    const int largest = std::max(4, static_cast<int>(std::floor(kPageSize / aspect)));
+    pixelSize = std::clamp(pixelSize, 4, largest);
     const auto key = std::make_pair(utf8, pixelSize);
     if (auto it = cells_.find(key); it != cells_.end()) {
         return &it->second;
@@ -101,8 +104,9 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) 
     }
     // The picture keeps its aspect: the strike is a little wider than high.
     const int h = pixelSize;
-    const int w = std::max(
-        1, static_cast<int>(std::lround(static_cast<double>(argb->w) * h / std::max(1, argb->h))));
+    const int w = std::clamp(
+        static_cast<int>(std::lround(static_cast<double>(argb->w) * h / std::max(1, argb->h))), 1,
+        kPageSize);
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (scaled == nullptr) {
         SDL_FreeSurface(argb);

@@ -12,8 +12,9 @@ struct SDL_Texture;
 namespace render {
 
 // Emoji pictures packed into atlas textures as they are first asked for, each at the pixel size
-// it is drawn at (rounded up to a step of 8 px), so that a board draws its pictures as plain
-// copies. Pictures come from Noto Color Emoji's single bitmap strike, scaled smoothly.
+// it is drawn at, so that a board draws its pictures as plain copies. Pictures come from Noto
+// Color Emoji's single bitmap strike, scaled smoothly (bilinear) down or up; a cell is at most a
+// page.
 class EmojiAtlas {
   public:
     struct Cell {

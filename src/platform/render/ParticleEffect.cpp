@@ -24,8 +24,7 @@ Rgba ParseColor(const nlohmann::json& j, Rgba fallback) {
     if (!j.is_string()) {
         return fallback;
     }
-    const auto spans = ParseColorMarkup("[color=" + j.get<std::string>() + "]x[/color]", fallback);
-    return spans.empty() ? fallback : spans[0].color;
+    return Rgba::Parse(j.get<std::string>()).value_or(fallback);
 }
 
 void ReadRange(const nlohmann::json& j, const char* key, float (&out)[2]) {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Bidi.h"
+#include "platform/render/LineBreaks.h"
 
 namespace render {
 
@@ -54,80 +55,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
         out += static_cast<char>(0x80 | (cp & 0x3f));
     }
-}
-
-namespace {
-
-bool ParseHexColor(std::string_view hex, Rgba base, Rgba& out) {
-    if (!hex.empty() && hex[0] == '#') {
-        hex.remove_prefix(1);
-    }
-    if (hex.size() != 6 && hex.size() != 8) {
-        return false;
-    }
-    std::uint32_t v = 0;
-    for (char c : hex) {
-        int d = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
-        if (d < 0) {
-            return false;
-        }
-        v = (v << 4) | static_cast<std::uint32_t>(d);
-    }
-    out = base;
-    if (hex.size() == 8) {
-        out.a = static_cast<std::uint8_t>(v >> 24);
-    }
-    out.r = static_cast<std::uint8_t>(v >> 16);
-    out.g = static_cast<std::uint8_t>(v >> 8);
-    out.b = static_cast<std::uint8_t>(v);
-    return true;
-}
-
-}  // namespace
-
-std::vector<TextSpan> ParseColorMarkup(std::string_view text, Rgba base) {
-    std::vector<TextSpan> spans;
-    std::vector<Rgba> stack{base};
-    std::string current;
-    auto flush = [&] {
-        if (!current.empty()) {
-            if (!spans.empty() && spans.back().color == stack.back()) {
-                spans.back().text += current;
-            } else {
-                spans.push_back({current, stack.back()});
-            }
-            current.clear();
-        }
-    };
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '[') {
-            const size_t close = text.find(']', i);
-            if (close != std::string_view::npos) {
-                const std::string_view tag = text.substr(i + 1, close - i - 1);
-                Rgba c;
-                if (tag.rfind("color=", 0) == 0 && ParseHexColor(tag.substr(6), stack.back(), c)) {
-                    flush();
-                    stack.push_back(c);
-                    i = close + 1;
-                    continue;
-                }
-                if (tag == "/color" && stack.size() > 1) {
-                    flush();
-                    stack.pop_back();
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        current += text[i];
-        ++i;
-    }
-    flush();
-    return spans;
 }
 
 Script ClassifyCodepoint(char32_t cp) {
@@ -250,32 +177,6 @@ bool IsSpace(char32_t cp) {
     return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0;
 }
 
-// Closing punctuation must not begin a line.
-bool NoBreakBefore(char32_t cp) {
-    switch (cp) {
-        case 0x3001:
-        case 0x3002:
-        case 0xFF0C:
-        case 0xFF01:
-        case 0xFF1F:
-        case 0xFF09:
-        case 0x300D:
-        case 0x300F:
-        case 0xFF1A:
-        case 0xFF1B:
-        case '.':
-        case ',':
-        case '!':
-        case '?':
-        case ':':
-        case ';':
-        case ')':
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Splits glyphs [begin, end) into runs of one face, colour and embedding level, in logical order.
 // Right-to-left runs hold their text in logical order and are shaped right to left. A character
 // with a mirrored form (brackets) shown right to left gets a run of its own holding the mirrored
@@ -389,6 +290,8 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
     size_t lineStart = 0;
     size_t i = 0;
     const float limit = style.maxWidth;
+    const std::vector<std::uint8_t> breaks =
+        limit > 0 ? LineBreakOpportunities(text) : std::vector<std::uint8_t>();
     while (i <= glyphs.size()) {
         if (i == glyphs.size() || glyphs[i].cp == '\n') {
             lines.emplace_back(lineStart, i);
@@ -400,16 +303,9 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
             continue;
         }
         if (limit > 0) {
-            // Find the end of the next unbreakable piece.
+            // The next unbreakable piece, with the spaces that follow it.
             size_t j = i + 1;
-            const bool cjk = ClassifyCodepoint(glyphs[i].cp) == Script::Cjk;
-            if (!cjk && !IsSpace(glyphs[i].cp)) {
-                while (j < glyphs.size() && glyphs[j].cp != '\n' && !IsSpace(glyphs[j].cp) &&
-                       ClassifyCodepoint(glyphs[j].cp) != Script::Cjk) {
-                    ++j;
-                }
-            }
-            while (j < glyphs.size() && NoBreakBefore(glyphs[j].cp)) {
+            while (j < glyphs.size() && glyphs[j].cp != '\n' && breaks[j] == 0) {
                 ++j;
             }
             // Spaces hang at the end of the line; they never push a word down.

@@ -7,19 +7,15 @@
 
 #include "platform/render/FontLibrary.h"
 #include "platform/render/Rgba.h"
+#include "platform/ui/ColorMarkup.h"
 
 struct SDL_Surface;
 
 namespace render {
 
-// One piece of text in one colour, as the colour markup "[color=#rrggbb]...[/color]" gives it.
-struct TextSpan {
-    std::string text;
-    Rgba color;
-};
-
-// Splits colour markup into spans; unknown or unbalanced tags stay as plain text.
-std::vector<TextSpan> ParseColorMarkup(std::string_view text, Rgba base);
+// One piece of text in one colour, as the toolkit's colour markup gives it
+// (ui::ParseColorMarkup, the one reader of "[color=#rrggbb]...[/color]").
+using TextSpan = ui::TextRun;
 
 enum class TextAlign { Left, Center, Right };
 
@@ -72,15 +68,15 @@ Script ClassifyCodepoint(char32_t cp);
 
 // Lays text out with the fallback chain: each character goes to the first face of its script
 // that has it (then to any face that has it). The bidirectional algorithm gives every paragraph
-// its direction (from its first strong character) and every character its level; lines break at
-// spaces and between CJK characters in logical order, then each line's runs are put in visual
-// order, mirrored characters swapped, and every run shaped by SDL_ttf's HarfBuzz in its own
-// direction.
+// its direction (from its first strong character) and every character its level; lines break in
+// logical order where the Unicode line-breaking rules allow (see LineBreakOpportunities), then
+// each line's runs are put in visual order, mirrored characters swapped, and every run shaped by
+// SDL_ttf's HarfBuzz in its own direction.
 class TextLayout {
   public:
     static TextBlock Layout(const std::vector<TextSpan>& spans, const TextStyle& style);
     static TextBlock Layout(std::string_view markup, Rgba color, const TextStyle& style) {
-        return Layout(ParseColorMarkup(markup, color), style);
+        return Layout(ui::ParseColorMarkup(markup, color), style);
     }
     // The width of the text on one line.
     static float MeasureWidth(std::string_view markup, const TextStyle& style);

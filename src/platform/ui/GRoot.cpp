@@ -254,6 +254,12 @@ void GRoot::PlayOneShotSound(const std::string& clip, float volumeScale) {
     sound_->PlayOneShot(clip, std::clamp(soundVolume_ * volumeScale, 0.0f, 1.0f));
 }
 
+void GRoot::PlayOneShotClip(const engine::AudioClipPtr& clip, float volumeScale) {
+    if (!soundEnabled_ || !clip)
+        return;
+    sound_->PlayClip(clip, std::clamp(soundVolume_ * volumeScale, 0.0f, 1.0f));
+}
+
 void GRoot::StopSounds() {
     sound_->StopAll();
 }

@@ -75,6 +75,8 @@ class GRoot : public GComponent {
     float soundVolume() const { return soundVolume_; }
     void soundVolume(float value) { soundVolume_ = value; }
     void PlayOneShotSound(const std::string& clip, float volumeScale = 1);
+    // The same switch and volume for a clip that is already loaded.
+    void PlayOneShotClip(const engine::AudioClipPtr& clip, float volumeScale = 1);
     void StopSounds();
 
     ITextMetrics& textMetrics() { return *textMetrics_; }

@@ -2,9 +2,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/EmojiAtlas.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/ShapeRaster.h"
@@ -87,6 +90,75 @@ TEST(EmojiAtlas, PacksPicturesLazilyAtTheirDrawnSize) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->h, 56);
     EXPECT_FALSE(c.DrawEmoji("x", 56, 56, Affine{}, 1)) << "not an emoji";
+}
+
+namespace {
+
+// The extent of what was drawn over a magenta background.
+struct Coverage {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+Coverage CoverageOf(const render::Offscreen& target) {
+    Coverage c;
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            if ((target.PixelAt(x, y) & 0xffffffu) != 0xff00ffu) {
+                c.left = std::min(c.left, x);
+                c.right = std::max(c.right, x);
+                c.top = std::min(c.top, y);
+                c.bottom = std::max(c.bottom, y);
+            }
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST(EmojiAtlas, PicturesGrowPastTheFontBitmapSmoothlyToTheirBox) {
+    const int strike = render::FontLibrary::Shared().EmojiStrikeHeight();
+    ASSERT_GT(strike, 0);
+    ASSERT_LT(strike, 300) << "the box below must be larger than the font's bitmap";
+    const Rgba magenta{255, 0, 255, 255};
+    // The same 120 px icon on a 1x and on a 3x screen.
+    render::Offscreen one(160, 160);
+    render::Offscreen three(400, 400);
+    ASSERT_TRUE(one.ok() && three.ok());
+    one.canvas().BeginFrame(magenta);
+    ASSERT_TRUE(one.canvas().DrawEmoji("🍎", 120, 120, Affine::Translate(10, 10), 1));
+    three.canvas().SetView(3, 0, 0);
+    three.canvas().BeginFrame(magenta);
+    ASSERT_TRUE(three.canvas().DrawEmoji("🍎", 120, 120, Affine::Translate(10, 10), 1));
+    const Coverage small = CoverageOf(one);
+    const Coverage large = CoverageOf(three);
+    ASSERT_GT(small.height(), 60);
+    EXPECT_NEAR(large.height(), 3 * small.height(), 6);
+    EXPECT_NEAR(large.width(), 3 * small.width(), 6);
+    EXPECT_GE(large.top, 30 - 1);
+    EXPECT_LE(large.bottom, 30 + 360);
+    // Smooth, not blocky: a picture stretched without filtering repeats each source pixel two or
+    // three times across, so no pixel differs from both its neighbours; a bilinear one ramps
+    // between colours.
+    int steps = 0;
+    int ramps = 0;
+    for (int y = large.top; y <= large.bottom; ++y) {
+        for (int x = large.left + 1; x < large.right; ++x) {
+            const unsigned here = three.PixelAt(x, y);
+            const bool fromLeft = here != three.PixelAt(x - 1, y);
+            steps += fromLeft ? 1 : 0;
+            ramps += fromLeft && here != three.PixelAt(x + 1, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ramps * 4, steps);
+    // A box wider than an atlas page still gets its full size.
+    render::Offscreen huge(700, 700);
+    huge.canvas().BeginFrame(magenta);
+    ASSERT_TRUE(huge.canvas().DrawEmoji("🍎", 600, 600, Affine::Translate(50, 50), 1));
+    const Coverage page = CoverageOf(huge);
+    EXPECT_NEAR(page.height(), 5 * small.height(), 12);
 }
 
 TEST(GameWindow, InitialSizeKeepsThePortraitDesignOnTheDisplay) {

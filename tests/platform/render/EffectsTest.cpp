@@ -6,6 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 #include "platform/render/Effects.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/ParticleEffect.h"
@@ -24,11 +25,12 @@ class EffectsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Effects::Clear();
-        Effects::SetAssetRoot(PELMORA_SOURCE_ASSETS);
+        engine::Resources::Reset();
         engine::Random::Cosmetic().Seed(3);
     }
     void TearDown() override {
         Effects::Clear();
+        engine::Resources::Reset();
         ui::GRoot::ResetInstance();
     }
 };
@@ -162,7 +164,7 @@ TEST_F(EffectsTest, HigherLayersDrawAboveEffects) {
         << "{\"systems\":[{\"bursts\":[{\"time\":0,\"count\":1}],\"speed\":0,\"size\":200,"
            "\"lifetime\":5,\"colorStart\":\"#ffffffff\",\"colorEnd\":\"#ffffffff\","
            "\"sprite\":\"square\"}]}";
-    Effects::SetAssetRoot(dir);
+    engine::Resources::SetAssetRoot(dir);
     auto fx = Effects::Instantiate("Effect/flash", low);
     ASSERT_NE(fx, nullptr);
     fx->SetPosition(20, 20);

@@ -32,28 +32,26 @@ std::vector<Face> FacesOf(const render::TextBlock& block) {
 
 }  // namespace
 
-TEST(ColorMarkup, SplitsSpansAndKeepsBadTagsAsText) {
+// The renderer reads colour markup with the toolkit's one reader, so what a text field measures is
+// what is drawn; with both namespaces in view there is still one function to call.
+TEST(ColorMarkup, TheRendererDrawsWhatTheToolkitReads) {
     const Rgba white{};
     const Rgba red{255, 0, 0, 255};
-    struct Case {
-        const char* text;
-        std::vector<std::pair<std::string, Rgba>> spans;
-    } cases[] = {
-        {"plain", {{"plain", white}}},
-        {"a[color=#ff0000]b[/color]c", {{"a", white}, {"b", red}, {"c", white}}},
-        {"[color=#80ff0000]x[/color]", {{"x", Rgba{255, 0, 0, 128}}}},
-        {"[color=#zzzzzz]x[/color]", {{"[color=#zzzzzz]x[/color]", white}}},
-        {"[color=#ff0000]open", {{"open", red}}},
-        {"[b]x", {{"[b]x", white}}},
-        {"[color=#ff0000", {{"[color=#ff0000", white}}},
-    };
-    for (const auto& c : cases) {
-        const auto spans = render::ParseColorMarkup(c.text, white);
-        ASSERT_EQ(spans.size(), c.spans.size()) << c.text;
-        for (size_t i = 0; i < spans.size(); ++i) {
-            EXPECT_EQ(spans[i].text, c.spans[i].first) << c.text;
-            EXPECT_EQ(spans[i].color, c.spans[i].second) << c.text;
+    {
+        using namespace render;
+        using namespace ui;
+        EXPECT_EQ(ParseColorMarkup("a[color=#ff0000]b", white).back().color, red);
+    }
+    TextStyle style;
+    for (const char* text : {"a[/color]b", "[color=#zzzzzz]x[/color]", "x[color=#ff0000]y[/color]z",
+                             "[color=#ff0000]a[/color][/color]b"}) {
+        std::string drawn;
+        for (const auto& line : TextLayout::Layout(text, white, style).lines) {
+            for (const auto& run : line.runs) {
+                drawn += run.utf8;
+            }
         }
+        EXPECT_EQ(drawn, ui::StripColorMarkup(text)) << text;
     }
 }
 
@@ -123,6 +121,40 @@ TEST(TextLayout, WrapsAtSpacesAndBetweenCjkCharacters) {
     EXPECT_EQ(TextLayout::Layout("a\nb", Rgba{}, TextStyle{}).lines.size(), 2u);
     style.maxWidth = 20;
     EXPECT_EQ(TextLayout::Layout("Unbreakable", Rgba{}, style).lines.size(), 1u);
+}
+
+// Lines break where the Unicode line-breaking rules allow: punctuation stays with its word,
+// Korean words stay whole and break at spaces, Chinese and Japanese break between ideographs.
+// Each box is a little wider than the first line it must hold.
+TEST(TextLayout, LinesBreakByTheUnicodeRulesAndKoreanAtSpaces) {
+    struct Case {
+        const char* text;
+        const char* fits;  // what the box is measured to hold
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Trouvez les paires !", "Trouvez les paires", {"Trouvez les", "paires !"}},
+        {"Voulez-vous continuer ?", "Voulez-vous continuer", {"Voulez-vous", "continuer ?"}},
+        {"이 기능을 사용하시겠습니까?", "이 기능을 사용", {"이 기능을", "사용하시겠습니까?"}},
+        {"사용하시겠습니까?", "사용", {"사용하시겠습니까?"}},
+        {"코인 30개를 받으세요", "코인 30", {"코인", "30개를", "받으세요"}},
+        {"Link two tiles", "Link two", {"Link two", "tiles"}},
+        {"消除所有图片即可过关。", "消除所有图", {"消除所有图", "片即可过", "关。"}},
+        {"はじめましょう", "はじめ", {"はじめ", "ましょ", "う"}},
+    };
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.size = 24;
+        style.maxWidth = TextLayout::MeasureWidth(c.fits, style) + 1;
+        std::vector<std::string> lines;
+        for (const auto& line : TextLayout::Layout(c.text, Rgba{}, style).lines) {
+            std::string text;
+            for (const auto& run : line.runs) {
+                text += run.utf8;
+            }
+            lines.push_back(text);
+        }
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
 }
 
 TEST(TextLayout, RasterizesEveryScriptWithInk) {

@@ -40,6 +40,14 @@ TEST(ColorMarkup, ParsesIntoRuns) {
         {"[color=#80ff0000]alpha[/color]", {{"alpha", Color{255, 0, 0, 128}}}},
         {"[color=#ff0000][/color]", {}},
         {"unterminated [color=#ff0000", {{"unterminated [color=#ff0000", base}}},
+        {"a[/color]b", {{"ab", base}}},
+        {"[color=#ff0000]a[/color][/color]b", {{"a", red}, {"b", base}}},
+        {"[color=ff0000]no hash", {{"no hash", red}}},
+        {"[color=#FF0000]upper", {{"upper", red}}},
+        {"[color=#ff00]short[/color]", {{"[color=#ff00]short", base}}},
+        {"[color=]empty", {{"[color=]empty", base}}},
+        {"[color=#ff0000]a[color=#ff0000]b[/color]c", {{"abc", red}}},
+        {"[[color=#ff0000]x", {{"[", base}, {"x", red}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseColorMarkup(c.text, base), c.runs) << c.text;
