@@ -248,21 +248,21 @@ TweenHandle TweenManager::AddTicker(std::function<bool(float)> ticker, TweenKind
 
 void TweenManager::Update(float dt) {
     ++passDepth_;
+    // Indexing, not iterators: callbacks append entries. Those made during this pass wait for
+    // the next one, except entries carrying leftover time: they run now by that leftover alone
+    // (their clocks already hold it). One call site keeps Advance inlined in this hot loop.
     const size_t count = active_.size();
     size_t caughtUp = 0;
-    // Indexing, not iterators: callbacks append entries.
     for (size_t i = 0; i < active_.size(); ++i) {
         GTweener* t = active_[i].get();
         float step = dt;
-        if (i >= count) {
-            // Made during this pass: only an entry carrying leftover time runs now, by that
-            // leftover alone (its clock already holds it).
+        if (i >= count) [[unlikely]] {
             if (!t->catchUp_ || caughtUp >= kMaxCatchUpPerPass)
                 continue;
+            t->catchUp_ = false;
             ++caughtUp;
             step = 0;
         }
-        t->catchUp_ = false;
         if (t->killed_)
             continue;
         const float leftover = t->Advance(step);
@@ -376,15 +376,15 @@ void TweenManager::Clear() {
         Recycle();
 }
 
-GTweener* TweenHandle::get() const {
-    if (tweener_ == nullptr || managerLife_.expired())
+GTweener* TweenHandle::Lookup() const {
+    if (managerLife_.expired())
         return nullptr;
     if (tweener_->generation_ != generation_ || tweener_->killed_ || tweener_->TargetGone())
         return nullptr;
     return tweener_;
 }
 
-void TweenHandle::Kill(bool complete) const {
+void TweenHandle::KillRunning(bool complete) const {
     if (GTweener* t = get())
         t->Kill(complete);
 }

@@ -112,11 +112,6 @@ class GTweener {
 
     TweenManager* manager_ = nullptr;
     std::uint64_t id_ = 0;
-    // Counts the lives of this pooled object; a handle belongs to one of them.
-    std::uint32_t generation_ = 0;
-    TweenKind kind_ = TweenKind::Tween;
-    // Created inside a pass with leftover time: advanced in that same pass.
-    bool catchUp_ = false;
     TweenValue start_, end_, value_, delta_;
     float delay_ = 0;
     float duration_ = 0;
@@ -138,6 +133,12 @@ class GTweener {
     // A ticker is called every frame with dt and runs while it returns true.
     std::function<bool(float)> ticker_;
     Callback onUpdate_, onStart_, onComplete_;
+    // Counts the lives of this pooled object; a handle belongs to one of them. (Kept apart from
+    // the fields each frame reads.)
+    std::uint32_t generation_ = 0;
+    TweenKind kind_ = TweenKind::Tween;
+    // Created inside a pass with leftover time: advanced in that same pass.
+    bool catchUp_ = false;
 };
 
 // A kept reference to one tween, delayed call or ticker. It knows the life of the tweener it was
@@ -153,12 +154,15 @@ class TweenHandle {
     // The entry's id, kept after it has ended.
     std::uint64_t id() const { return id_; }
     // The tweener while its entry runs, else nothing. Use it at once; do not keep it.
-    GTweener* get() const;
+    GTweener* get() const { return tweener_ == nullptr ? nullptr : Lookup(); }
     bool running() const { return get() != nullptr; }
     explicit operator bool() const { return running(); }
 
     // Ends the entry if it still runs (see GTweener::Kill); otherwise nothing.
-    void Kill(bool complete = false) const;
+    void Kill(bool complete = false) const {
+        if (tweener_ != nullptr)
+            KillRunning(complete);
+    }
 
     TweenHandle SetDelay(float seconds) const;
     TweenHandle SetDuration(float seconds) const;
@@ -189,6 +193,8 @@ class TweenHandle {
 
   private:
     friend class TweenManager;
+    GTweener* Lookup() const;
+    void KillRunning(bool complete) const;
     TweenHandle(GTweener* tweener, std::weak_ptr<void> managerLife)
         : tweener_(tweener),
           managerLife_(std::move(managerLife)),
