@@ -82,14 +82,15 @@ Screen Build() {
         t->SetPivot(0.5f, 0.5f);
         t->icon("ui://Showcase/0_" + std::to_string(i % 5));
         t->onClick().Add([](EventContext& e) { e.StopPropagation(); });
-        t->TweenScale({0.9f, 0.9f}, 0.25f + 0.01f * static_cast<float>(i % 7)).SetRepeat(-1, true);
+        t->TweenScale({0.9f, 0.9f}, 0.25f + 0.01f * static_cast<float>(i % 7))
+            .SetRepeat(kRepeatForever, true);
         s.tiles.push_back(t);
     }
     for (int i = 0; i < 30; ++i) {
         GComponent* seg = lines->Add(MakeSegment(i % 2 ? "heng" : "shu", 68, 10));
         seg->SetXY(static_cast<float>(i * 17 % 500), static_cast<float>(i * 29 % 800));
         seg->rotation(i % 2 ? 0.0f : 90.0f);
-        seg->TweenFade(0.2f, 0.2f).SetRepeat(-1, true);
+        seg->TweenFade(0.2f, 0.2f).SetRepeat(kRepeatForever, true);
         s.lines.push_back(seg);
     }
     for (int i = 0; i < 40; ++i) {
@@ -100,8 +101,8 @@ Screen Build() {
         star->SetXY(static_cast<float>(i * 37 % 560), static_cast<float>(i * 53 % 820));
         star->TweenMove({300, -100}, 0.6f + 0.01f * static_cast<float>(i))
             .SetEase(EaseType::BackIn)
-            .SetRepeat(-1, false);
-        star->TweenRotate(90, 0.2f).SetEase(EaseType::Linear).SetRepeat(-1, true);
+            .SetRepeat(kRepeatForever, false);
+        star->TweenRotate(90, 0.2f).SetEase(EaseType::Linear).SetRepeat(kRepeatForever, true);
         s.stars.push_back(star);
     }
     // Heads-up display: caption, counters, four tools with their stock switches, time bar.
@@ -114,13 +115,13 @@ Screen Build() {
     auto coin = UIPackage::CreateObjectAs<GButton>("Showcase", "Button");
     GButton* coinBtn = hud->Add(std::move(coin));
     coinBtn->SetXY(400, 10);
-    coinBtn->TweenScale({1.1f, 1.1f}, 0.3f).SetRepeat(-1, true);
+    coinBtn->TweenScale({1.1f, 1.1f}, 0.3f).SetRepeat(kRepeatForever, true);
     for (int i = 0; i < 4; ++i) {
         auto tool = UIPackage::CreateObjectAs<GButton>("Showcase", "Tile");
         GButton* t = hud->Add(std::move(tool));
         t->SetXY(20 + static_cast<float>(i) * 100, 1050 - 180);
         s.toolSwitches.push_back(t->GetController("bomStatus"));
-        t->TweenScale({1.05f, 1.05f}, 0.5f).SetRepeat(-1, true);
+        t->TweenScale({1.05f, 1.05f}, 0.5f).SetRepeat(kRepeatForever, true);
     }
     auto bar = UIPackage::CreateObjectAs<GProgressBar>("Showcase", "ProgressBar");
     s.bar = hud->Add(std::move(bar));
@@ -128,9 +129,9 @@ Screen Build() {
     s.bar->TweenValue(0, 120).SetEase(EaseType::Linear);
     auto main = UIPackage::CreateObject("Showcase", "Main");  // animations of a window behind
     GComponent* back = root.AddChildAt(std::move(main), 0)->asCom();
-    back->GetTransition("pulse")->Play(-1, 0);
-    root.timers().Add(0.5f, 0, [] {});
-    root.timers().Add(1.0f, 0, [] {});
+    back->GetTransition("pulse")->Play(kRepeatForever, 0);
+    root.timers().AddUnbound(0.5f, kRepeatForever, [] {});
+    root.timers().AddUnbound(1.0f, kRepeatForever, [] {});
     // Settle creation work before measuring.
     for (int i = 0; i < 10; ++i)
         root.Update(1.0f / 60);

@@ -49,7 +49,8 @@ void SoundManager::PlayNow(const engine::AudioClipPtr& clip) {
 
 void SoundManager::Play(float time, const engine::AudioClipPtr& clip) {
     // The switch is looked at when the sound is due, not when it was asked for.
-    ui::GRoot::inst().timers().CallLater(time, [clip] { PlayNow(clip); });
+    // Unbound: a sound asked for by a window still plays after the window has closed.
+    ui::GRoot::inst().timers().CallLaterUnbound(time, [clip] { PlayNow(clip); });
 }
 
 void SoundManager::PlayClip(const std::string& name, int Num) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/Repeat.h"
+
 namespace Tesk::Time {
 
 // Every timer's callback. What t1 and t2 carry depends on the kind (see TimeMgr).
@@ -25,6 +27,12 @@ class TimeEventBase {
 
     TimeState Type = TimeState::InterTimer;
     CallBackIntFloat Back;
+    // With an owner the event lives only as long as the owner does: once the owner is gone it is
+    // never called again (an interval timer is unlinked at its next due moment, as by Destroy).
+    std::weak_ptr<void> Owner;
+    bool HasOwner = false;
+
+    bool OwnerGone() const { return HasOwner && Owner.expired(); }
     // Shared so that a caller's handle stays valid after the manager unlinks a finished timer.
     std::shared_ptr<TimeEvent> Next;
 };
@@ -35,8 +43,8 @@ class TimeEvent : public TimeEventBase {
     // the moment up to which time has been delivered.
     double LastTime = 0;
     int Interval = 0;
-    // How often an interval timer may fire; -1 without end.
-    int loop = -1;
+    // How often an interval timer may fire; engine::kRepeatForever (-1) without end.
+    int loop = engine::kRepeatForever;
     int curLoop = 0;
     // On the head of the Index chain: the 16 ms steps delivered so far.
     int SumIndex = 0;
@@ -50,7 +58,7 @@ class TimeEvent : public TimeEventBase {
 
     // Counts one run and tells whether it was allowed.
     bool CanRun() {
-        if (loop == -1) {
+        if (loop == engine::kRepeatForever) {
             return true;
         }
         return curLoop++ < loop;

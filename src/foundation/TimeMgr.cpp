@@ -56,8 +56,24 @@ std::shared_ptr<TimeEvent> TimeMgr::AddInterEvent(CallBackIntFloat callback, int
     return instance_->Add(TimeState::InterTimer, std::move(callback), interTime, loop);
 }
 
+std::shared_ptr<TimeEvent> TimeMgr::AddInterEvent(CallBackIntFloat callback, int interTime,
+                                                  int loop, std::weak_ptr<void> owner) {
+    auto ev = AddInterEvent(std::move(callback), interTime, loop);
+    ev->Owner = std::move(owner);
+    ev->HasOwner = true;
+    return ev;
+}
+
 std::shared_ptr<TimeEvent> TimeMgr::AddEvent(TimeState inter, CallBackIntFloat callback) {
-    return Add(inter, std::move(callback), 0, -1);
+    return Add(inter, std::move(callback), 0, engine::kRepeatForever);
+}
+
+std::shared_ptr<TimeEvent> TimeMgr::AddEvent(TimeState inter, CallBackIntFloat callback,
+                                             std::weak_ptr<void> owner) {
+    auto ev = AddEvent(inter, std::move(callback));
+    ev->Owner = std::move(owner);
+    ev->HasOwner = true;
+    return ev;
 }
 
 std::shared_ptr<TimeEvent> TimeMgr::Add(TimeState kind, CallBackIntFloat callback, int interval,
@@ -146,7 +162,10 @@ void TimeMgr::RunInterTimers(TimeEvent& head) {
             current = Event;
             continue;
         }
-        if (Event->loop != -1 && Event->curLoop++ >= Event->loop) {
+        if (Event->OwnerGone()) {
+            Event->Destroy();
+        }
+        if (Event->loop != engine::kRepeatForever && Event->curLoop++ >= Event->loop) {
             // Finished: unlink it without a call and go on from its predecessor. A caller may
             // still hold it; the chain lets go of it.
             std::shared_ptr<TimeEvent> finished = std::move(PreEvent->Next);
@@ -164,6 +183,10 @@ void TimeMgr::RunInterTimers(TimeEvent& head) {
 
 void TimeMgr::Deliver(TimeEvent& head, int t1, float t2) {
     for (TimeEvent* ev = &head; ev != nullptr; ev = ev->Next.get()) {
+        if (ev->Back && ev->OwnerGone()) {
+            // Its captures may refer to the owner: let go of them.
+            ev->Back = nullptr;
+        }
         if (ev->Back) {
             ev->Back(t1, t2);
         }

@@ -10,7 +10,8 @@ namespace Tesk::Time {
 
 // The game's single clock. Once per frame it reads the engine's game time, advances the
 // wall-clock timestamps by it and calls every timer whose turn has come:
-//   InterTimer  every Interval ms, loop times (-1: without end);  (0, currentTime)
+//   InterTimer  every Interval ms, loop times (engine::kRepeatForever: without end);
+//                                                                 (0, currentTime)
 //   Index       every frame, elapsed time in whole 16 ms steps;   (steps * 16, 0)
 //   Float       every frame, the exact elapsed time;              (0, elapsed)
 //   Share       every frame, elapsed time, but a backlog of 96 ms up to 4.8 s is caught up in
@@ -25,11 +26,19 @@ class TimeMgr : public engine::Component {
     static TimeMgr* Instance() { return instance_; }
 
     // Registers an interval timer that first fires interTime ms from now. The handle stops it
-    // (Destroy). Without a manager the timer is returned unregistered and never fires.
+    // (Destroy). Without a manager the timer is returned unregistered and never fires. This form
+    // is unbound: it runs until it has fired loop times or is destroyed, whoever registered it.
     static std::shared_ptr<TimeEvent> AddInterEvent(CallBackIntFloat callback, int interTime,
                                                     int loop);
-    // Registers a per-frame event (Index, Float or Share) for the rest of the run.
+    // The same, tied to an owner's life (an interface object's token(), a controller's life
+    // token): once the owner is gone the timer is never called again and leaves the chain.
+    static std::shared_ptr<TimeEvent> AddInterEvent(CallBackIntFloat callback, int interTime,
+                                                    int loop, std::weak_ptr<void> owner);
+    // Registers a per-frame event (Index, Float or Share) for the rest of the run, or, with an
+    // owner, until the owner is gone.
     std::shared_ptr<TimeEvent> AddEvent(TimeState inter, CallBackIntFloat callback);
+    std::shared_ptr<TimeEvent> AddEvent(TimeState inter, CallBackIntFloat callback,
+                                        std::weak_ptr<void> owner);
 
     // Unix time, advancing with game time from the base taken when the manager woke.
     static int sTimestamp() { return sTimestamp_; }

@@ -7,6 +7,7 @@
 #include "foundation/TimeMgr.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Repeat.h"
 
 namespace {
 
@@ -123,6 +124,28 @@ TEST_F(TimeMgrTest, CallbacksMayStopTimersAndAddNewOnesDuringTheWalk) {
     Frame(100);
     EXPECT_EQ(order, (std::vector<char>{'a', 'c', 'c', 'n'}));
     EXPECT_EQ(ChainLength(TimeState::InterTimer), 3);
+}
+
+TEST_F(TimeMgrTest, EventsWithAnOwnerEndWithIt) {
+    auto owner = std::make_shared<int>(0);
+    int ticks = 0, frames = 0, unbound = 0;
+    auto ev =
+        TimeMgr::AddInterEvent([&](int, float) { ++ticks; }, 100, engine::kRepeatForever, owner);
+    mgr->AddEvent(
+        TimeState::Float, [&](int, float) { ++frames; }, owner);
+    TimeMgr::AddInterEvent([&](int, float) { ++unbound; }, 100, engine::kRepeatForever);
+    FramesUntil(200, 50);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(ChainLength(TimeState::InterTimer), 3);
+
+    owner.reset();
+    FramesUntil(600, 50);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(unbound, 6) << "an event without an owner runs on";
+    EXPECT_EQ(ChainLength(TimeState::InterTimer), 2) << "the owned timer left the chain";
+    EXPECT_EQ(ev->loop, 0);
 }
 
 TEST_F(TimeMgrTest, IndexEventsGetWholeSixteenMsStepsAndCarryTheRemainder) {

@@ -279,26 +279,40 @@ void GObject::UpdateGear(GearType type) {
         g->UpdateState();
 }
 
-GTweener& GObject::TweenMove(Vec2 end, float duration) {
+TweenHandle GObject::TweenMove(Vec2 end, float duration) {
     return GTween::To(xy(), end, duration).SetTarget(this, TweenPropType::XY);
 }
-GTweener& GObject::TweenMoveX(float end, float duration) {
+TweenHandle GObject::TweenMoveX(float end, float duration) {
     return GTween::To(x_, end, duration).SetTarget(this, TweenPropType::X);
 }
-GTweener& GObject::TweenMoveY(float end, float duration) {
+TweenHandle GObject::TweenMoveY(float end, float duration) {
     return GTween::To(y_, end, duration).SetTarget(this, TweenPropType::Y);
 }
-GTweener& GObject::TweenScale(Vec2 end, float duration) {
+TweenHandle GObject::TweenScale(Vec2 end, float duration) {
     return GTween::To(scale(), end, duration).SetTarget(this, TweenPropType::Scale);
 }
-GTweener& GObject::TweenFade(float end, float duration) {
+TweenHandle GObject::TweenFade(float end, float duration) {
     return GTween::To(alpha_, end, duration).SetTarget(this, TweenPropType::Alpha);
 }
-GTweener& GObject::TweenRotate(float end, float duration) {
+TweenHandle GObject::TweenRotate(float end, float duration) {
     return GTween::To(rotation_, end, duration).SetTarget(this, TweenPropType::Rotation);
 }
-GTweener& GObject::TweenResize(Vec2 end, float duration) {
+TweenHandle GObject::TweenResize(Vec2 end, float duration) {
     return GTween::To(size(), end, duration).SetTarget(this, TweenPropType::Size);
+}
+
+std::uint64_t GObject::DelayedCall(float seconds, std::function<void()> callback) {
+    return GRoot::inst().timers().CallLater(*this, seconds, std::move(callback));
+}
+
+std::uint64_t GObject::AddTimer(float interval, int repeat, std::function<void()> callback) {
+    return GRoot::inst().timers().Add(*this, interval, repeat, std::move(callback));
+}
+
+int GObject::CancelTimers() {
+    if (!GRoot::HasInstance())
+        return 0;
+    return GRoot::inst().timers().RemoveOwnedBy(*this);
 }
 
 void GObject::ApplyTweenValue(TweenPropType prop, const TweenValue& v) {

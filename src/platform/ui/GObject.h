@@ -2,10 +2,13 @@
 
 #include <any>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/Events.h"
+#include "platform/ui/GTween.h"
 #include "platform/ui/Gear.h"
 #include "platform/ui/TweenValue.h"
 #include "platform/ui/Types.h"
@@ -23,7 +26,6 @@ class GLoader;
 class GProgressBar;
 class GRoot;
 class GTextField;
-class GTweener;
 
 enum class ObjectType {
     Object,
@@ -181,13 +183,23 @@ class GObject {
     void HandleControllerChanged(Controller* controller);
 
     // Tweens with this object as target; the default easing is quadratic ease-out.
-    GTweener& TweenMove(Vec2 end, float duration);
-    GTweener& TweenMoveX(float end, float duration);
-    GTweener& TweenMoveY(float end, float duration);
-    GTweener& TweenScale(Vec2 end, float duration);
-    GTweener& TweenFade(float end, float duration);
-    GTweener& TweenRotate(float end, float duration);
-    GTweener& TweenResize(Vec2 end, float duration);
+    TweenHandle TweenMove(Vec2 end, float duration);
+    TweenHandle TweenMoveX(float end, float duration);
+    TweenHandle TweenMoveY(float end, float duration);
+    TweenHandle TweenScale(Vec2 end, float duration);
+    TweenHandle TweenFade(float end, float duration);
+    TweenHandle TweenRotate(float end, float duration);
+    TweenHandle TweenResize(Vec2 end, float duration);
+
+    // Timers of the interface root owned by this object: they end, uncalled, when it is
+    // disposed. A delayed call runs once after seconds; an interval timer every interval seconds,
+    // repeat times (kRepeatForever: until cancelled). Both return the timer's id for
+    // Timers::Remove. For a call that must outlive the object use the root's
+    // timers().CallLaterUnbound.
+    std::uint64_t DelayedCall(float seconds, std::function<void()> callback);
+    std::uint64_t AddTimer(float interval, int repeat, std::function<void()> callback);
+    // Ends every timer this object owns (not its tweens or animations); returns how many.
+    int CancelTimers();
 
     // Drives a tweened property; subclasses add their own (progress, colour).
     virtual void ApplyTweenValue(TweenPropType prop, const TweenValue& value);

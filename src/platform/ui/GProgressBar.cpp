@@ -90,7 +90,7 @@ void GProgressBar::Update() {
     }
 }
 
-GTweener& GProgressBar::TweenValue(double v, float duration) {
+TweenHandle GProgressBar::TweenValue(double v, float duration) {
     return GTween::To(static_cast<float>(value_), static_cast<float>(v), duration)
         .SetTarget(this, TweenPropType::Progress);
 }

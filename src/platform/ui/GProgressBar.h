@@ -27,7 +27,7 @@ class GProgressBar : public GComponent {
     double fraction() const;
 
     // Tweens the value from the current one; the default easing is quadratic ease-out.
-    GTweener& TweenValue(double value, float duration);
+    TweenHandle TweenValue(double value, float duration);
 
     void ConstructExtension() override;
     // The bar's full length follows the component's size.

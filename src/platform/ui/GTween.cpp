@@ -9,8 +9,14 @@
 namespace ui {
 
 namespace {
-constexpr size_t kMaxPooled = 2048;
+// Entries created with leftover time that one pass advances at once; more wait for the next
+// frame (a chain of zero-length calls must not spin a frame for ever).
+constexpr size_t kMaxCatchUpPerPass = 1024;
+
+bool SeenByTarget(const GTweener& t) {
+    return t.kind() == TweenKind::Tween || t.kind() == TweenKind::Call;
 }
+}  // namespace
 
 GTweener& GTweener::SetDelay(float seconds) {
     delay_ = std::max(0.0f, seconds);
@@ -25,7 +31,7 @@ GTweener& GTweener::SetEase(EaseType ease) {
     return *this;
 }
 GTweener& GTweener::SetRepeat(int repeat, bool yoyo) {
-    repeat_ = repeat < 0 ? -1 : repeat;
+    repeat_ = repeat < 0 ? kRepeatForever : repeat;
     yoyo_ = yoyo;
     return *this;
 }
@@ -62,6 +68,9 @@ bool GTweener::TargetGone() const {
 }
 
 void GTweener::Reset() {
+    ++generation_;
+    catchUp_ = false;
+    kind_ = TweenKind::Tween;
     start_ = end_ = value_ = delta_ = TweenValue();
     delay_ = duration_ = elapsed_ = normalized_ = 0;
     timeScale_ = 1;
@@ -185,7 +194,7 @@ void GTweener::Kill(bool complete) {
 TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
-GTweener& TweenManager::Create() {
+TweenHandle TweenManager::Create(TweenKind kind) {
     std::unique_ptr<GTweener> t;
     if (!pool_.empty()) {
         t = std::move(pool_.back());
@@ -195,53 +204,68 @@ GTweener& TweenManager::Create() {
     }
     t->manager_ = this;
     t->id_ = nextId_++;
+    t->kind_ = kind;
     t->elapsed_ = handoff_;
-    GTweener& ref = *t;
+    t->catchUp_ = passDepth_ > 0 && handoff_ > 0;
+    GTweener* raw = t.get();
     active_.push_back(std::move(t));
-    return ref;
+    return TweenHandle(raw, life_);
 }
 
-GTweener& TweenManager::ToValue(const TweenValue& start, const TweenValue& end, float duration) {
-    GTweener& t = Create();
+TweenHandle TweenManager::ToValue(const TweenValue& start, const TweenValue& end, float duration) {
+    TweenHandle h = Create(TweenKind::Tween);
+    GTweener& t = *h.tweener_;
     t.start_ = start;
     t.end_ = end;
     t.value_ = start;
     t.SetDuration(duration);
-    return t;
+    return h;
 }
 
-GTweener& TweenManager::To(float start, float end, float duration) {
+TweenHandle TweenManager::To(float start, float end, float duration) {
     return ToValue(TweenValue(start), TweenValue(end), duration);
 }
 
-GTweener& TweenManager::To(Vec2 start, Vec2 end, float duration) {
+TweenHandle TweenManager::To(Vec2 start, Vec2 end, float duration) {
     return ToValue(TweenValue(start), TweenValue(end), duration);
 }
 
-GTweener& TweenManager::ToColor(Color start, Color end, float duration) {
+TweenHandle TweenManager::ToColor(Color start, Color end, float duration) {
     return ToValue(TweenValue(start), TweenValue(end), duration);
 }
 
-GTweener& TweenManager::DelayedCall(float delay) {
-    GTweener& t = Create();
-    t.SetDelay(delay);
-    return t;
+TweenHandle TweenManager::DelayedCall(float delay) {
+    TweenHandle h = Create(TweenKind::Call);
+    h.tweener_->SetDelay(delay);
+    return h;
 }
 
-GTweener& TweenManager::AddTicker(std::function<bool(float)> ticker) {
-    GTweener& t = Create();
-    t.ticker_ = std::move(ticker);
-    return t;
+TweenHandle TweenManager::AddTicker(std::function<bool(float)> ticker, TweenKind kind) {
+    TweenHandle h = Create(kind);
+    h.tweener_->ticker_ = std::move(ticker);
+    return h;
 }
 
 void TweenManager::Update(float dt) {
     ++passDepth_;
+    // Indexing, not iterators: callbacks append entries. Those made during this pass wait for
+    // the next one, except entries carrying leftover time: they run now by that leftover alone
+    // (their clocks already hold it). One call site keeps Advance inlined in this hot loop.
     const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
+    size_t caughtUp = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
         GTweener* t = active_[i].get();
+        float step = dt;
+        if (i >= count) [[unlikely]] {
+            if (!t->catchUp_ || caughtUp >= kMaxCatchUpPerPass)
+                continue;
+            t->catchUp_ = false;
+            ++caughtUp;
+            step = 0;
+        }
         if (t->killed_)
             continue;
-        const float leftover = t->Advance(dt);
+        const float leftover = t->Advance(step);
         if (leftover >= 0 && !t->killed_)
             t->Finish(leftover);
     }
@@ -253,10 +277,10 @@ void TweenManager::Update(float dt) {
 void TweenManager::Recycle() {
     auto firstDead = std::stable_partition(active_.begin(), active_.end(),
                                            [](const auto& t) { return !t->killed_; });
+    // Kept however many there are: handles may still point at them.
     for (auto it = firstDead; it != active_.end(); ++it) {
         (*it)->Reset();
-        if (pool_.size() < kMaxPooled)
-            pool_.push_back(std::move(*it));
+        pool_.push_back(std::move(*it));
     }
     active_.erase(firstDead, active_.end());
 }
@@ -269,7 +293,7 @@ bool TweenManager::Kill(const GObject* target, bool complete, TweenPropType prop
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         GTweener* t = active_[i].get();
-        if (t->killed_ || !t->IsBoundTo(target))
+        if (t->killed_ || !SeenByTarget(*t) || !t->IsBoundTo(target))
             continue;
         if (prop != TweenPropType::None && t->prop_ != prop)
             continue;
@@ -277,6 +301,19 @@ bool TweenManager::Kill(const GObject* target, bool complete, TweenPropType prop
         t->Kill(complete);
     }
     return found;
+}
+
+int TweenManager::KillOwned(const GObject* target, TweenKind kind) {
+    if (target == nullptr)
+        return 0;
+    int n = 0;
+    for (auto& t : active_) {
+        if (!t->killed_ && t->kind_ == kind && t->IsBoundTo(target)) {
+            t->killed_ = true;
+            ++n;
+        }
+    }
+    return n;
 }
 
 bool TweenManager::Kill(std::uint64_t id, bool complete) {
@@ -297,7 +334,7 @@ GTweener* TweenManager::Find(std::uint64_t id) {
 
 GTweener* TweenManager::GetTween(const GObject* target, TweenPropType prop) {
     for (auto& t : active_) {
-        if (t->killed_ || !t->IsBoundTo(target))
+        if (t->killed_ || !SeenByTarget(*t) || !t->IsBoundTo(target))
             continue;
         if (prop == TweenPropType::None || t->prop_ == prop)
             return t.get();
@@ -307,7 +344,7 @@ GTweener* TweenManager::GetTween(const GObject* target, TweenPropType prop) {
 
 bool TweenManager::IsTweening(const GObject* target, TweenPropType prop) const {
     for (const auto& t : active_) {
-        if (t->killed_ || !t->IsBoundTo(target))
+        if (t->killed_ || !SeenByTarget(*t) || !t->IsBoundTo(target))
             continue;
         if (prop == TweenPropType::None || t->prop_ == prop)
             return true;
@@ -339,16 +376,70 @@ void TweenManager::Clear() {
         Recycle();
 }
 
-GTweener& GTween::To(float start, float end, float duration) {
+GTweener* TweenHandle::Lookup() const {
+    if (managerLife_.expired())
+        return nullptr;
+    if (tweener_->generation_ != generation_ || tweener_->killed_ || tweener_->TargetGone())
+        return nullptr;
+    return tweener_;
+}
+
+void TweenHandle::KillRunning(bool complete) const {
+    if (GTweener* t = get())
+        t->Kill(complete);
+}
+
+TweenHandle TweenHandle::SetDelay(float seconds) const {
+    if (GTweener* t = get())
+        t->SetDelay(seconds);
+    return *this;
+}
+TweenHandle TweenHandle::SetDuration(float seconds) const {
+    if (GTweener* t = get())
+        t->SetDuration(seconds);
+    return *this;
+}
+TweenHandle TweenHandle::SetEase(EaseType ease) const {
+    if (GTweener* t = get())
+        t->SetEase(ease);
+    return *this;
+}
+TweenHandle TweenHandle::SetRepeat(int repeat, bool yoyo) const {
+    if (GTweener* t = get())
+        t->SetRepeat(repeat, yoyo);
+    return *this;
+}
+TweenHandle TweenHandle::SetTimeScale(float scale) const {
+    if (GTweener* t = get())
+        t->SetTimeScale(scale);
+    return *this;
+}
+TweenHandle TweenHandle::SetTarget(GObject* target, TweenPropType prop) const {
+    if (GTweener* t = get())
+        t->SetTarget(target, prop);
+    return *this;
+}
+TweenHandle TweenHandle::SetPaused(bool paused) const {
+    if (GTweener* t = get())
+        t->SetPaused(paused);
+    return *this;
+}
+TweenHandle TweenHandle::SetUserData(int value) const {
+    if (GTweener* t = get())
+        t->SetUserData(value);
+    return *this;
+}
+
+TweenHandle GTween::To(float start, float end, float duration) {
     return Manager().To(start, end, duration);
 }
-GTweener& GTween::To(Vec2 start, Vec2 end, float duration) {
+TweenHandle GTween::To(Vec2 start, Vec2 end, float duration) {
     return Manager().To(start, end, duration);
 }
-GTweener& GTween::ToColor(Color start, Color end, float duration) {
+TweenHandle GTween::ToColor(Color start, Color end, float duration) {
     return Manager().ToColor(start, end, duration);
 }
-GTweener& GTween::DelayedCall(float delay) {
+TweenHandle GTween::DelayedCall(float delay) {
     return Manager().DelayedCall(delay);
 }
 bool GTween::IsTweening(const GObject* target, TweenPropType prop) {

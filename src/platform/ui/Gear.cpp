@@ -4,11 +4,68 @@
 
 #include "platform/ui/Controller.h"
 #include "platform/ui/GObject.h"
+#include "platform/ui/GRoot.h"
 
 namespace ui {
 
 Gear::Gear(GearType type, GObject* owner, Controller* controller)
     : type_(type), owner_(owner), controller_(controller), default_(Capture(type, *owner)) {}
+
+Gear::~Gear() {
+    tweener_.Kill(false);
+}
+
+void Gear::SetTween(bool enabled, float duration, EaseType ease, float delay) {
+    tween_ = enabled;
+    tweenDuration_ = std::max(0.0f, duration);
+    tweenEase_ = ease;
+    tweenDelay_ = std::max(0.0f, delay);
+    if (!tween_)
+        tweener_.Kill(true);
+}
+
+bool Gear::Tweens() const {
+    if (!tween_ || tweenDuration_ <= 0 || owner_->root() == nullptr)
+        return false;
+    return type_ == GearType::XY || type_ == GearType::Size || type_ == GearType::Look;
+}
+
+TweenValue Gear::Numbers(const GearState& s) const {
+    switch (type_) {
+        case GearType::XY:
+            return TweenValue(s.xy);
+        case GearType::Size:
+            return TweenValue(s.size.x, s.size.y, s.scale.x, s.scale.y);
+        case GearType::Look:
+            return TweenValue(s.alpha, s.rotation);
+        default:
+            return TweenValue();
+    }
+}
+
+TweenValue Gear::CurrentNumbers() const {
+    return Numbers(Capture(type_, *owner_));
+}
+
+void Gear::ApplyNumbers(const TweenValue& v) {
+    ++owner_->applyingGear_;
+    switch (type_) {
+        case GearType::XY:
+            owner_->SetXY(v.x, v.y);
+            break;
+        case GearType::Size:
+            owner_->SetSize(v.x, v.y);
+            owner_->SetScale(v.z, v.w);
+            break;
+        case GearType::Look:
+            owner_->alpha(v.x);
+            owner_->rotation(v.y);
+            break;
+        default:
+            break;
+    }
+    --owner_->applyingGear_;
+}
 
 GearState Gear::Capture(GearType type, const GObject& owner) {
     GearState s;
@@ -55,6 +112,25 @@ void Gear::Apply() {
         return;
     const GearState* found = StateFor(controller_->selectedIndex());
     const GearState& s = found ? *found : default_;
+    tweener_.Kill(false);
+    if (Tweens()) {
+        if (type_ == GearType::Look) {
+            owner_->grayed(s.grayed);
+            owner_->touchable(s.touchable);
+        }
+        const TweenValue from = CurrentNumbers();
+        const TweenValue to = Numbers(s);
+        if (from == to)
+            return;
+        tweener_ = GRoot::inst()
+                       .tweens()
+                       .ToValue(from, to, tweenDuration_)
+                       .SetDelay(tweenDelay_)
+                       .SetEase(tweenEase_)
+                       .SetTarget(owner_)
+                       .OnUpdate([this](GTweener& t) { ApplyNumbers(t.value()); });
+        return;
+    }
     switch (type_) {
         case GearType::Display:
             break;  // read through Shows()
@@ -83,6 +159,8 @@ void Gear::Apply() {
 void Gear::UpdateState() {
     if (controller_ == nullptr || type_ == GearType::Display)
         return;
+    // Code set the property: it wins over a page tween still on its way.
+    tweener_.Kill(false);
     const int page = controller_->selectedIndex();
     GearState captured = Capture(type_, *owner_);
     auto it = states_.find(page);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Log.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
@@ -13,8 +14,8 @@ Transition::Transition(GComponent* owner, std::string name)
     : owner_(owner), name_(std::move(name)) {}
 
 Transition::~Transition() {
-    if (ticker_ != 0 && GRoot::HasInstance())
-        GRoot::inst().tweens().Kill(ticker_, false);
+    // The handle knows whether the ticker (or its manager) is still there.
+    ticker_.Kill(false);
 }
 
 void Transition::AddTrack(Track track) {
@@ -23,6 +24,26 @@ void Transition::AddTrack(Track track) {
     if (!track.keys.empty())
         total_ = std::max(total_, track.keys.back().time);
     tracks_.push_back(std::move(track));
+}
+
+void Transition::AddLabel(std::string label, float time) {
+    time = std::max(0.0f, time);
+    total_ = std::max(total_, time);
+    for (auto& [name, at] : labels_) {
+        if (name == label) {
+            at = time;
+            return;
+        }
+    }
+    labels_.emplace_back(std::move(label), time);
+}
+
+std::optional<float> Transition::LabelTime(std::string_view label) const {
+    for (const auto& [name, at] : labels_) {
+        if (name == label)
+            return at;
+    }
+    return std::nullopt;
 }
 
 void Transition::SetAutoPlay(bool value, int times, float delay) {
@@ -38,23 +59,75 @@ void Transition::Play(Callback onComplete) {
 }
 
 void Transition::Play(int times, float delay, Callback onComplete) {
+    Start(times, delay, 0, total_, false, std::move(onComplete));
+}
+
+void Transition::Play(int times, float delay, float startTime, float endTime, Callback onComplete) {
+    const float a = std::clamp(startTime, 0.0f, total_);
+    const float b = endTime < 0 ? total_ : std::clamp(endTime, 0.0f, total_);
+    if (a <= b) {
+        Start(times, delay, a, b, false, std::move(onComplete));
+    } else {
+        Start(times, delay, b, a, true, std::move(onComplete));
+    }
+}
+
+void Transition::PlayBetween(std::string_view fromLabel, std::string_view toLabel,
+                             Callback onComplete) {
+    auto find = [&](std::string_view label, float fallback) -> std::optional<float> {
+        if (label.empty())
+            return fallback;
+        std::optional<float> t = LabelTime(label);
+        if (!t) {
+            engine::Log::Error("ui: transition \"" + name_ + "\" of " +
+                               (owner_ ? owner_->PathName() : std::string("nothing")) +
+                               " has no label \"" + std::string(label) + "\"");
+        }
+        return t;
+    };
+    const std::optional<float> a = find(fromLabel, 0);
+    const std::optional<float> b = find(toLabel, total_);
+    if (!a || !b)
+        return;
+    Play(1, 0, *a, *b, std::move(onComplete));
+}
+
+void Transition::PlayReverse(Callback onComplete) {
+    PlayReverse(1, 0, std::move(onComplete));
+}
+
+void Transition::PlayReverse(int times, float delay, Callback onComplete) {
+    Start(times, delay, 0, total_, true, std::move(onComplete));
+}
+
+void Transition::Start(int times, float delay, float from, float to, bool reversed,
+                       Callback onComplete) {
     if (playing_)
         Stop(false, false);
     if (owner_ == nullptr || owner_->isDisposed())
         return;
-    times_ = times == 0 ? 1 : times;
+    times_ = times == 0 ? 1 : (times < 0 ? kRepeatForever : times);
     played_ = 0;
     delay_ = std::max(0.0f, delay);
+    from_ = from;
+    to_ = to;
+    reversed_ = reversed;
     TweenManager& tweens = GRoot::inst().tweens();
     // A transition started inside a completion starts with the leftover time handed on.
     time_ = -delay_ + tweens.handoff();
     onComplete_ = std::move(onComplete);
     playing_ = true;
     if (time_ >= 0)
-        ApplyAt(std::min(time_, total_));
-    GTweener& ticker = tweens.AddTicker([this](float dt) { return Tick(dt); });
-    ticker.SetTarget(owner_);
-    ticker_ = ticker.id();
+        ApplyAt(PositionAt(std::min(time_, to_ - from_)), reversed_);
+    ticker_ = tweens.AddTicker([this](float dt) { return Tick(dt); }).SetTarget(owner_);
+}
+
+float Transition::PositionAt(float progress) const {
+    return reversed_ ? to_ - progress : from_ + progress;
+}
+
+void Transition::ApplyEnd() {
+    ApplyAt(reversed_ ? from_ : to_, reversed_);
 }
 
 bool Transition::Tick(float dt) {
@@ -63,12 +136,13 @@ bool Transition::Tick(float dt) {
     time_ += dt * timeScale_;
     if (time_ < 0)
         return true;
-    while (time_ >= total_) {
+    const float span = to_ - from_;
+    while (time_ >= span) {
         ++played_;
         if (times_ > 0 && played_ >= times_) {
-            const float leftover = time_ - total_;
-            ApplyAt(total_);
-            ticker_ = 0;
+            const float leftover = time_ - span;
+            ApplyEnd();
+            ticker_ = TweenHandle();
             TweenManager& tweens = GRoot::inst().tweens();
             const float previous = tweens.handoff();
             tweens.SetHandoff(leftover);
@@ -77,13 +151,13 @@ bool Transition::Tick(float dt) {
             // Nothing of this object may be touched now: the callback may have disposed it.
             return false;
         }
-        if (total_ <= 0) {
+        if (span <= 0) {
             time_ = 0;
             break;
         }
-        time_ -= total_;
+        time_ -= span;
     }
-    ApplyAt(time_);
+    ApplyAt(PositionAt(time_), reversed_);
     return true;
 }
 
@@ -98,11 +172,10 @@ void Transition::Complete() {
 void Transition::Stop(bool setToComplete, bool processCallback) {
     if (!playing_)
         return;
-    if (ticker_ != 0)
-        GRoot::inst().tweens().Kill(ticker_, false);
-    ticker_ = 0;
+    ticker_.Kill(false);
+    ticker_ = TweenHandle();
     if (setToComplete)
-        ApplyAt(total_);
+        ApplyEnd();
     if (processCallback) {
         Complete();
     } else {
@@ -122,23 +195,25 @@ GObject* Transition::ResolveTarget(const Track& track) const {
     return owner_->FindChild(track.target);
 }
 
-void Transition::ApplyAt(float t) {
+void Transition::ApplyAt(float t, bool startAtFirstKey) {
     for (const Track& track : tracks_) {
         if (track.keys.empty())
             continue;
         GObject* target = ResolveTarget(track);
         if (target == nullptr)
             continue;
-        // The last key at or before t; before the first key the track waits.
+        // The last key at or before t; before the first key the track waits (or, ending a
+        // reversed play, rests on that key).
         auto after = std::upper_bound(track.keys.begin(), track.keys.end(), t,
                                       [](float v, const Key& k) { return v < k.time; });
-        if (after == track.keys.begin())
+        const bool beforeFirst = after == track.keys.begin();
+        if (beforeFirst && !startAtFirstKey)
             continue;
-        const Key& from = *(after - 1);
+        const Key& from = beforeFirst ? track.keys.front() : *(after - 1);
         TweenValue value = from.value;
         const bool holds =
             track.prop == TransitionProp::Visible || track.prop == TransitionProp::Controller;
-        if (!holds && from.tween && after != track.keys.end()) {
+        if (!beforeFirst && !holds && from.tween && after != track.keys.end()) {
             const Key& to = *after;
             const float span = to.time - from.time;
             const float r = span > 0 ? (t - from.time) / span : 1;

@@ -18,6 +18,7 @@
 #include "platform/ui/GProgressBar.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
+#include "platform/ui/PackageAnimation.h"
 #include "platform/ui/Transition.h"
 
 namespace ui {
@@ -764,6 +765,10 @@ class Builder {
                 continue;
             }
             Gear& gear = child.BindGear(k->second, c);
+            if (auto tween = gd.find("tween"); tween != gd.end()) {
+                if (const std::string fault = ReadGearTween(*tween, gear); !fault.empty())
+                    Fault(where, fault);
+            }
             auto pages = gd.find("pages");
             if (pages == gd.end()) {
                 Fault(where, "gear \"" + kind + "\" has no pages");
@@ -884,6 +889,11 @@ class Builder {
                 continue;
             }
             auto transition = std::make_unique<Transition>(&com, name);
+            if (auto labels = t.find("labels"); labels != t.end()) {
+                if (const std::string fault = ReadTransitionLabels(*labels, *transition);
+                    !fault.empty())
+                    Fault(where, fault);
+            }
             auto tracks = t.find("tracks");
             if (tracks == t.end() || !tracks->is_array()) {
                 Fault(where, "needs a list of tracks");

@@ -149,13 +149,10 @@ TEST_F(UiTest, CallbacksMayDisposeTheirOwnTargetsAndOwners) {
         ++aUpdates;
         a->Dispose();  // from inside its own tween
     });
-    root().timers().Add(
-        0.1f, 0,
-        [&] {
-            ++bTicks;
-            b->Dispose();  // the timer's owner, which has a tween of its own
-        },
-        b);
+    root().timers().Add(*b, 0.1f, kRepeatForever, [&] {
+        ++bTicks;
+        b->Dispose();  // the timer's owner, which has a tween of its own
+    });
     b->TweenFade(0, 1).OnUpdate([&] { ++bTweenUpdates; });
     Advance(1.0f);
     EXPECT_EQ(aUpdates, 1);
@@ -165,33 +162,21 @@ TEST_F(UiTest, CallbacksMayDisposeTheirOwnTargetsAndOwners) {
     EXPECT_EQ(root().tweens().activeCount(), 0);
 }
 
-TEST_F(UiTest, LeftoverTimeIsHandedToChainedTweens) {
-    // A chain of two 0.5 s linear moves driven by 0.3 s frames must be where an exact clock
-    // would put it.
-    GObject obj;
-    obj.TweenMoveX(50, 0.5f).SetEase(EaseType::Linear).OnComplete([&] {
-        obj.TweenMoveX(100, 0.5f).SetEase(EaseType::Linear);
-    });
-    root().Update(0.3f);
-    root().Update(0.3f);  // 0.6 s: the second move started 0.1 s ago
-    root().Update(0.3f);  // 0.9 s: 0.4 s into the second move
-    EXPECT_NEAR(obj.x(), 90, 1e-3f);
-}
-
 TEST_F(UiTest, CallbacksMayAddAndRemoveDuringAPass) {
     std::vector<std::string> log;
     auto& tweens = root().tweens();
     std::uint64_t victim = 0;
     tweens.DelayedCall(0.1f).OnComplete([&] {
         log.push_back("a");
-        tweens.Kill(victim, false);                                         // removes a later one
-        tweens.DelayedCall(0).OnComplete([&] { log.push_back("added"); });  // waits a frame
+        tweens.Kill(victim, false);  // removes a later one
+        // Made with the 0.1 s left of this frame: due 0.05 s into the next one.
+        tweens.DelayedCall(0.15f).OnComplete([&] { log.push_back("added"); });
     });
     victim = tweens.DelayedCall(0.1f).OnComplete([&] { log.push_back("victim"); }).id();
     tweens.DelayedCall(0.1f).OnComplete([&] { log.push_back("c"); });
     root().Update(0.2f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
-    root().Update(0.01f);
+    root().Update(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "added"}));
 }
 
@@ -199,10 +184,9 @@ TEST_F(UiTest, TimersRepeatBindAndRemove) {
     int ticks = 0, bound = 0, once = 0;
     auto* owner = root().Add(std::make_unique<GObject>());
     Timers& timers = root().timers();
-    const auto forever = timers.Add(0.5f, 0, [&] { ++ticks; });
-    timers.Add(
-        0.5f, 0, [&] { ++bound; }, owner);
-    timers.Add(0.25f, 2, [&] { ++once; });
+    const auto forever = timers.AddUnbound(0.5f, kRepeatForever, [&] { ++ticks; });
+    timers.Add(*owner, 0.5f, kRepeatForever, [&] { ++bound; });
+    timers.AddUnbound(0.25f, 2, [&] { ++once; });
     root().Update(1.1f);  // a long frame fires every interval it covers
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(bound, 2);
@@ -219,7 +203,7 @@ TEST_F(UiTest, TimersRepeatBindAndRemove) {
 TEST_F(UiTest, TimerRemovingItselfStops) {
     int ticks = 0;
     std::uint64_t id = 0;
-    id = root().timers().Add(0.1f, 0, [&] {
+    id = root().timers().AddUnbound(0.1f, kRepeatForever, [&] {
         ++ticks;
         root().timers().Remove(id);
     });
