@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/SaveNotice.h"
 #include "app/ShowcaseScene.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -73,9 +74,14 @@ void AppShell::Start() {
     started_ = true;
     ownsDataDir_ = options_.dataDir.empty();
     dataDir_ = ownsDataDir_ ? FreshTempFolder() : options_.dataDir;
-    if (dataDir_.empty() || !engine::PlatformStore::Open(dataDir_)) {
+    if (dataDir_.empty()) {
         engine::Log::Error("App: no data folder; stored values last only for this run");
         engine::PlatformStore::OpenInMemory();
+    } else {
+        // A store that cannot be written is still the player's: the platform store shows it
+        // read-only (or stands in for it in memory) and keeps trying to write it; the notice
+        // below tells the player. A fresh game never replaces it.
+        engine::PlatformStore::Open(dataDir_);
     }
     engine::Application::persistentDataPath(dataDir_);
     // A start is a fresh process as far as the cached store is concerned.
@@ -106,6 +112,7 @@ void AppShell::Start() {
     });
     r.SetSoundSink(sink);
     BuildShowcase();
+    services.AddComponent<SaveNotice>(r);
 }
 
 void AppShell::BuildShowcase() {

@@ -103,8 +103,14 @@ engine::KeyValueStore& PlayerPrefsMgr::Platform() {
 }
 
 bool PlayerPrefsMgr::Flush() {
+    // A store that could not be written at start is tried again at every flush; until it can
+    // be, every change stays pending here, so none is lost to a stand-in store.
+    const bool canSave = engine::PlatformStore::TryToWrite();
     if (poolKeyInt_.empty() && poolKeyString_.empty()) {
         return true;
+    }
+    if (!canSave) {
+        return false;
     }
     engine::KeyValueStore::Batch batch;
     batch.ints.reserve(poolKeyInt_.size());

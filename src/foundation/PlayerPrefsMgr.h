@@ -59,8 +59,9 @@ class PlayerPrefsMgr : public engine::Component {
     static engine::KeyValueStore& Platform();
 
     // Writes every entry changed since the last flush, ints then strings, each list in order of
-    // first change, as one transaction. If the store refuses the write the entries stay dirty
-    // and go with the next flush. Returns false in that case.
+    // first change, as one transaction. If the store refuses the write, or stands in for a file
+    // that cannot be written yet (engine::PlatformStore::CanSave), the entries stay dirty and go
+    // with the next flush. Returns false in that case.
     static bool Flush();
 
     // Forgets every cached value and pending change, as a new process would start (tests, and
