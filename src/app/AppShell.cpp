@@ -67,11 +67,11 @@ ui::GRoot& AppShell::root() {
     return ui::GRoot::inst();
 }
 
-void AppShell::Start() {
-    if (started_) {
+void AppShell::OpenStore() {
+    if (storeOpen_) {
         return;
     }
-    started_ = true;
+    storeOpen_ = true;
     ownsDataDir_ = options_.dataDir.empty();
     dataDir_ = ownsDataDir_ ? FreshTempFolder() : options_.dataDir;
     if (dataDir_.empty()) {
@@ -79,11 +79,19 @@ void AppShell::Start() {
         engine::PlatformStore::OpenInMemory();
     } else {
         // A store that cannot be written is still the player's: the platform store shows it
-        // read-only (or stands in for it in memory) and keeps trying to write it; the notice
-        // below tells the player. A fresh game never replaces it.
+        // read-only (or stands in for it in memory) and keeps trying to write it; the save
+        // notice of the start scene tells the player. A fresh game never replaces it.
         engine::PlatformStore::Open(dataDir_);
     }
     engine::Application::persistentDataPath(dataDir_);
+}
+
+void AppShell::Start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    OpenStore();
     // A start is a fresh process as far as the cached store is concerned.
     PlayerPrefsMgr::ResetStatics();
     // The long-lived services of the start scene, in their start-up order: the timer manager
