@@ -37,9 +37,8 @@ std::string SaveNotice::Text(Problem problem) {
     if (problem == Problem::None) {
         return {};
     }
-    return std::string("Progress cannot be saved. ") + Reason(problem) +
-           " What you play now is lost when the game closes; saving is tried again every few "
-           "seconds.";
+    return std::string(kTitle) + "\n" + Reason(problem) +
+           " What you play now is lost when the game closes; the game keeps trying to save.";
 }
 
 void SaveNotice::Update() {
@@ -68,7 +67,7 @@ void SaveNotice::Show(Problem problem) {
     auto text = std::make_unique<ui::GTextField>();
     text->name("text");
     ui::TextFormat format;
-    format.style.size = 24;
+    format.style.size = 23;
     format.style.bold = true;
     format.color = ui::Color::White();
     format.align = ui::AlignType::Center;
@@ -76,7 +75,10 @@ void SaveNotice::Show(Problem problem) {
     text->format(format);
     text->SetSize(width - 2 * kPadding, 0);
     text->autoSize(ui::AutoSizeType::Height);
-    text->text(Text(problem));
+    text->markup(true);
+    const std::string plain = Text(problem);
+    text->text("[color=#FFE08A]" + plain.substr(0, plain.find('\n')) + "[/color]" +
+               plain.substr(plain.find('\n')));
     const float height = text->height() + 2 * kPadding;
     text->SetXY(kPadding, kPadding);
 

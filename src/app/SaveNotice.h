@@ -18,10 +18,12 @@ class SaveNotice : public engine::Component {
   public:
     static constexpr const char* kName = "saveNotice";
     static constexpr int kRenderLayer = 20;
+    static constexpr const char* kTitle = "Progress cannot be saved";
 
     explicit SaveNotice(ui::GRoot& root) : root_(root) {}
 
-    // The notice's text for a problem; empty for None.
+    // The notice's text for a problem: the title, a line break, the reason and what it means;
+    // empty for None.
     static std::string Text(engine::KeyValueStore::WriteProblem problem);
 
     void Start() override { Update(); }

@@ -97,7 +97,7 @@ TEST(SaveNoticeText, EachProblemHasItsOwnPlainReason) {
     for (Problem p : {Problem::ReadOnly, Problem::Locked, Problem::DiskFull, Problem::NotAFile,
                       Problem::NoFolder, Problem::Failed}) {
         const std::string t = SaveNotice::Text(p);
-        EXPECT_EQ(t.rfind("Progress cannot be saved.", 0), 0u) << t;
+        EXPECT_EQ(t.rfind("Progress cannot be saved\n", 0), 0u) << t;
         texts.insert(t);
     }
     EXPECT_EQ(texts.size(), 6u);
