@@ -140,15 +140,20 @@ TEST_F(UnwritableStoreTest, AFullDiskIsReportedAndTheNextFlushWithRoomSaves) {
 // every write with the reason.
 TEST_F(UnwritableStoreTest, TheReadOnlyFormRefusesWrites) {
     StoreProgress();
+    // A writer still open keeps its last batch in the journal only, as a killed run leaves it.
+    auto writer = KeyValueStore::Open(file);
+    ASSERT_TRUE(writer->SetInt("LLKMaxNum", 21));
+    ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
     auto store = KeyValueStore::OpenReadOnly(file);
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->readOnly());
-    EXPECT_EQ(store->GetInt("LLKMaxNum"), 12);
+    EXPECT_EQ(store->GetInt("LLKMaxNum"), 21);
+    EXPECT_EQ(store->GetInt("MyDataCoinNum"), 345);
     engine::LogCapture log;
     EXPECT_FALSE(store->SetInt("LLKMaxNum", 2));
     EXPECT_FALSE(store->Write({{{"a", 1}}, {}}));
     EXPECT_EQ(store->lastWriteProblem(), Problem::ReadOnly);
-    EXPECT_EQ(store->GetInt("LLKMaxNum"), 12);
+    EXPECT_EQ(store->GetInt("LLKMaxNum"), 21);
     EXPECT_EQ(KeyValueStore::OpenReadOnly(dir.File("missing.sqlite")), nullptr);
     EXPECT_EQ(KeyValueStore::OpenReadOnly(dir.path()), nullptr);
 }
