@@ -117,6 +117,12 @@ std::string FileUri(const std::string& path) {
     return uri;
 }
 
+// The start of the log line for a healthy file that cannot be opened for writing.
+std::string RefusalText(KeyValueStore::WriteProblem problem) {
+    return problem == KeyValueStore::WriteProblem::Locked ? "held by another process: "
+                                                          : "cannot be opened for writing: ";
+}
+
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
@@ -144,8 +150,8 @@ OpenResult OpenChecked(const std::string& path, sqlite3*& out, std::string& why,
     if (rc != SQLITE_OK) {
         why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         if (!IsDamageCode(rc)) {
-            why = "cannot open: " + why;
             problem = Classify(rc, raw ? sqlite3_system_errno(raw) : 0, path);
+            why = RefusalText(problem) + why;
             return OpenResult::Failed;
         }
         return OpenResult::Damaged;
@@ -170,8 +176,8 @@ OpenResult OpenChecked(const std::string& path, sqlite3*& out, std::string& why,
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         why = sqlite3_errmsg(db.get());
         if (!IsDamageCode(rc)) {
-            why = "cannot read: " + why;
             problem = Classify(rc, sqlite3_system_errno(db.get()), path);
+            why = RefusalText(problem) + why;
             return OpenResult::Failed;
         }
         return OpenResult::Damaged;
