@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/SDKUtils.h"
+#include "app/SaveNotice.h"
 #include "app/ShowcaseScene.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -85,18 +86,31 @@ ui::GRoot& AppShell::root() {
     return ui::GRoot::inst();
 }
 
+void AppShell::OpenStore() {
+    if (storeOpen_) {
+        return;
+    }
+    storeOpen_ = true;
+    ownsDataDir_ = options_.dataDir.empty();
+    dataDir_ = ownsDataDir_ ? FreshTempFolder() : options_.dataDir;
+    if (dataDir_.empty()) {
+        engine::Log::Error("App: no data folder; stored values last only for this run");
+        engine::PlatformStore::OpenInMemory();
+    } else {
+        // A store that cannot be written is still the player's: the platform store shows it
+        // read-only (or stands in for it in memory) and keeps trying to write it; the save
+        // notice of the start scene tells the player. A fresh game never replaces it.
+        engine::PlatformStore::Open(dataDir_);
+    }
+    engine::Application::persistentDataPath(dataDir_);
+}
+
 void AppShell::Start() {
     if (started_) {
         return;
     }
     started_ = true;
-    ownsDataDir_ = options_.dataDir.empty();
-    dataDir_ = ownsDataDir_ ? FreshTempFolder() : options_.dataDir;
-    if (dataDir_.empty() || !engine::PlatformStore::Open(dataDir_)) {
-        engine::Log::Error("App: no data folder; stored values last only for this run");
-        engine::PlatformStore::OpenInMemory();
-    }
-    engine::Application::persistentDataPath(dataDir_);
+    OpenStore();
     // Tables, clips, effects, pictures, packages and the configuration all come from this one
     // folder.
     engine::Resources::SetAssetRoot(options_.assets);
@@ -124,6 +138,7 @@ void AppShell::Start() {
     });
     r.SetSoundSink(sink);
     BuildShowcase();
+    services.AddComponent<SaveNotice>(r);
 }
 
 void AppShell::SetDesktopHost(std::unique_ptr<native::DesktopHost> host) {

@@ -42,6 +42,10 @@ class AppShell {
 
     // Opens the stored values and builds the scene; later commands and frames need it.
     void Start();
+    // Picks the data folder and opens its store, once; Start does it too. Set-up commands that
+    // write stored values before the start open it this way, so that what they write is what
+    // the game then reads.
+    void OpenStore();
     bool started() const { return started_; }
 
     engine::FrameLoop& loop() { return *loop_; }
@@ -72,5 +76,6 @@ class AppShell {
     ui::GComponent* showcase_ = nullptr;
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    bool storeOpen_ = false;
     bool started_ = false;
 };

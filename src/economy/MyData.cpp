@@ -6,6 +6,7 @@
 #include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
+#include "platform/engine/CheckedNumber.h"
 
 int MyData::_Coin = 0;
 int MyData::_Sound = 1;
@@ -35,9 +36,11 @@ void MyData::_CoinNum(int value) {
 }
 
 void MyData::SetCoin(int num) {
-    _CoinNum(_Coin + num);
+    // The balance stops at its ends instead of wrapping, however large the reward.
+    _CoinNum(std::clamp(engine::SaturatingAdd(_Coin, num), Keys::MyDataCoinNum.min,
+                        Keys::MyDataCoinNum.max));
     if (num < 0) {
-        TaskCounter::Complete(TaskType::USE_COIN, -num, false);
+        TaskCounter::Complete(TaskType::USE_COIN, engine::SaturatingSub(0, num), false);
     } else {
         TaskCounter::Complete(TaskType::CLAIM_COIN_EVE_DAY, _Coin, true);
     }

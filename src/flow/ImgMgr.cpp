@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "economy/TaskCounter.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -86,7 +87,14 @@ int ImgMgr::GetRandomImg() {
 }
 
 int ImgMgr::GetOpenCoin(int index) {
-    return (Lvs[static_cast<std::size_t>(index)] - (_MaxLv - 1) / 2) * 80 - 80;
+    // Worked in 64 bits: the level is bounded when it is read, but the price must not overflow
+    // whatever level it is given.
+    const std::int64_t price = (static_cast<std::int64_t>(Lvs[static_cast<std::size_t>(index)]) -
+                                (static_cast<std::int64_t>(_MaxLv) - 1) / 2) *
+                                   80 -
+                               80;
+    return static_cast<int>(std::clamp<std::int64_t>(price, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 int ImgMgr::FirstAheadSlot() {

@@ -1,5 +1,6 @@
 #include "flow/LLLookCtrl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/ImgMgr.h"
@@ -7,6 +8,7 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "foundation/TimeMgr.h"
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "puzzle/LLLookLogic.h"
 
@@ -14,13 +16,9 @@ LLLookCtrl::LLLookCtrl() : _Model(LLLookModel::Presets()) {
     // Only the controller of the very first run plays the tutorial, even if that run is cut short.
     isGuide = PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0;
     PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
+    // Levels count from 1; a number outside the key's range can only come from a damaged store,
+    // and the bounded read clamps it with an error.
     ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(Keys::LLKMaxNum);
-    if (ImgMgr::_MaxLv < 1) {
-        // Levels count from 1; a lower number can only come from a damaged store.
-        engine::Log::Error("Stored level number \"LLKMaxNum\" " + std::to_string(ImgMgr::_MaxLv) +
-                           " ignored; playing level 1");
-        ImgMgr::_MaxLv = 1;
-    }
     _Logic = std::make_unique<LLLookLogic>();
     SetPorts(LevelPorts{});
 
@@ -94,7 +92,8 @@ void LLLookCtrl::Show(bool restart) {
 }
 
 void LLLookCtrl::NextLv() {
-    ImgMgr::_MaxLv += 1;
+    // The last level of the range is played again rather than counted past.
+    ImgMgr::_MaxLv = std::min(engine::SaturatingAdd(ImgMgr::_MaxLv, 1), Keys::LLKMaxNum.max);
     PlayerPrefsMgr::SetInt(Keys::LLKMaxNum, ImgMgr::_MaxLv);
     Show(false);
 }

@@ -1,7 +1,10 @@
 #include "foundation/PlayerPrefsMgr.h"
 
+#include <algorithm>
+
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 
 namespace {
@@ -72,6 +75,21 @@ void PlayerPrefsMgr::SetString(const std::string& key, const std::string& value)
     }
 }
 
+int PlayerPrefsMgr::GetInt(const StoredIntKey& key) {
+    const std::string name(key.name);
+    const int value = GetInt(name, key.defaultValue);
+    if (value >= key.min && value <= key.max) {
+        return value;
+    }
+    const int bounded = std::clamp(value, key.min, key.max);
+    engine::Log::Error("Stored number \"" + name + "\" " + std::to_string(value) + " is outside " +
+                       std::to_string(key.min) + " to " + std::to_string(key.max) + "; using " +
+                       std::to_string(bounded));
+    // The read above made the entry; holding the clamped number logs the error once.
+    cacheInt_.at(name)->value = bounded;
+    return bounded;
+}
+
 int PlayerPrefsMgr::GetInt(const StoredDirectIntKey& key) {
     return Platform().GetInt(key.name, key.defaultValue);
 }
@@ -85,8 +103,14 @@ engine::KeyValueStore& PlayerPrefsMgr::Platform() {
 }
 
 bool PlayerPrefsMgr::Flush() {
+    // A store that could not be written at start is tried again at every flush; until it can
+    // be, every change stays pending here, so none is lost to a stand-in store.
+    const bool canSave = engine::PlatformStore::TryToWrite();
     if (poolKeyInt_.empty() && poolKeyString_.empty()) {
         return true;
+    }
+    if (!canSave) {
+        return false;
     }
     engine::KeyValueStore::Batch batch;
     batch.ints.reserve(poolKeyInt_.size());

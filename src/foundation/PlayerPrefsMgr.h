@@ -40,10 +40,10 @@ class PlayerPrefsMgr : public engine::Component {
     static std::string GetString(const std::string& key, const std::string& def = "");
     static void SetString(const std::string& key, const std::string& value);
 
-    // The declared keys, with their declared defaults.
-    static int GetInt(const StoredIntKey& key) {
-        return GetInt(std::string(key.name), key.defaultValue);
-    }
+    // The declared keys, with their declared defaults. A number outside the key's range is
+    // clamped into it with one error in the log; the cache then holds the clamped number (the
+    // store keeps what it had until the key is written).
+    static int GetInt(const StoredIntKey& key);
     static void SetInt(const StoredIntKey& key, int value) { SetInt(std::string(key.name), value); }
     static std::string GetString(const StoredStringKey& key) {
         return GetString(std::string(key.name), std::string(key.defaultValue));
@@ -59,8 +59,9 @@ class PlayerPrefsMgr : public engine::Component {
     static engine::KeyValueStore& Platform();
 
     // Writes every entry changed since the last flush, ints then strings, each list in order of
-    // first change, as one transaction. If the store refuses the write the entries stay dirty
-    // and go with the next flush. Returns false in that case.
+    // first change, as one transaction. If the store refuses the write, or stands in for a file
+    // that cannot be written yet (engine::PlatformStore::CanSave), the entries stay dirty and go
+    // with the next flush. Returns false in that case.
     static bool Flush();
 
     // Forgets every cached value and pending change, as a new process would start (tests, and

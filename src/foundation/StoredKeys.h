@@ -1,14 +1,20 @@
 #pragma once
 
+#include <limits>
 #include <string_view>
 
-// Every key the game keeps in the preference store, declared once with its kind and its default
-// on read. Cached keys go through PlayerPrefsMgr; a direct key is read and written on the
-// platform store at once (engine::PlatformStore), bypassing the cache.
+// Every key the game keeps in the preference store, declared once with its kind, its default
+// on read and, for numbers, the range a sound value lies in. Cached keys go through
+// PlayerPrefsMgr; a direct key is read and written on the platform store at once
+// (engine::PlatformStore), bypassing the cache.
 
+// A stored number outside [min, max] can only come from a damaged or edited store: the declared
+// reads clamp it into the range with one error, so the arithmetic built on it never overflows.
 struct StoredIntKey {
     std::string_view name;
     int defaultValue;
+    int min = std::numeric_limits<int>::min();
+    int max = std::numeric_limits<int>::max();
 };
 
 struct StoredStringKey {
@@ -23,28 +29,40 @@ struct StoredDirectIntKey {
 
 namespace Keys {
 
+inline constexpr int kIntMax = std::numeric_limits<int>::max();
+// Far beyond any level a player can reach, and small enough that the level arithmetic (theme
+// prices, the next level) stays well inside an int.
+inline constexpr int kMaxLevel = 1000000;
+// Stars of one level play: a link scores the cells of its line, a board has at most 42 links.
+inline constexpr int kMaxStars = 100000;
+// A level's time budget (the presets give 140 to 280 s; an hour leaves room for revives).
+inline constexpr int kMaxTimeMs = 3600000;
+// The six board backgrounds.
+inline constexpr int kMaxBgID = 5;
+
 // Wallet.
-inline constexpr StoredIntKey MyDataCoinNum{"MyDataCoinNum", 0};
-inline constexpr StoredIntKey MyDataSound{"MyDataSound", 1};
-inline constexpr StoredIntKey MyDataMusic{"MyDataMusic", 1};
-inline constexpr StoredIntKey Bom_Num{"Bom_Num", 1};
-inline constexpr StoredIntKey Refash_Num{"Refash_Num", 1};
-inline constexpr StoredIntKey Tip_Num{"Tip_Num", 1};
+inline constexpr StoredIntKey MyDataCoinNum{"MyDataCoinNum", 0, 0, kIntMax};
+inline constexpr StoredIntKey MyDataSound{"MyDataSound", 1, 0, 1};
+inline constexpr StoredIntKey MyDataMusic{"MyDataMusic", 1, 0, 1};
+inline constexpr StoredIntKey Bom_Num{"Bom_Num", 1, 0, kIntMax};
+inline constexpr StoredIntKey Refash_Num{"Refash_Num", 1, 0, kIntMax};
+inline constexpr StoredIntKey Tip_Num{"Tip_Num", 1, 0, kIntMax};
 // Tasks and achievements (the map wrapper's JSON).
 inline constexpr StoredStringKey Task{"Task", ""};
 // The rating prompt has been answered.
-inline constexpr StoredIntKey jumpOk{"jumpOk", 0};
+inline constexpr StoredIntKey jumpOk{"jumpOk", 0, 0, 1};
 // The interface language chosen by the player.
 inline constexpr StoredStringKey lge{"lge", ""};
 // Controller: the tutorial has been offered; the level number.
-inline constexpr StoredIntKey IsGuide{"IsGuide", 0};
-inline constexpr StoredIntKey LLKMaxNum{"LLKMaxNum", 1};
-// The saved board (list wrapper's JSON), its stars, background and clock.
+inline constexpr StoredIntKey IsGuide{"IsGuide", 0, 0, 1};
+inline constexpr StoredIntKey LLKMaxNum{"LLKMaxNum", 1, 1, kMaxLevel};
+// The saved board (list wrapper's JSON), its stars, background and clock. The time left may
+// run a step below zero before the level play ends.
 inline constexpr StoredStringKey BoxData{"BoxData", ""};
-inline constexpr StoredIntKey StarNum{"StarNum", 0};
-inline constexpr StoredIntKey BgID{"BgID", 0};
-inline constexpr StoredIntKey BoxMaxTime{"BoxMaxTime", 0};
-inline constexpr StoredIntKey BoxCurTime{"BoxCurTime", 0};
+inline constexpr StoredIntKey StarNum{"StarNum", 0, 0, kMaxStars};
+inline constexpr StoredIntKey BgID{"BgID", 0, 0, kMaxBgID};
+inline constexpr StoredIntKey BoxMaxTime{"BoxMaxTime", 0, 0, kMaxTimeMs};
+inline constexpr StoredIntKey BoxCurTime{"BoxCurTime", 0, -kMaxTimeMs, kMaxTimeMs};
 // Tile themes: unlock state and switched-off list (list wrapper's JSON).
 inline constexpr StoredStringKey LvStatus{"LvStatus", ""};
 inline constexpr StoredStringKey LvClose{"LvClose", ""};

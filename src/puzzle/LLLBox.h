@@ -9,6 +9,11 @@
 // the removal of a linked pair compare pointers. They are pooled (PoolExt::GetLLLBox).
 class LLLBox : public IPool, public IAstarBox {
   public:
+    // The picture sets are numbered 1 to 23; each holds 21 pictures, as many as the largest
+    // board (7 x 12, four tiles a picture) needs.
+    static constexpr int kPictureSets = 23;
+    static constexpr int kPicturesPerSet = 21;
+
     LLLBox() = default;
     LLLBox(const LLLBox&) = delete;
     LLLBox& operator=(const LLLBox&) = delete;

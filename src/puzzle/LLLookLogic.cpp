@@ -14,6 +14,7 @@
 #include "foundation/Serialization.h"
 #include "foundation/StoredKeys.h"
 #include "foundation/TimeMgr.h"
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "puzzle/ILLLookWnd.h"
@@ -355,6 +356,18 @@ bool LLLookLogic::ParseBox(const std::string& text, int maxWidth, int maxHeight,
                   std::to_string(t.y);
             return false;
         }
+        if (t.bigImg < 1 || t.bigImg > LLLBox::kPictureSets || t.img < 0 ||
+            t.img >= LLLBox::kPicturesPerSet) {
+            why = "a tile shows picture " + std::to_string(t.img) + " of set " +
+                  std::to_string(t.bigImg) + ", which no theme has";
+            return false;
+        }
+        if (t.bomTime < 0 || t.maxTime < 0) {
+            // The game clears a bomb that went off when it is defused, so none is ever saved.
+            why = "a tile carries a negative bomb time " + std::to_string(t.bomTime) + "/" +
+                  std::to_string(t.maxTime);
+            return false;
+        }
         if (!cells.insert(t.x * 1000 + t.y).second) {
             why = "two tiles share the cell " + std::to_string(t.x) + "," + std::to_string(t.y);
             return false;
@@ -384,7 +397,7 @@ void LLLookLogic::Update(int tick) {
         return;
     }
     const bool expired = _Wnd != nullptr && _Wnd->UpdateBar(_CurTime, _AllTime);
-    _CurTime -= tick;
+    _CurTime = engine::SaturatingSub(_CurTime, tick);
     // A board cleared in the step in which the time runs out is a win.
     if (_Box.empty()) {
         Win();
@@ -471,6 +484,13 @@ void LLLookLogic::BomContinue(bool isOver) {
     if (_Wnd != nullptr) {
         _Wnd->SetDestroyBom();
     }
+    // The bomb that went off becomes an ordinary tile, so the next save carries no spent
+    // countdown.
+    for (LLLBox* b : _Box) {
+        if (b->_BomTime < 0) {
+            b->Reset();
+        }
+    }
     _Status = LLKStatus::Start;
 }
 
@@ -485,7 +505,7 @@ bool LLLookLogic::CanLLL(LLLBox* boxA, LLLBox* boxB, std::vector<Point*>& points
             _Box.erase(it);
         }
     }
-    _StarNum += static_cast<int>(points.size());
+    _StarNum = engine::SaturatingAdd(_StarNum, static_cast<int>(points.size()));
     SaveBox(false);
     return true;
 }

@@ -124,8 +124,9 @@ class LLLookLogic {
         int bigImg, img, x, y, bomTime, maxTime;
     };
     // Reads a saved-board text for a board of the given size. False, with the reason, when it is
-    // not JSON of the saved shape, a tile stands outside the board or shares a cell, or a
-    // picture is on an odd number of tiles (such a board could never be cleared, and its
+    // not JSON of the saved shape, a tile stands outside the board or shares a cell, shows a
+    // picture no theme has, carries a negative bomb time, or a picture is on an odd number of
+    // tiles (such a board could never be cleared, and its
     // reshuffle would never find a pair).
     static bool ParseBox(const std::string& text, int maxWidth, int maxHeight,
                          std::vector<SavedTile>& out, std::string& why);

@@ -89,7 +89,7 @@ TEST_F(MyDataTest, StockableToolsPayFromStockFirstThenCoins) {
         int stockAfter, coinsAfter;
     };
     const Case cases[] = {{1, 0, true, 0, 0},      {1, 500, true, 0, 500}, {0, 150, true, 0, 0},
-                          {0, 149, false, 0, 149}, {0, 400, true, 0, 250}, {-1, 150, true, -1, 0}};
+                          {0, 149, false, 0, 149}, {0, 400, true, 0, 250}, {-1, 150, true, 0, 0}};
     for (const Tool& tool : tools) {
         for (const Case& c : cases) {
             ResetTestStore();

@@ -198,6 +198,8 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(world.ports.offers[0].time, logic._AllTime);
     const int clock = logic._CurTime;
     EXPECT_GT(clock, 0);
+    LLLBox* spent = world.screen.bomTile;
+    ASSERT_LT(spent->_BomTime, 0);
 
     world.ports.Answer(false);
     EXPECT_EQ(logic._Status, LLKStatus::Start);
@@ -205,6 +207,14 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(world.screen.destroyedBombs, 1);
     EXPECT_EQ(world.screen.bomTile, nullptr);
     EXPECT_EQ(tasks.events.back(), (RecordingTaskCounter::Event{TaskType::CLEAR_BOM, 1, false}));
+    // The defused bomb is an ordinary tile, so the board saved from now on resumes.
+    EXPECT_EQ(spent->_BomTime, 0);
+    EXPECT_EQ(spent->_maxtime, 0);
+    std::vector<LLLookLogic::SavedTile> saved;
+    std::string why;
+    EXPECT_TRUE(LLLookLogic::ParseBox(LLLookLogic::BoxJson(logic._Box), logic._MaxWidth,
+                                      logic._MaxHeight, saved, why))
+        << why;
 
     // Bomb and clock running out in the same step: the bomb is offered first, the time next.
     world.screen.bomTile = logic._Box.back();

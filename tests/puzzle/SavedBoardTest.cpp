@@ -79,7 +79,7 @@ TEST_F(SavedBoardTest, TheSavedTextIsTheListWrappersTextAndReadsBack) {
     world().ShowLevel(3);
     LLLookLogic& logic = world().logic();
     std::vector<LLLBox*> box = logic._Box;
-    box.front()->_BomTime = -2147483647 - 1;
+    box.front()->_BomTime = 2147483647;
     box.back()->_maxtime = 2147483647;
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, box.size()}) {
         const std::vector<LLLBox*> part(box.begin(), box.begin() + static_cast<long>(n));
@@ -163,6 +163,23 @@ TEST_F(SavedBoardTest, AnUnusableSavedBoardGivesANewBoardAndOneError) {
         {"shared cell", "{\"target\":[" + Tile(7, 0, 2, 1) + "," + Tile(7, 0, 2, 1) + "]}",
          "share"},
         {"odd picture", "{\"target\":[" + t + "," + Tile(7, 1, 3, 1) + "]}", "odd"},
+        {"picture set 999",
+         "{\"target\":[" + t + "," + Tile(999, 1, 3, 1) + "," + Tile(999, 1, 4, 1) + "]}",
+         "no theme"},
+        {"picture set 0", "{\"target\":[" + Tile(0, 0, 1, 1) + "," + Tile(0, 0, 2, 1) + "]}",
+         "no theme"},
+        {"picture -7",
+         "{\"target\":[" + t + "," + Tile(7, -7, 3, 1) + "," + Tile(7, -7, 4, 1) + "]}",
+         "no theme"},
+        {"picture 21",
+         "{\"target\":[" + t + "," + Tile(7, 21, 3, 1) + "," + Tile(7, 21, 4, 1) + "]}",
+         "no theme"},
+        {"negative bomb time",
+         "{\"target\":[" + t + "," + Tile(7, 1, 3, 1, -16, 100000) + "," + Tile(7, 1, 4, 1) + "]}",
+         "negative bomb"},
+        {"negative bomb length",
+         "{\"target\":[" + t + "," + Tile(7, 1, 3, 1, 0, -5) + "," + Tile(7, 1, 4, 1) + "]}",
+         "negative bomb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,9 +1,12 @@
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/AppShell.h"
 #include "app/automation/Commands.h"
 #include "foundation/PlayerPrefsMgr.h"
+#include "platform/engine/CheckedNumber.h"
+#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
@@ -76,23 +79,40 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
             if (!c.contains("values") || !c["values"].is_object()) {
                 throw CommandError("\"values\" must be an object of keys and values");
             }
-            // The store of the data folder takes the values before anything reads them.
-            if (!engine::PlatformStore::IsPersistent() && !shell.options().dataDir.empty()) {
-                engine::PlatformStore::Open(shell.options().dataDir);
-            }
-            int count = 0;
+            // Every value is checked before any is written, and all go in one transaction:
+            // the store holds the whole preset or none of it.
+            engine::KeyValueStore::Batch batch;
             for (const auto& [key, value] : c["values"].items()) {
                 if (value.is_number_integer()) {
-                    engine::PlatformStore::SetInt(key, value.get<int>());
+                    const std::optional<int> number = engine::JsonInteger<int>(value);
+                    if (!number) {
+                        throw CommandError("the value of \"" + key +
+                                           "\" is outside the stored whole numbers (-2147483648 "
+                                           "to 2147483647); nothing was stored");
+                    }
+                    batch.ints.emplace_back(key, *number);
                 } else if (value.is_string()) {
-                    engine::PlatformStore::SetString(key, value.get<std::string>());
+                    batch.strings.emplace_back(key, value.get<std::string>());
                 } else {
                     throw CommandError("the value of \"" + key +
-                                       "\" must be a whole number or text");
+                                       "\" must be a whole number or text; nothing was stored");
                 }
-                ++count;
             }
-            return {{"count", count}};
+            // The store of the data folder takes the values before anything reads them.
+            shell.OpenStore();
+            using engine::KeyValueStore;
+            using engine::PlatformStore;
+            if (!PlatformStore::CanSave()) {
+                throw CommandError(
+                    std::string("nothing was stored: the store cannot be written (") +
+                    KeyValueStore::WriteProblemName(PlatformStore::SaveProblem()) + ")");
+            }
+            if (!PlatformStore::Get().Write(batch)) {
+                throw CommandError(
+                    std::string("nothing was stored: the store refused the write (") +
+                    KeyValueStore::WriteProblemName(PlatformStore::Get().lastWriteProblem()) + ")");
+            }
+            return {{"count", batch.ints.size() + batch.strings.size()}};
         },
         "{\"values\":{\"key\":1,\"other\":\"text\"}} stores values before the game starts",
         /*setup=*/true);

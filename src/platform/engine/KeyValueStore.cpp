@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -70,6 +71,58 @@ std::string MoveAside(const std::string& path) {
     return target;
 }
 
+// What a failed open or write means for the player: the file is healthy but cannot take writes.
+KeyValueStore::WriteProblem Classify(int code, int systemErrno, const std::string& path) {
+    using P = KeyValueStore::WriteProblem;
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_directory(path, ec)) {
+        return P::NotAFile;
+    }
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT) {
+        return P::DiskFull;
+    }
+    if (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM) {
+        return P::ReadOnly;
+    }
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return P::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return P::Locked;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
+            return P::ReadOnly;
+        default:
+            return P::Failed;
+    }
+}
+
+// A URI for a path, so that query parameters can be added; the characters a URI gives a
+// meaning are escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* const kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// The start of the log line for a healthy file that cannot be opened for writing.
+std::string RefusalText(KeyValueStore::WriteProblem problem) {
+    return problem == KeyValueStore::WriteProblem::Locked ? "held by another process: "
+                                                          : "cannot be opened for writing: ";
+}
+
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
@@ -79,9 +132,11 @@ enum class OpenResult { Ok, Damaged, Failed };
 // Opens the file and runs SQLite's quick check. Damaged means the file is not a usable
 // database; Failed means it could not be reached at all (locked, no permission), in which case
 // it must be left where it is.
-OpenResult OpenChecked(const std::string& path, sqlite3*& out, std::string& why) {
+OpenResult OpenChecked(const std::string& path, sqlite3*& out, std::string& why,
+                       KeyValueStore::WriteProblem& problem, int busyMs) {
     out = nullptr;
     why.clear();
+    problem = KeyValueStore::WriteProblem::None;
     bool emptyFile = true;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !HasSqliteHeader(path, emptyFile) && !emptyFile) {
@@ -95,13 +150,14 @@ OpenResult OpenChecked(const std::string& path, sqlite3*& out, std::string& why)
     if (rc != SQLITE_OK) {
         why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         if (!IsDamageCode(rc)) {
-            why = "cannot open: " + why;
+            problem = Classify(rc, raw ? sqlite3_system_errno(raw) : 0, path);
+            why = RefusalText(problem) + why;
             return OpenResult::Failed;
         }
         return OpenResult::Damaged;
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), 2000);
+    sqlite3_busy_timeout(db.get(), busyMs);
 
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &check, nullptr);
@@ -120,7 +176,8 @@ OpenResult OpenChecked(const std::string& path, sqlite3*& out, std::string& why)
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         why = sqlite3_errmsg(db.get());
         if (!IsDamageCode(rc)) {
-            why = "cannot read: " + why;
+            problem = Classify(rc, sqlite3_system_errno(db.get()), path);
+            why = RefusalText(problem) + why;
             return OpenResult::Failed;
         }
         return OpenResult::Damaged;
@@ -134,20 +191,75 @@ OpenResult OpenChecked(const std::string& path, sqlite3*& out, std::string& why)
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
+const char* KeyValueStore::WriteProblemName(WriteProblem problem) {
+    switch (problem) {
+        case WriteProblem::None:
+            return "none";
+        case WriteProblem::ReadOnly:
+            return "read-only";
+        case WriteProblem::Locked:
+            return "locked";
+        case WriteProblem::DiskFull:
+            return "disk full";
+        case WriteProblem::NotAFile:
+            return "a folder";
+        case WriteProblem::NoFolder:
+            return "no data folder";
+        case WriteProblem::Failed:
+            break;
+    }
+    return "failed";
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, WriteProblem* problem,
+                                                   std::string* failure) {
+    WriteProblem p = WriteProblem::None;
+    auto store = OpenWritable(path, p, failure, /*quiet=*/false);
+    if (problem != nullptr) {
+        *problem = p;
+    }
+    return store;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Reopen(const std::string& path,
+                                                     WriteProblem& problem) {
+    return OpenWritable(path, problem, nullptr, /*quiet=*/true);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenWritable(const std::string& path,
+                                                           WriteProblem& problem,
+                                                           std::string* failure, bool quiet) {
+    problem = WriteProblem::None;
+    const auto logError = [quiet, failure](const std::string& text) {
+        if (failure != nullptr) {
+            *failure = text;
+        } else if (!quiet) {
+            Log::Error(text);
+        }
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        problem = WriteProblem::NotAFile;
+        logError("Preference store " + path + " is a folder, not a file; it is left as it is");
+        return nullptr;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string why;
         sqlite3* db = nullptr;
-        const OpenResult result = OpenChecked(path, db, why);
+        // A retry runs during play, so it does not wait for another holder of the lock.
+        const OpenResult result = OpenChecked(path, db, why, problem, quiet ? 0 : 2000);
         if (result == OpenResult::Failed) {
-            Log::Error("Preference store " + path + ": " + why);
+            logError("Preference store " + path + ": " + why);
             return nullptr;
         }
         if (result == OpenResult::Ok) {
             std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, path));
+            store->quiet_ = quiet;
             if (store->Exec("PRAGMA journal_mode=WAL") &&
                 store->Exec("PRAGMA synchronous=NORMAL") && store->Exec(kSchema) &&
                 store->Prepare()) {
+                store->quiet_ = false;
+                store->SetBusyTimeoutMs(2000);
                 return store;
             }
             const int code = sqlite3_errcode(db) & 0xff;
@@ -157,11 +269,17 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
             if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_READONLY ||
                 code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN ||
                 code == SQLITE_PERM) {
-                Log::Error("Preference store " + path + ": " + why);
+                problem = Classify(sqlite3_extended_errcode(db), sqlite3_system_errno(db), path);
+                logError("Preference store " + path + ": " + why);
                 return nullptr;
             }
             // A database, but not one of ours (its tables do not fit): treat it as damaged.
             store.reset();
+        }
+        if (quiet) {
+            // The caller still shows this file; it is never moved from under it.
+            problem = WriteProblem::Failed;
+            return nullptr;
         }
         if (attempt == 0) {
             const std::string moved = MoveAside(path);
@@ -169,7 +287,49 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
                        " and started a fresh store");
         }
     }
+    problem = WriteProblem::Failed;
     Log::Error("Preference store " + path + ": cannot create a fresh store");
+    return nullptr;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& path) {
+    std::error_code ec;
+    bool emptyFile = true;
+    if (!std::filesystem::is_regular_file(path, ec) || !HasSqliteHeader(path, emptyFile)) {
+        return nullptr;
+    }
+    // The plain read-only form reads the write-ahead journal too, but needs its index file; a
+    // read-only folder without one is read from the main file alone ("immutable").
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2((FileUri(path) + query).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::unique_ptr<sqlite3, DbCloser> db(raw);
+        if (rc != SQLITE_OK) {
+            continue;
+        }
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), 500);
+        sqlite3_stmt* check = nullptr;
+        bool ok =
+            sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW;
+        if (ok) {
+            const unsigned char* text = sqlite3_column_text(check, 0);
+            ok = text != nullptr && std::strcmp(reinterpret_cast<const char*>(text), "ok") == 0;
+        }
+        sqlite3_finalize(check);
+        if (!ok) {
+            continue;
+        }
+        std::unique_ptr<KeyValueStore> store(new KeyValueStore(db.release(), path));
+        store->readOnly_ = true;
+        store->quiet_ = true;
+        if (store->Prepare()) {
+            store->quiet_ = false;
+            return store;
+        }
+    }
     return nullptr;
 }
 
@@ -229,6 +389,12 @@ bool KeyValueStore::Prepare() {
 bool KeyValueStore::Exec(const char* sql) const {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        lastErrorCode_ = sqlite3_extended_errcode(db_);
+        lastSystemErrno_ = sqlite3_system_errno(db_);
+        if (quiet_) {
+            sqlite3_free(err);
+            return false;
+        }
         Log::Error(std::string("Preference store: ") + (err ? err : "failed") + " in " + sql);
         sqlite3_free(err);
         return false;
@@ -237,6 +403,9 @@ bool KeyValueStore::Exec(const char* sql) const {
 }
 
 void KeyValueStore::LogFailure(const char* what) const {
+    if (quiet_) {
+        return;
+    }
     Log::Error(std::string("Preference store: ") + what + " failed: " + sqlite3_errmsg(db_));
 }
 
@@ -244,6 +413,8 @@ bool KeyValueStore::Step(sqlite3_stmt* stmt, const char* what) const {
     const int rc = sqlite3_step(stmt);
     const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (!ok) {
+        lastErrorCode_ = rc;
+        lastSystemErrno_ = sqlite3_system_errno(db_);
         LogFailure(what);
     }
     sqlite3_reset(stmt);
@@ -302,24 +473,54 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
+bool KeyValueStore::RefuseIfReadOnly(const char* what) {
+    if (!readOnly_) {
+        return false;
+    }
+    lastWriteProblem_ = WriteProblem::ReadOnly;
+    if (!quiet_) {
+        Log::Error(std::string("Preference store: ") + what +
+                   " refused: the store is open for reading only");
+    }
+    return true;
+}
+
+void KeyValueStore::NoteWrite(bool ok) {
+    lastWriteProblem_ = ok ? WriteProblem::None : Classify(lastErrorCode_, lastSystemErrno_, path_);
+}
+
 bool KeyValueStore::SetInt(std::string_view key, int value) {
+    if (RefuseIfReadOnly("write")) {
+        return false;
+    }
     BindKey(putInt_, key);
     sqlite3_bind_int(putInt_, 2, value);
-    return Step(putInt_, "write");
+    const bool ok = Step(putInt_, "write");
+    NoteWrite(ok);
+    return ok;
 }
 
 bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    if (RefuseIfReadOnly("write")) {
+        return false;
+    }
     BindKey(putString_, key);
     sqlite3_bind_text(putString_, 2, value.data(), static_cast<int>(value.size()),
                       SQLITE_TRANSIENT);
-    return Step(putString_, "write");
+    const bool ok = Step(putString_, "write");
+    NoteWrite(ok);
+    return ok;
 }
 
 bool KeyValueStore::Write(const Batch& batch) {
     if (batch.empty()) {
         return true;
     }
+    if (RefuseIfReadOnly("write")) {
+        return false;
+    }
     if (!Step(begin_, "begin")) {
+        NoteWrite(false);
         return false;
     }
     bool ok = true;
@@ -330,8 +531,10 @@ bool KeyValueStore::Write(const Batch& batch) {
         ok = ok && SetString(key, value);
     }
     if (ok && Step(commit_, "commit")) {
+        NoteWrite(true);
         return true;
     }
+    NoteWrite(false);
     if (!sqlite3_get_autocommit(db_)) {
         Step(rollback_, "rollback");
     }
@@ -339,16 +542,25 @@ bool KeyValueStore::Write(const Batch& batch) {
 }
 
 bool KeyValueStore::DeleteInt(std::string_view key) {
+    if (RefuseIfReadOnly("delete")) {
+        return false;
+    }
     BindKey(delInt_, key);
     return Step(delInt_, "delete");
 }
 
 bool KeyValueStore::DeleteString(std::string_view key) {
+    if (RefuseIfReadOnly("delete")) {
+        return false;
+    }
     BindKey(delString_, key);
     return Step(delString_, "delete");
 }
 
 bool KeyValueStore::DeleteAll() {
+    if (RefuseIfReadOnly("delete")) {
+        return false;
+    }
     if (!Step(begin_, "begin")) {
         return false;
     }
@@ -359,6 +571,10 @@ bool KeyValueStore::DeleteAll() {
         Step(rollback_, "rollback");
     }
     return false;
+}
+
+void KeyValueStore::LimitPages(int pages) {
+    Exec(("PRAGMA max_page_count=" + std::to_string(pages)).c_str());
 }
 
 void KeyValueStore::SetBusyTimeoutMs(int ms) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,23 @@ namespace engine {
 // Failures after that are logged and reported by the return value; nothing is thrown.
 class KeyValueStore {
   public:
+    // Why a store cannot take writes.
+    enum class WriteProblem : std::uint8_t {
+        None,
+        // No permission to write the file or its folder, or a read-only file system.
+        ReadOnly,
+        // Another process holds the file's lock.
+        Locked,
+        DiskFull,
+        // A folder stands where the file belongs.
+        NotAFile,
+        // The data folder itself cannot be made.
+        NoFolder,
+        // Any other failure.
+        Failed,
+    };
+    static const char* WriteProblemName(WriteProblem problem);
+
     struct Batch {
         std::vector<std::pair<std::string, int>> ints;
         std::vector<std::pair<std::string, std::string>> strings;
@@ -29,7 +47,19 @@ class KeyValueStore {
 
     // Opens (or creates) the store file at path; the folder must exist. Null only when not even
     // a fresh file can be created there (the reason is logged).
-    static std::unique_ptr<KeyValueStore> Open(const std::string& path);
+    // Null when the file cannot be opened for writing; `problem`, if given, says why. With
+    // `failure` given, the text of such a refusal goes there instead of to the log (the caller
+    // reports it); damage is logged either way.
+    static std::unique_ptr<KeyValueStore> Open(const std::string& path,
+                                               WriteProblem* problem = nullptr,
+                                               std::string* failure = nullptr);
+    // Another attempt to open a store for writing after Open refused: nothing is logged and a
+    // file that fails its check is left where it is (the caller is still showing it).
+    static std::unique_ptr<KeyValueStore> Reopen(const std::string& path, WriteProblem& problem);
+    // Opens an existing store file for reading only, for when it cannot be opened for writing:
+    // nothing is created, journalled or moved. If its journal files cannot be made either, the
+    // main file is read as it stands. Null when it cannot be read or is not one of our stores.
+    static std::unique_ptr<KeyValueStore> OpenReadOnly(const std::string& path);
     // A store that lives in memory only, for tests and for runs without a data folder.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 
@@ -61,11 +91,23 @@ class KeyValueStore {
 
     // The file path; empty for an in-memory store.
     const std::string& path() const { return path_; }
+    // Opened by OpenReadOnly: every write is refused.
+    bool readOnly() const { return readOnly_; }
+    // Why the last write or batch failed; None once one has gone through.
+    WriteProblem lastWriteProblem() const { return lastWriteProblem_; }
+    // Caps the file at a number of pages, so that a write beyond it fails as on a full disk
+    // (tests stand in a full disk with it).
+    void LimitPages(int pages);
     // The journal mode SQLite reports ("wal" for a file store).
     std::string JournalMode() const;
 
   private:
     KeyValueStore(sqlite3* db, std::string path);
+    static std::unique_ptr<KeyValueStore> OpenWritable(const std::string& path,
+                                                       WriteProblem& problem, std::string* failure,
+                                                       bool quiet);
+    bool RefuseIfReadOnly(const char* what);
+    void NoteWrite(bool ok);
     bool Prepare();
     bool Exec(const char* sql) const;
     bool Step(sqlite3_stmt* stmt, const char* what) const;
@@ -73,6 +115,13 @@ class KeyValueStore {
 
     sqlite3* db_;
     std::string path_;
+    bool readOnly_ = false;
+    // Set while a quiet open runs: failures are not logged.
+    bool quiet_ = false;
+    WriteProblem lastWriteProblem_ = WriteProblem::None;
+    // The result code and system error of the last failed step, for lastWriteProblem.
+    mutable int lastErrorCode_ = 0;
+    mutable int lastSystemErrno_ = 0;
     sqlite3_stmt* getInt_ = nullptr;
     sqlite3_stmt* getString_ = nullptr;
     sqlite3_stmt* putInt_ = nullptr;

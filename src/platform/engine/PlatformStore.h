@@ -11,12 +11,19 @@ namespace engine {
 // The one key-value store of the process, opened from the persistent data folder at start-up.
 // Until it is opened (and in tests) it is an in-memory store, so reads and writes always have
 // somewhere to go.
+//
+// A store file that is intact but cannot be written (a read-only folder, a full disk, another
+// copy of the game holding it) is never replaced by a fresh one: it is opened for reading, so the
+// player's progress shows, and SaveProblem says why nothing can be saved until a later
+// TryToWrite succeeds. Where no file can be read at all (a folder stands in its place, the data
+// folder cannot be made) the run goes on in memory with the same report.
 class PlatformStore {
   public:
+    using WriteProblem = KeyValueStore::WriteProblem;
     static constexpr const char* kFileName = "prefs.sqlite";
 
-    // Opens dataDir/prefs.sqlite (creating the folder if needed). On failure logs an error,
-    // keeps the game running on an in-memory store and returns false.
+    // Opens dataDir/prefs.sqlite (creating the folder if needed). False when it cannot be
+    // written (an error is logged): the store is then the file opened for reading, or memory.
     static bool Open(const std::string& dataDir);
     static bool OpenFile(const std::string& path);
     static void OpenInMemory();
@@ -25,6 +32,16 @@ class PlatformStore {
 
     static KeyValueStore& Get();
     static bool IsPersistent() { return !Get().path().empty(); }
+
+    // Why this run's changes cannot reach the data folder; None while they can (also for a
+    // store that is in memory on purpose).
+    static WriteProblem SaveProblem();
+    // The store takes writes that last: it is not a stand-in for a file that could not be
+    // opened for writing.
+    static bool CanSave();
+    // When the file could not be opened for writing, tries again (quietly) and, if it now can
+    // be, puts the writable store in place. True when the store can save.
+    static bool TryToWrite();
 
     // Direct access without any cache, for the few keys that bypass the cached store.
     static int GetInt(std::string_view key, int defaultValue = 0) {
@@ -41,6 +58,12 @@ class PlatformStore {
 
   private:
     static std::unique_ptr<KeyValueStore>& Slot();
+    // The file a stand-in store is standing in for, and why (None when there is none).
+    struct Fallback {
+        std::string path;
+        WriteProblem problem = WriteProblem::None;
+    };
+    static Fallback& Standing();
 };
 
 }  // namespace engine
