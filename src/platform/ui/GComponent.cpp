@@ -11,6 +11,7 @@
 #include "platform/ui/GList.h"
 #include "platform/ui/GLoader.h"
 #include "platform/ui/GProgressBar.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/Transition.h"
 
@@ -130,8 +131,14 @@ std::unique_ptr<GObject> GComponent::RemoveChildAt(int index) {
 }
 
 void GComponent::RemoveChildren() {
-    while (!children_.empty())
-        children_.back()->Dispose();
+    while (!children_.empty()) {
+        GObject* child = children_.back().get();
+        child->Dispose();
+        // A child disposed earlier (its window closed by an earlier handler of the same tap)
+        // is only marked and still here: it leaves now and is destroyed with the frame's others.
+        if (!children_.empty() && children_.back().get() == child)
+            GRoot::inst().DeferDelete(RemoveChildAt(numChildren() - 1));
+    }
 }
 
 void GComponent::SetChildIndex(GObject* child, int index) {
