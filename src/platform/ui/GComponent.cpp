@@ -44,8 +44,23 @@ std::string GComponent::Describe() const {
     return d + PathName() + "\"";
 }
 
+namespace {
+// The objects of a subtree on a render layer other than 0.
+int LayeredIn(GObject& object) {
+    const GComponent* com = object.asCom();
+    return (object.renderLayer() != 0 ? 1 : 0) + (com ? com->layeredDescendants() : 0);
+}
+}  // namespace
+
+void GComponent::CountLayered(int delta) {
+    for (GComponent* c = this; c != nullptr; c = c->parent_)
+        c->layered_ += delta;
+}
+
 void GComponent::AttachChild(GObject* child) {
     child->parent_ = this;
+    if (const int n = LayeredIn(*child))
+        CountLayered(n);
 }
 
 void GComponent::HandleSizeChanged() {
@@ -91,6 +106,8 @@ void GComponent::DetachChild(GObject* child) {
     }
     child->group_ = nullptr;
     child->parent_ = nullptr;
+    if (const int n = LayeredIn(*child))
+        CountLayered(-n);
 }
 
 GObject* GComponent::AddChild(std::unique_ptr<GObject> child) {

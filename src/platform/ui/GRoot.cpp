@@ -12,6 +12,69 @@ std::unique_ptr<GRoot>& Slot() {
     return root;
 }
 
+// A search of the tree for the object under a point, from the top down: either the first hit in
+// tree order, or the hit of the highest render layer (the first of that layer found).
+struct HitSearch {
+    bool byLayer = false;
+    GObject* found = nullptr;
+    // Whether the search is over.
+    bool Offer(GObject* object) {
+        if (!byLayer) {
+            found = object;
+            return true;
+        }
+        if (found == nullptr || object->renderLayer() > found->renderLayer())
+            found = object;
+        return false;
+    }
+};
+
+bool Hittable(const GObject& o) {
+    return o.touchable() && o.internalVisible() && o.type() != ObjectType::Group;
+}
+
+// Children later in the list are drawn above earlier ones and above their parent, so they are
+// asked first.
+bool HitChildren(const GComponent& com, Vec2 local, HitSearch& search) {
+    const auto& kids = com.children();
+    for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
+        GObject* c = kids[static_cast<size_t>(i)].get();
+        if (!Hittable(*c))
+            continue;
+        const auto inverse = c->LocalTransform().Inverse();
+        if (!inverse)
+            continue;
+        const Vec2 p = inverse->Apply(local);
+        if (GComponent* cc = c->asCom()) {
+            if (cc->clipping() && !cc->HitTestLocal(p))
+                continue;
+            if (HitChildren(*cc, p, search))
+                return true;
+            if (cc->opaque() && cc->HitTestLocal(p) && search.Offer(cc))
+                return true;
+        } else if (c->HitTestLocal(p) && search.Offer(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a touchable object of a layer above the given one may lie in the tree. Subtrees with
+// every object on layer 0 are skipped when the layer is not below 0.
+bool HasLayerAbove(const GComponent& com, int layer) {
+    if (layer >= 0 && com.layeredDescendants() == 0)
+        return false;
+    for (const auto& c : com.children()) {
+        if (!c->touchable())
+            continue;
+        if (c->renderLayer() > layer)
+            return true;
+        if (const GComponent* cc = c->asCom(); cc != nullptr && HasLayerAbove(*cc, layer))
+            return true;
+    }
+    return false;
+}
+
 bool IsSelfOrAncestor(const GObject* ancestor, const GObject* object) {
     for (const GObject* o = object; o != nullptr; o = o->parent()) {
         if (o == ancestor)
@@ -94,31 +157,17 @@ GObject* GRoot::HitTest(Vec2 globalPosition) {
     const auto inverse = LocalTransform().Inverse();
     if (!inverse)
         return nullptr;
-    return HitChildren(this, inverse->Apply(globalPosition));
-}
-
-GObject* GRoot::HitChildren(GComponent* com, Vec2 local) {
-    const auto& kids = com->children();
-    for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
-        GObject* c = kids[i].get();
-        if (!c->touchable() || !c->internalVisible() || c->type() == ObjectType::Group)
-            continue;
-        const auto inverse = c->LocalTransform().Inverse();
-        if (!inverse)
-            continue;
-        const Vec2 p = inverse->Apply(local);
-        if (GComponent* cc = c->asCom()) {
-            if (cc->clipping() && !cc->HitTestLocal(p))
-                continue;
-            if (GObject* hit = HitChildren(cc, p))
-                return hit;
-            if (cc->opaque() && cc->HitTestLocal(p))
-                return cc;
-        } else if (c->HitTestLocal(p)) {
-            return c;
-        }
-    }
-    return nullptr;
+    const Vec2 local = inverse->Apply(globalPosition);
+    HitSearch first;
+    HitChildren(*this, local, first);
+    // Few objects sit on another layer (a toast, a flying coin), so the search by layers runs
+    // only when one could be above the first hit.
+    if (first.found == nullptr || !HasLayerAbove(*this, first.found->renderLayer()))
+        return first.found;
+    HitSearch layered;
+    layered.byLayer = true;
+    HitChildren(*this, local, layered);
+    return layered.found;
 }
 
 void GRoot::Bubble(EventType type, GObject* initiator, const InputEvent& input) {
@@ -155,8 +204,14 @@ void GRoot::Bubble(EventType type, GObject* initiator, const InputEvent& input) 
 }
 
 void GRoot::TouchBegin(int touchId, Vec2 position) {
-    if (FindTouch(touchId) != nullptr)
-        TouchEnd(touchId, position);
+    // A second down of the same finger means its up was lost: that touch ends without a click.
+    if (Touch* stale = FindTouch(touchId)) {
+        const Touch old = *stale;
+        touches_.erase(touches_.begin() + (stale - touches_.data()));
+        CancelTouch(old);
+    }
+    if (singleTouch_ && !touches_.empty())
+        return;
     lastTouch_ = position;
     Touch touch;
     touch.id = touchId;
@@ -210,10 +265,7 @@ void GRoot::TouchEnd(int touchId, Vec2 position) {
     lastTouch_ = position;
     const bool targetAlive = touch.target != nullptr && !touch.targetToken.expired();
     if (!touchable()) {
-        if (targetAlive) {
-            for (GObject* o = touch.target; o != nullptr; o = o->parent())
-                o->HandleTouchCancel();
-        }
+        CancelTouch(touch);
         return;
     }
     if (targetAlive)
@@ -233,15 +285,18 @@ void GRoot::TouchEnd(int touchId, Vec2 position) {
         Bubble(EventType::Click, initiator, {position, touchId});
 }
 
+void GRoot::CancelTouch(const Touch& touch) {
+    if (touch.target == nullptr || touch.targetToken.expired())
+        return;
+    for (GObject* o = touch.target; o != nullptr; o = o->parent())
+        o->HandleTouchCancel();
+}
+
 void GRoot::CancelTouches() {
     auto touches = std::move(touches_);
     touches_.clear();
-    for (auto& t : touches) {
-        if (t.target == nullptr || t.targetToken.expired())
-            continue;
-        for (GObject* o = t.target; o != nullptr; o = o->parent())
-            o->HandleTouchCancel();
-    }
+    for (auto& t : touches)
+        CancelTouch(t);
 }
 
 void GRoot::SetSoundSink(std::shared_ptr<ISoundSink> sink) {

@@ -61,10 +61,15 @@ class GRoot : public GComponent {
     void TouchEnd(int touchId, Vec2 position);
     // Forgets every touch without clicks (focus loss).
     void CancelTouches();
+    // One finger at a time, as the game plays: while a touch is down, another finger is ignored
+    // from its down to its up. Off, every finger is followed on its own.
+    bool singleTouch() const { return singleTouch_; }
+    void singleTouch(bool value) { singleTouch_ = value; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     Vec2 touchPosition() const { return lastTouch_; }
     // The topmost visible, touchable object at a global point; nothing when the root is not
-    // touchable or nothing is hit.
+    // touchable or nothing is hit. Topmost is as drawn: a higher render layer is above every lower
+    // one, and within a layer the later object in the tree is above.
     GObject* HitTest(Vec2 globalPosition);
     // Scrolling starts when a touch moves this far (design units); it then takes no click.
     static constexpr float kDragThreshold = 10;
@@ -96,7 +101,7 @@ class GRoot : public GComponent {
         bool dragging = false;
     };
     Touch* FindTouch(int id);
-    GObject* HitChildren(GComponent* com, Vec2 local);
+    void CancelTouch(const Touch& touch);
 
     TweenManager tweens_;
     Timers timers_{tweens_};
@@ -105,6 +110,7 @@ class GRoot : public GComponent {
     Vec2 lastTouch_;
     Vec2 screenSize_{kDesignWidth, kDesignHeight};
     std::shared_ptr<ISoundSink> sound_;
+    bool singleTouch_ = true;
     bool soundEnabled_ = true;
     float soundVolume_ = 1;
     std::shared_ptr<ITextMetrics> textMetrics_;
