@@ -7,10 +7,20 @@
 namespace ui {
 
 namespace {
-std::unique_ptr<GRoot>& Slot() {
-    static std::unique_ptr<GRoot> root;
-    return root;
-}
+// Plain pointers, never destroyed themselves, so that the root can be asked about at any moment
+// of the program's exit. While a root is torn down it is no longer the instance, but what it tears
+// down may still reach it (and finds it whole).
+GRoot* g_root = nullptr;
+GRoot* g_dying = nullptr;
+
+// A root still alive when the program exits is torn down like any other, before the statics that
+// were made before it.
+struct TearDownAtExit {
+    TearDownAtExit() = default;
+    TearDownAtExit(const TearDownAtExit&) = delete;
+    TearDownAtExit& operator=(const TearDownAtExit&) = delete;
+    ~TearDownAtExit() { GRoot::ResetInstance(); }
+};
 
 // A search of the tree for the object under a point, from the top down: either the first hit in
 // tree order, or the hit of the highest render layer (the first of that layer found).
@@ -85,20 +95,27 @@ bool IsSelfOrAncestor(const GObject* ancestor, const GObject* object) {
 }  // namespace
 
 GRoot& GRoot::inst() {
-    auto& slot = Slot();
-    if (!slot)
-        slot = std::make_unique<GRoot>();
-    return *slot;
+    if (g_root == nullptr) {
+        if (g_dying != nullptr)
+            return *g_dying;
+        g_root = new GRoot();
+        static TearDownAtExit atExit;
+    }
+    return *g_root;
 }
 
 bool GRoot::HasInstance() {
-    return Slot() != nullptr;
+    return g_root != nullptr;
 }
 
 void GRoot::ResetInstance() {
-    // Move out first so that nothing torn down with the old root reaches it through inst().
-    std::unique_ptr<GRoot> old = std::move(Slot());
-    old.reset();
+    GRoot* old = g_root;
+    if (old == nullptr || g_dying != nullptr)
+        return;
+    g_root = nullptr;
+    g_dying = old;
+    delete old;
+    g_dying = nullptr;
 }
 
 GRoot::GRoot()
@@ -110,8 +127,16 @@ GRoot::GRoot()
 }
 
 GRoot::~GRoot() {
+    // The stage goes first, while the tweens, timers and disposed list it may still reach are
+    // whole; only then the tweens that are left.
+    touches_.clear();
+    while (numChildren() > 0 || !disposed_.empty()) {
+        while (numChildren() > 0)
+            RemoveChildAt(numChildren() - 1);
+        FlushDisposed();
+    }
     tweens_.Clear();
-    disposed_.clear();
+    FlushDisposed();
 }
 
 void GRoot::SetContentScale(float designWidth, float designHeight, float screenWidth,

@@ -25,10 +25,12 @@ class GRoot : public GComponent {
     static constexpr float kDesignWidth = 640;
     static constexpr float kDesignHeight = 1136;
 
-    // The one root, created on first use.
+    // The one root, created on first use; a root still alive at exit is torn down then.
     static GRoot& inst();
+    // False from the moment the root's teardown begins: what is destroyed with it can tell.
     static bool HasInstance();
-    // Destroys the root with everything on it and every tween; for tests and shutdown.
+    // Destroys the root with everything on it and every tween; for tests and shutdown. While it
+    // runs, inst() still answers with the root being torn down, whole until its stage is gone.
     static void ResetInstance();
 
     GRoot();
