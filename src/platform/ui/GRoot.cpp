@@ -151,7 +151,23 @@ void GRoot::SetContentScale(float designWidth, float designHeight, float screenW
 
 void GRoot::Update(float dt) {
     tweens_.Update(dt);
+    if (!scrollers_.empty()) {
+        auto moving = std::move(scrollers_);
+        scrollers_.clear();
+        for (auto& [list, token] : moving) {
+            if (!token.expired() && list->UpdateScroll(dt))
+                AddScroller(list);
+        }
+    }
     FlushDisposed();
+}
+
+void GRoot::AddScroller(GList* list) {
+    for (const auto& s : scrollers_) {
+        if (s.first == list && !s.second.expired())
+            return;
+    }
+    scrollers_.emplace_back(list, list->token());
 }
 
 void GRoot::DeferDelete(std::unique_ptr<GObject> object) {
@@ -253,6 +269,9 @@ void GRoot::TouchBegin(int touchId, Vec2 position) {
             }
         }
     }
+    // A touch that catches a gliding list only stops it: it is no tap.
+    if (touch.scroller != nullptr && touch.scroller->HoldScroll())
+        touch.dragging = true;
     touches_.push_back(touch);
     if (hit != nullptr)
         Bubble(EventType::TouchBegin, hit, {position, touchId});
@@ -288,6 +307,8 @@ void GRoot::TouchEnd(int touchId, Vec2 position) {
     const Touch touch = *found;
     touches_.erase(touches_.begin() + (found - touches_.data()));
     lastTouch_ = position;
+    if (touch.scroller != nullptr && !touch.scrollerToken.expired())
+        touch.scroller->ReleaseScroll(touch.dragging && touchable());
     const bool targetAlive = touch.target != nullptr && !touch.targetToken.expired();
     if (!touchable()) {
         CancelTouch(touch);
@@ -311,6 +332,8 @@ void GRoot::TouchEnd(int touchId, Vec2 position) {
 }
 
 void GRoot::CancelTouch(const Touch& touch) {
+    if (touch.scroller != nullptr && !touch.scrollerToken.expired())
+        touch.scroller->ReleaseScroll(false);
     if (touch.target == nullptr || touch.targetToken.expired())
         return;
     for (GObject* o = touch.target; o != nullptr; o = o->parent())

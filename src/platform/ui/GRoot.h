@@ -54,6 +54,10 @@ class GRoot : public GComponent {
     TweenManager& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
 
+    // A list scrolling by itself (held, gliding or springing back) moves in each frame until it
+    // rests.
+    void AddScroller(GList* list);
+
     void DeferDelete(std::unique_ptr<GObject> object);
     void FlushDisposed();
 
@@ -109,6 +113,7 @@ class GRoot : public GComponent {
     Timers timers_{tweens_};
     std::vector<std::unique_ptr<GObject>> disposed_;
     std::vector<Touch> touches_;
+    std::vector<std::pair<GList*, std::weak_ptr<void>>> scrollers_;
     Vec2 lastTouch_;
     Vec2 screenSize_{kDesignWidth, kDesignHeight};
     std::shared_ptr<ISoundSink> sound_;
