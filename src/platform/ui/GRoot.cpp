@@ -1,6 +1,7 @@
 #include "platform/ui/GRoot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/GList.h"
 
@@ -10,8 +11,14 @@ namespace {
 // Plain pointers, never destroyed themselves, so that the root can be asked about at any moment
 // of the program's exit. While a root is torn down it is no longer the instance, but what it tears
 // down may still reach it (and finds it whole).
-GRoot* g_root = nullptr;
-GRoot* g_dying = nullptr;
+struct RootSlot {
+    GRoot* root = nullptr;
+    GRoot* dying = nullptr;
+};
+RootSlot& Slot() {
+    static RootSlot slot;
+    return slot;
+}
 
 // A root still alive when the program exits is torn down like any other, before the statics that
 // were made before it.
@@ -95,27 +102,27 @@ bool IsSelfOrAncestor(const GObject* ancestor, const GObject* object) {
 }  // namespace
 
 GRoot& GRoot::inst() {
-    if (g_root == nullptr) {
-        if (g_dying != nullptr)
-            return *g_dying;
-        g_root = new GRoot();
+    RootSlot& slot = Slot();
+    if (slot.root == nullptr) {
+        if (slot.dying != nullptr)
+            return *slot.dying;
+        slot.root = new GRoot();
         static TearDownAtExit atExit;
     }
-    return *g_root;
+    return *slot.root;
 }
 
 bool GRoot::HasInstance() {
-    return g_root != nullptr;
+    return Slot().root != nullptr;
 }
 
 void GRoot::ResetInstance() {
-    GRoot* old = g_root;
-    if (old == nullptr || g_dying != nullptr)
+    RootSlot& slot = Slot();
+    if (slot.root == nullptr || slot.dying != nullptr)
         return;
-    g_root = nullptr;
-    g_dying = old;
-    delete old;
-    g_dying = nullptr;
+    slot.dying = std::exchange(slot.root, nullptr);
+    delete slot.dying;
+    slot.dying = nullptr;
 }
 
 GRoot::GRoot()
