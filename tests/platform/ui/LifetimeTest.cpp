@@ -38,6 +38,8 @@ std::unique_ptr<GGraph> Box(const char* name, float x, float y) {
 // exit) with 0 when every check held, and its error output must match message.
 template <class F>
 void ExpectReturnsCleanly(F body, const char* message) {
+    // The child starts afresh rather than from a fork of a process that may run other threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             alarm(5);
