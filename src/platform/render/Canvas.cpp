@@ -452,7 +452,7 @@ bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float natur
 }
 
 bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
-                       float alpha) {
+                       float alpha, Rgba tint) {
     const Affine m = view_ * xform;
     const float scale = std::min(m.ScaleX(), m.ScaleY());
     if (scale <= 0 || width <= 0 || height <= 0) {
@@ -478,11 +478,12 @@ bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const
         placed = xform * Affine::Translate((width - w) * 0.5f + (std::round(p.x) - p.x) / m.a,
                                            (height - h) * 0.5f + (std::round(p.y) - p.y) / m.d);
     }
-    if (cell->image && DrawDirect(*cell->image, w, h, placed, alpha)) {
+    // Direct blending copies the picture as it is; a tinted one goes through the texture.
+    if (tint == Rgba{} && cell->image && DrawDirect(*cell->image, w, h, placed, alpha)) {
         return true;
     }
     const int src[4] = {cell->x, cell->y, cell->w, cell->h};
-    DrawTexture(cell->texture, src, w, h, placed, alpha);
+    DrawTexture(cell->texture, src, w, h, placed, alpha, tint);
     return true;
 }
 

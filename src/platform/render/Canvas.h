@@ -72,7 +72,7 @@ class Canvas {
                         float alpha, Rgba tint = Rgba{});
     // An emoji picture (one emoji, possibly a sequence) scaled to the box.
     bool DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
-                   float alpha);
+                   float alpha, Rgba tint = Rgba{});
     // A rectangle of solid colour.
     void FillRect(float width, float height, Rgba color, const Affine& xform, float alpha);
     // A line of the given width between two points of the xform's space.

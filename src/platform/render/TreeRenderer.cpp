@@ -94,6 +94,22 @@ struct Collector {
     }
 };
 
+// The disabled look of everything a grayed object draws: colours turn to their grey and dim;
+// pictures, drawn through a colour tint, dim by the same amount.
+constexpr int kDisabledDim = 150;  // of 255
+
+Rgba DisabledColor(Rgba c) {
+    const int grey = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+    const auto v = static_cast<std::uint8_t>(grey * kDisabledDim / 255);
+    return Rgba{v, v, v, c.a};
+}
+
+Rgba DisabledTint(Rgba t) {
+    return Rgba{static_cast<std::uint8_t>(t.r * kDisabledDim / 255),
+                static_cast<std::uint8_t>(t.g * kDisabledDim / 255),
+                static_cast<std::uint8_t>(t.b * kDisabledDim / 255), t.a};
+}
+
 TextAlign ToAlign(ui::AlignType a) {
     return a == ui::AlignType::Center  ? TextAlign::Center
            : a == ui::AlignType::Right ? TextAlign::Right
@@ -113,7 +129,7 @@ void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& re
         local = local * Affine::Translate(0, rect.height) * Affine::Scale(1, -1);
     }
     if (!item->emoji.empty()) {
-        canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha);
+        canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha, tint);
     } else if (!item->file.empty() && item->scale9) {
         const float insets[4] = {item->scale9->x, item->scale9->y, item->scale9->width,
                                  item->scale9->height};
@@ -124,11 +140,12 @@ void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& re
     }
 }
 
-void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float alpha) {
+void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float alpha, bool grayed) {
     const ui::TextFormat& f = t.format();
+    auto look = [grayed](Rgba c) { return grayed ? DisabledColor(c) : c; };
     std::vector<TextSpan> spans;
     for (const auto& run : t.runs()) {
-        spans.push_back({run.text, run.color});
+        spans.push_back({run.text, look(run.color)});
     }
     if (spans.empty()) {
         return;
@@ -158,30 +175,31 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
     };
     if (f.outline > 0) {
         style.outline = std::max(1, static_cast<int>(std::lround(f.outline)));
-        style.outlineColor = f.outlineColor;
+        style.outlineColor = look(f.outlineColor);
     }
     if (f.shadowOffset.x != 0 || f.shadowOffset.y != 0) {
         // The shadow has the outlined shape, all in the shadow's colour.
         TextStyle shadow = style;
-        shadow.outlineColor = f.shadowColor;
-        canvas.DrawTextSpans(recolored(f.shadowColor), shadow, t.width(), t.height(), valign,
+        shadow.outlineColor = look(f.shadowColor);
+        canvas.DrawTextSpans(recolored(look(f.shadowColor)), shadow, t.width(), t.height(), valign,
                              m * Affine::Translate(f.shadowOffset.x, f.shadowOffset.y), alpha);
     }
     canvas.DrawTextSpans(spans, style, t.width(), t.height(), valign, m, alpha);
 }
 
-void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha) {
+void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha, bool grayed) {
     if (g.shape() == ui::ShapeType::Empty || g.width() <= 0 || g.height() <= 0) {
         return;
     }
+    auto look = [grayed](Rgba c) { return grayed ? DisabledColor(c) : c; };
     ShapeSpec desc;
-    desc.fill = g.fillColor();
+    desc.fill = look(g.fillColor());
     desc.ellipse = g.shape() == ui::ShapeType::Ellipse;
     desc.radius = g.shape() == ui::ShapeType::RoundRect ? g.cornerRadius() : 0;
     desc.borderWidth = g.lineSize();
-    desc.border = g.lineColor();
+    desc.border = look(g.lineColor());
     if (const auto& grad = g.gradient()) {
-        desc.fill2 = grad->to;
+        desc.fill2 = look(grad->to);
         desc.gradient = grad->direction == ui::GradientDirection::Vertical
                             ? GradientDir::Vertical
                             : GradientDir::Horizontal;
@@ -189,7 +207,7 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
     if (g.hasShadow()) {
         // The shadow is baked under the shape in one picture, so a fading shape does not show
         // its shadow through itself. A hard shadow still gets half a pixel of softening.
-        desc.shadow = g.shadowColor();
+        desc.shadow = look(g.shadowColor());
         desc.shadowBlur = std::max(g.shadowBlur(), 0.5f);
         desc.shadowOffsetX = g.shadowOffset().x;
         desc.shadowOffsetY = g.shadowOffset().y;
@@ -223,32 +241,27 @@ void DrawStep(Canvas& canvas, const Step& s) {
     }
     const ui::GObject& o = *s.object;
     const Affine m = o.LocalToGlobalTransform();
-    // Grayed objects are drawn dimmed, as disabled controls are.
-    const Rgba gray{150, 150, 150, 255};
+    // Grayed objects (and everything inside them) have the disabled look.
+    auto tint = [&s](Rgba t) { return s.grayed ? DisabledTint(t) : t; };
     switch (o.type()) {
         case ui::ObjectType::Graph:
-            DrawGraph(canvas, static_cast<const ui::GGraph&>(o), m, s.alpha);
+            DrawGraph(canvas, static_cast<const ui::GGraph&>(o), m, s.alpha, s.grayed);
             break;
         case ui::ObjectType::Image: {
             const auto& img = static_cast<const ui::GImage&>(o);
-            Rgba tint = img.color();
-            if (s.grayed) {
-                tint = Rgba{static_cast<std::uint8_t>(tint.r * gray.r / 255),
-                            static_cast<std::uint8_t>(tint.g * gray.g / 255),
-                            static_cast<std::uint8_t>(tint.b * gray.b / 255), tint.a};
-            }
-            DrawItem(canvas, img.item(), {0, 0, o.width(), o.height()}, m, s.alpha, tint,
-                     img.flip());
+            DrawItem(canvas, img.item(), {0, 0, o.width(), o.height()}, m, s.alpha,
+                     tint(img.color()), img.flip());
             break;
         }
         case ui::ObjectType::Loader: {
             const auto& l = static_cast<const ui::GLoader&>(o);
-            DrawItem(canvas, l.item(), l.contentRect(), m, s.alpha, l.color(), ui::FlipType::None);
+            DrawItem(canvas, l.item(), l.contentRect(), m, s.alpha, tint(l.color()),
+                     ui::FlipType::None);
             break;
         }
         case ui::ObjectType::Text:
         case ui::ObjectType::RichText:
-            DrawText(canvas, static_cast<const ui::GTextField&>(o), m, s.alpha);
+            DrawText(canvas, static_cast<const ui::GTextField&>(o), m, s.alpha, s.grayed);
             break;
         default:
             break;

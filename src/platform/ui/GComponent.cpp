@@ -11,6 +11,7 @@
 #include "platform/ui/GList.h"
 #include "platform/ui/GLoader.h"
 #include "platform/ui/GProgressBar.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/Transition.h"
 
@@ -43,8 +44,23 @@ std::string GComponent::Describe() const {
     return d + PathName() + "\"";
 }
 
+namespace {
+// The objects of a subtree on a render layer other than 0.
+int LayeredIn(GObject& object) {
+    const GComponent* com = object.asCom();
+    return (object.renderLayer() != 0 ? 1 : 0) + (com ? com->layeredDescendants() : 0);
+}
+}  // namespace
+
+void GComponent::CountLayered(int delta) {
+    for (GComponent* c = this; c != nullptr; c = c->parent_)
+        c->layered_ += delta;
+}
+
 void GComponent::AttachChild(GObject* child) {
     child->parent_ = this;
+    if (const int n = LayeredIn(*child))
+        CountLayered(n);
 }
 
 void GComponent::HandleSizeChanged() {
@@ -90,6 +106,8 @@ void GComponent::DetachChild(GObject* child) {
     }
     child->group_ = nullptr;
     child->parent_ = nullptr;
+    if (const int n = LayeredIn(*child))
+        CountLayered(-n);
 }
 
 GObject* GComponent::AddChild(std::unique_ptr<GObject> child) {
@@ -130,8 +148,14 @@ std::unique_ptr<GObject> GComponent::RemoveChildAt(int index) {
 }
 
 void GComponent::RemoveChildren() {
-    while (!children_.empty())
-        children_.back()->Dispose();
+    while (!children_.empty()) {
+        GObject* child = children_.back().get();
+        child->Dispose();
+        // A child disposed earlier (its window closed by an earlier handler of the same tap)
+        // is only marked and still here: it leaves now and is destroyed with the frame's others.
+        if (!children_.empty() && children_.back().get() == child)
+            GRoot::inst().DeferDelete(RemoveChildAt(numChildren() - 1));
+    }
 }
 
 void GComponent::SetChildIndex(GObject* child, int index) {

@@ -43,6 +43,8 @@ class GComponent : public GObject {
     int numChildren() const { return static_cast<int>(children_.size()); }
     const std::vector<std::unique_ptr<GObject>>& children() const { return children_; }
     bool IsAncestorOf(const GObject* object) const;
+    // How many objects below this one are on a render layer other than 0.
+    int layeredDescendants() const { return layered_; }
 
     GObject* GetChild(std::string_view name) const;
     GObject* FindChild(std::string_view name) const;
@@ -121,7 +123,10 @@ class GComponent : public GObject {
     void HandleSizeChanged() override;
 
   private:
+    friend class GObject;
     void AttachChild(GObject* child);
+    // Adds to the layered count of this component and its ancestors.
+    void CountLayered(int delta);
     void DetachChild(GObject* child);
 
     std::vector<std::unique_ptr<GObject>> children_;
@@ -132,6 +137,7 @@ class GComponent : public GObject {
     bool opaque_ = true;
     bool clipping_ = false;
     bool batching_ = false;
+    int layered_ = 0;
     Vec2 lastSize_;
 };
 

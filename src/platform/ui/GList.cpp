@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 
 namespace ui {
@@ -250,15 +251,15 @@ bool GList::scrollable() const {
 
 void GList::ClampScroll() {
     const Vec2 c = contentSize();
-    const float maxX = std::max(0.0f, c.x - width());
-    const float maxY = std::max(0.0f, c.y - height());
-    scroll_.x = verticalScroll() ? 0 : std::clamp(scroll_.x, 0.0f, maxX);
-    scroll_.y = verticalScroll() ? std::clamp(scroll_.y, 0.0f, maxY) : 0;
+    const bool vertical = verticalScroll();
+    const float view = vertical ? height() : width();
+    pane_.SetRange((vertical ? c.y : c.x) - view, view);
+    scroll_ = vertical ? Vec2(0, pane_.position()) : Vec2(pane_.position(), 0);
 }
 
 void GList::scrollPos(Vec2 value) {
-    scroll_ = value;
     ClampScroll();
+    pane_.SetPosition(verticalScroll() ? value.y : value.x);
     Relayout(false);
 }
 
@@ -285,7 +286,37 @@ void GList::ScrollToView(int index) {
 
 void GList::ScrollByGlobal(Vec2 previous, Vec2 current) {
     const Vec2 delta = GlobalToLocal(current) - GlobalToLocal(previous);
-    scrollPos(scroll_ - delta);
+    ClampScroll();
+    pane_.DragBy(verticalScroll() ? -delta.y : -delta.x);
+    Relayout(false);
+    StartMotion();
+}
+
+bool GList::HoldScroll() {
+    ClampScroll();
+    const bool fast = pane_.Hold();
+    StartMotion();
+    return fast;
+}
+
+void GList::ReleaseScroll(bool fling) {
+    pane_.Release(fling);
+    StartMotion();
+}
+
+void GList::StartMotion() {
+    if (!pane_.active())
+        return;
+    if (GRoot* r = root())
+        r->AddScroller(this);
+}
+
+bool GList::UpdateScroll(float dt) {
+    const float before = pane_.position();
+    const bool active = pane_.Update(dt);
+    if (pane_.position() != before)
+        Relayout(false);
+    return active;
 }
 
 void GList::HandleSizeChanged() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/GComponent.h"
+#include "platform/ui/ScrollPane.h"
 
 namespace ui {
 
@@ -47,11 +48,24 @@ class GList : public GComponent {
     // Renders every item in view again.
     void RefreshVirtualList();
 
+    // Past an end while the list is dragged or springs back.
     Vec2 scrollPos() const { return scroll_; }
+    // Puts the list at a place within its content and stops its motion.
     void scrollPos(Vec2 value);
     void ScrollToView(int index);
-    // A touch moved from previous to current (global): the content follows it.
+    // A touch moved from previous to current (global): the content follows it, with resistance
+    // past either end.
     void ScrollByGlobal(Vec2 previous, Vec2 current);
+    // A finger came down on the list: its motion stops. True when it was moving fast, so that the
+    // touch only stops it.
+    bool HoldScroll();
+    // The finger left: with fling the list glides on at the finger's speed and slows down; past
+    // an end it springs back. The motion runs in the root's frames.
+    void ReleaseScroll(bool fling);
+    // Gliding or springing back.
+    bool isScrollMoving() const { return pane_.moving() && !pane_.dragging(); }
+    // One frame of the list's own motion (the root calls it); false once it rests.
+    bool UpdateScroll(float dt);
     bool scrollable() const;
     Vec2 contentSize() const;
     bool verticalScroll() const {
@@ -87,7 +101,9 @@ class GList : public GComponent {
     Vec2 LayoutPosition(int index) const;
     std::vector<Vec2> SequentialPlaces() const;
     void Relayout(bool forceRender);
+    // Gives the scroll pane the current range and takes its place (clamped unless it moves).
     void ClampScroll();
+    void StartMotion();
 
     std::string defaultItem_;
     ItemRenderer renderer_;
@@ -100,6 +116,7 @@ class GList : public GComponent {
     int numItems_ = 0;
     int created_ = 0;
     Vec2 scroll_;
+    ScrollPane pane_;
     mutable Vec2 itemSize_;
     // Virtual lists: the item index shown by each child, in child order.
     std::vector<std::pair<GObject*, int>> assigned_;

@@ -144,8 +144,14 @@ void GObject::enabled(bool value) {
     touchable(value);
 }
 
-void GObject::SetRenderLayerDeep(int layer) {
+void GObject::renderLayer(int layer) {
+    if ((layer != 0) != (renderLayer_ != 0) && parent_ != nullptr)
+        parent_->CountLayered(layer != 0 ? 1 : -1);
     renderLayer_ = layer;
+}
+
+void GObject::SetRenderLayerDeep(int layer) {
+    renderLayer(layer);
     if (GComponent* com = asCom()) {
         for (const auto& c : com->children())
             c->SetRenderLayerDeep(layer);

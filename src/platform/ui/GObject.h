@@ -130,7 +130,7 @@ class GObject {
 
     // The drawing layer of this object alone; SetRenderLayerDeep sets a whole subtree.
     int renderLayer() const { return renderLayer_; }
-    void renderLayer(int layer) { renderLayer_ = layer; }
+    void renderLayer(int layer);
     // Sets the layer of this object and all its descendants.
     void SetRenderLayerDeep(int layer);
 

@@ -1,15 +1,95 @@
 #include "platform/ui/GRoot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/GList.h"
 
 namespace ui {
 
 namespace {
-std::unique_ptr<GRoot>& Slot() {
-    static std::unique_ptr<GRoot> root;
-    return root;
+// Plain pointers, never destroyed themselves, so that the root can be asked about at any moment
+// of the program's exit. While a root is torn down it is no longer the instance, but what it tears
+// down may still reach it (and finds it whole).
+struct RootSlot {
+    GRoot* root = nullptr;
+    GRoot* dying = nullptr;
+};
+RootSlot& Slot() {
+    static RootSlot slot;
+    return slot;
+}
+
+// A root still alive when the program exits is torn down like any other, before the statics that
+// were made before it.
+struct TearDownAtExit {
+    TearDownAtExit() = default;
+    TearDownAtExit(const TearDownAtExit&) = delete;
+    TearDownAtExit& operator=(const TearDownAtExit&) = delete;
+    ~TearDownAtExit() { GRoot::ResetInstance(); }
+};
+
+// A search of the tree for the object under a point, from the top down: either the first hit in
+// tree order, or the hit of the highest render layer (the first of that layer found).
+struct HitSearch {
+    bool byLayer = false;
+    GObject* found = nullptr;
+    // Whether the search is over.
+    bool Offer(GObject* object) {
+        if (!byLayer) {
+            found = object;
+            return true;
+        }
+        if (found == nullptr || object->renderLayer() > found->renderLayer())
+            found = object;
+        return false;
+    }
+};
+
+bool Hittable(const GObject& o) {
+    return o.touchable() && o.internalVisible() && o.type() != ObjectType::Group;
+}
+
+// Children later in the list are drawn above earlier ones and above their parent, so they are
+// asked first.
+bool HitChildren(const GComponent& com, Vec2 local, HitSearch& search) {
+    const auto& kids = com.children();
+    for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
+        GObject* c = kids[static_cast<size_t>(i)].get();
+        if (!Hittable(*c))
+            continue;
+        const auto inverse = c->LocalTransform().Inverse();
+        if (!inverse)
+            continue;
+        const Vec2 p = inverse->Apply(local);
+        if (GComponent* cc = c->asCom()) {
+            if (cc->clipping() && !cc->HitTestLocal(p))
+                continue;
+            if (HitChildren(*cc, p, search))
+                return true;
+            if (cc->opaque() && cc->HitTestLocal(p) && search.Offer(cc))
+                return true;
+        } else if (c->HitTestLocal(p) && search.Offer(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a touchable object of a layer above the given one may lie in the tree. Subtrees with
+// every object on layer 0 are skipped when the layer is not below 0.
+bool HasLayerAbove(const GComponent& com, int layer) {
+    if (layer >= 0 && com.layeredDescendants() == 0)
+        return false;
+    for (const auto& c : com.children()) {
+        if (!c->touchable())
+            continue;
+        if (c->renderLayer() > layer)
+            return true;
+        if (const GComponent* cc = c->asCom(); cc != nullptr && HasLayerAbove(*cc, layer))
+            return true;
+    }
+    return false;
 }
 
 bool IsSelfOrAncestor(const GObject* ancestor, const GObject* object) {
@@ -22,20 +102,27 @@ bool IsSelfOrAncestor(const GObject* ancestor, const GObject* object) {
 }  // namespace
 
 GRoot& GRoot::inst() {
-    auto& slot = Slot();
-    if (!slot)
-        slot = std::make_unique<GRoot>();
-    return *slot;
+    RootSlot& slot = Slot();
+    if (slot.root == nullptr) {
+        if (slot.dying != nullptr)
+            return *slot.dying;
+        slot.root = new GRoot();
+        static TearDownAtExit atExit;
+    }
+    return *slot.root;
 }
 
 bool GRoot::HasInstance() {
-    return Slot() != nullptr;
+    return Slot().root != nullptr;
 }
 
 void GRoot::ResetInstance() {
-    // Move out first so that nothing torn down with the old root reaches it through inst().
-    std::unique_ptr<GRoot> old = std::move(Slot());
-    old.reset();
+    RootSlot& slot = Slot();
+    if (slot.root == nullptr || slot.dying != nullptr)
+        return;
+    slot.dying = std::exchange(slot.root, nullptr);
+    delete slot.dying;
+    slot.dying = nullptr;
 }
 
 GRoot::GRoot()
@@ -47,8 +134,16 @@ GRoot::GRoot()
 }
 
 GRoot::~GRoot() {
+    // The stage goes first, while the tweens, timers and disposed list it may still reach are
+    // whole; only then the tweens that are left.
+    touches_.clear();
+    while (numChildren() > 0 || !disposed_.empty()) {
+        while (numChildren() > 0)
+            RemoveChildAt(numChildren() - 1);
+        FlushDisposed();
+    }
     tweens_.Clear();
-    disposed_.clear();
+    FlushDisposed();
 }
 
 void GRoot::SetContentScale(float designWidth, float designHeight, float screenWidth,
@@ -63,7 +158,23 @@ void GRoot::SetContentScale(float designWidth, float designHeight, float screenW
 
 void GRoot::Update(float dt) {
     tweens_.Update(dt);
+    if (!scrollers_.empty()) {
+        auto moving = std::move(scrollers_);
+        scrollers_.clear();
+        for (auto& [list, token] : moving) {
+            if (!token.expired() && list->UpdateScroll(dt))
+                AddScroller(list);
+        }
+    }
     FlushDisposed();
+}
+
+void GRoot::AddScroller(GList* list) {
+    for (const auto& s : scrollers_) {
+        if (s.first == list && !s.second.expired())
+            return;
+    }
+    scrollers_.emplace_back(list, list->token());
 }
 
 void GRoot::DeferDelete(std::unique_ptr<GObject> object) {
@@ -94,31 +205,17 @@ GObject* GRoot::HitTest(Vec2 globalPosition) {
     const auto inverse = LocalTransform().Inverse();
     if (!inverse)
         return nullptr;
-    return HitChildren(this, inverse->Apply(globalPosition));
-}
-
-GObject* GRoot::HitChildren(GComponent* com, Vec2 local) {
-    const auto& kids = com->children();
-    for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
-        GObject* c = kids[i].get();
-        if (!c->touchable() || !c->internalVisible() || c->type() == ObjectType::Group)
-            continue;
-        const auto inverse = c->LocalTransform().Inverse();
-        if (!inverse)
-            continue;
-        const Vec2 p = inverse->Apply(local);
-        if (GComponent* cc = c->asCom()) {
-            if (cc->clipping() && !cc->HitTestLocal(p))
-                continue;
-            if (GObject* hit = HitChildren(cc, p))
-                return hit;
-            if (cc->opaque() && cc->HitTestLocal(p))
-                return cc;
-        } else if (c->HitTestLocal(p)) {
-            return c;
-        }
-    }
-    return nullptr;
+    const Vec2 local = inverse->Apply(globalPosition);
+    HitSearch first;
+    HitChildren(*this, local, first);
+    // Few objects sit on another layer (a toast, a flying coin), so the search by layers runs
+    // only when one could be above the first hit.
+    if (first.found == nullptr || !HasLayerAbove(*this, first.found->renderLayer()))
+        return first.found;
+    HitSearch layered;
+    layered.byLayer = true;
+    HitChildren(*this, local, layered);
+    return layered.found;
 }
 
 void GRoot::Bubble(EventType type, GObject* initiator, const InputEvent& input) {
@@ -155,8 +252,14 @@ void GRoot::Bubble(EventType type, GObject* initiator, const InputEvent& input) 
 }
 
 void GRoot::TouchBegin(int touchId, Vec2 position) {
-    if (FindTouch(touchId) != nullptr)
-        TouchEnd(touchId, position);
+    // A second down of the same finger means its up was lost: that touch ends without a click.
+    if (Touch* stale = FindTouch(touchId)) {
+        const Touch old = *stale;
+        touches_.erase(touches_.begin() + (stale - touches_.data()));
+        CancelTouch(old);
+    }
+    if (singleTouch_ && !touches_.empty())
+        return;
     lastTouch_ = position;
     Touch touch;
     touch.id = touchId;
@@ -173,6 +276,9 @@ void GRoot::TouchBegin(int touchId, Vec2 position) {
             }
         }
     }
+    // A touch that catches a gliding list only stops it: it is no tap.
+    if (touch.scroller != nullptr && touch.scroller->HoldScroll())
+        touch.dragging = true;
     touches_.push_back(touch);
     if (hit != nullptr)
         Bubble(EventType::TouchBegin, hit, {position, touchId});
@@ -208,12 +314,11 @@ void GRoot::TouchEnd(int touchId, Vec2 position) {
     const Touch touch = *found;
     touches_.erase(touches_.begin() + (found - touches_.data()));
     lastTouch_ = position;
+    if (touch.scroller != nullptr && !touch.scrollerToken.expired())
+        touch.scroller->ReleaseScroll(touch.dragging && touchable());
     const bool targetAlive = touch.target != nullptr && !touch.targetToken.expired();
     if (!touchable()) {
-        if (targetAlive) {
-            for (GObject* o = touch.target; o != nullptr; o = o->parent())
-                o->HandleTouchCancel();
-        }
+        CancelTouch(touch);
         return;
     }
     if (targetAlive)
@@ -233,15 +338,20 @@ void GRoot::TouchEnd(int touchId, Vec2 position) {
         Bubble(EventType::Click, initiator, {position, touchId});
 }
 
+void GRoot::CancelTouch(const Touch& touch) {
+    if (touch.scroller != nullptr && !touch.scrollerToken.expired())
+        touch.scroller->ReleaseScroll(false);
+    if (touch.target == nullptr || touch.targetToken.expired())
+        return;
+    for (GObject* o = touch.target; o != nullptr; o = o->parent())
+        o->HandleTouchCancel();
+}
+
 void GRoot::CancelTouches() {
     auto touches = std::move(touches_);
     touches_.clear();
-    for (auto& t : touches) {
-        if (t.target == nullptr || t.targetToken.expired())
-            continue;
-        for (GObject* o = t.target; o != nullptr; o = o->parent())
-            o->HandleTouchCancel();
-    }
+    for (auto& t : touches)
+        CancelTouch(t);
 }
 
 void GRoot::SetSoundSink(std::shared_ptr<ISoundSink> sink) {

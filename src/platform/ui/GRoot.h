@@ -25,10 +25,12 @@ class GRoot : public GComponent {
     static constexpr float kDesignWidth = 640;
     static constexpr float kDesignHeight = 1136;
 
-    // The one root, created on first use.
+    // The one root, created on first use; a root still alive at exit is torn down then.
     static GRoot& inst();
+    // False from the moment the root's teardown begins: what is destroyed with it can tell.
     static bool HasInstance();
-    // Destroys the root with everything on it and every tween; for tests and shutdown.
+    // Destroys the root with everything on it and every tween; for tests and shutdown. While it
+    // runs, inst() still answers with the root being torn down, whole until its stage is gone.
     static void ResetInstance();
 
     GRoot();
@@ -52,6 +54,10 @@ class GRoot : public GComponent {
     TweenManager& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
 
+    // A list scrolling by itself (held, gliding or springing back) moves in each frame until it
+    // rests.
+    void AddScroller(GList* list);
+
     void DeferDelete(std::unique_ptr<GObject> object);
     void FlushDisposed();
 
@@ -61,10 +67,15 @@ class GRoot : public GComponent {
     void TouchEnd(int touchId, Vec2 position);
     // Forgets every touch without clicks (focus loss).
     void CancelTouches();
+    // One finger at a time, as the game plays: while a touch is down, another finger is ignored
+    // from its down to its up. Off, every finger is followed on its own.
+    bool singleTouch() const { return singleTouch_; }
+    void singleTouch(bool value) { singleTouch_ = value; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     Vec2 touchPosition() const { return lastTouch_; }
     // The topmost visible, touchable object at a global point; nothing when the root is not
-    // touchable or nothing is hit.
+    // touchable or nothing is hit. Topmost is as drawn: a higher render layer is above every lower
+    // one, and within a layer the later object in the tree is above.
     GObject* HitTest(Vec2 globalPosition);
     // Scrolling starts when a touch moves this far (design units); it then takes no click.
     static constexpr float kDragThreshold = 10;
@@ -98,15 +109,17 @@ class GRoot : public GComponent {
         bool dragging = false;
     };
     Touch* FindTouch(int id);
-    GObject* HitChildren(GComponent* com, Vec2 local);
+    void CancelTouch(const Touch& touch);
 
     TweenManager tweens_;
     Timers timers_{tweens_};
     std::vector<std::unique_ptr<GObject>> disposed_;
     std::vector<Touch> touches_;
+    std::vector<std::pair<GList*, std::weak_ptr<void>>> scrollers_;
     Vec2 lastTouch_;
     Vec2 screenSize_{kDesignWidth, kDesignHeight};
     std::shared_ptr<ISoundSink> sound_;
+    bool singleTouch_ = true;
     bool soundEnabled_ = true;
     float soundVolume_ = 1;
     std::shared_ptr<ITextMetrics> textMetrics_;

@@ -233,5 +233,77 @@ TEST_F(UiTest, InterfaceSoundCanBeSwitchedOff) {
     EXPECT_EQ(sink->stops, 1);
 }
 
+TEST_F(UiTest, SecondFingerIsIgnoredWhileOneIsDownUnlessMultiTouch) {
+    auto* a = root().Add(Box("a", 0, 0, 100, 100));
+    auto* b = root().Add(Box("b", 200, 0, 100, 100));
+    std::vector<std::string> clicks;
+    a->onClick().Add([&](EventContext&) { clicks.push_back("a"); });
+    b->onClick().Add([&](EventContext&) { clicks.push_back("b"); });
+    auto twoFingers = [&] {
+        clicks.clear();
+        root().TouchBegin(0, {50, 50});
+        root().TouchBegin(1, {250, 50});
+        root().TouchEnd(1, {250, 50});
+        root().TouchBegin(2, {250, 50});
+        root().TouchEnd(0, {50, 50});
+        root().TouchEnd(2, {250, 50});  // down while the first was held: still ignored
+    };
+    EXPECT_TRUE(root().singleTouch());
+    twoFingers();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(root().touchCount(), 0);
+    root().singleTouch(false);
+    twoFingers();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"b", "a", "b"}));
+}
+
+TEST_F(UiTest, RepeatedDownOfOneFingerEndsTheLostTouchWithoutAClick) {
+    auto* button = root().Add(std::make_unique<GButton>());
+    button->SetSize(100, 100);
+    int clicks = 0;
+    int ends = 0;
+    button->onClick().Add([&](EventContext&) { ++clicks; });
+    button->onTouchEnd().Add([&](EventContext&) { ++ends; });
+    root().TouchBegin(3, {50, 50});
+    root().TouchBegin(3, {50, 50});  // the up between them was lost
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(root().touchCount(), 1);
+    root().TouchEnd(3, {50, 50});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(UiTest, HigherRenderLayersTakeTapsAsTheyAreDrawnAbove) {
+    auto made = Panel("toast", 100, 100, 200, 60);
+    made->Add(Box("face", 0, 0, 200, 60));
+    made->SetRenderLayerDeep(8);  // set before it is shown, as a package sets it
+    auto* toast = root().Add(std::move(made));
+    auto* window = root().Add(Panel("window", 0, 0, 640, 1136));  // opened after the toast
+    auto* button = window->Add(Box("button", 100, 100, 200, 60));
+    EXPECT_EQ(root().HitTest({150, 120}), toast->GetChild("face"));
+    EXPECT_EQ(root().HitTest({150, 300}), window);
+    // Within one layer the tree's order holds.
+    auto* later = root().Add(Box("later", 100, 100, 50, 50));
+    later->renderLayer(8);
+    EXPECT_EQ(root().HitTest({120, 120}), later);
+    EXPECT_EQ(root().HitTest({250, 120}), toast->GetChild("face"));
+    // A toast that takes no touches lets them through to what lies under it.
+    toast->touchable(false);
+    later->visible(false);
+    EXPECT_EQ(root().HitTest({150, 120}), button);
+    // A child lifted to a higher layer keeps its parent's clipping.
+    window->clipping(true);
+    window->SetSize(640, 500);
+    auto* coin = window->Add(Box("coin", 0, 520, 50, 50));
+    coin->renderLayer(8);
+    EXPECT_EQ(root().HitTest({20, 540}), nullptr);
+    window->SetSize(640, 1136);
+    EXPECT_EQ(root().HitTest({20, 540}), coin);
+    EXPECT_EQ(root().layeredDescendants(), 4);
+    root().RemoveChild(toast);
+    EXPECT_EQ(root().layeredDescendants(), 2);
+}
+
 }  // namespace
 }  // namespace ui
