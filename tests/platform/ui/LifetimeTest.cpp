@@ -99,8 +99,7 @@ TEST_F(UiTest, ExitingWithASceneOnStageTearsTheRootDownSoundly) {
             pulse->AddTrack(track);
             pulse->Play(-1, 0);
             window->TweenMoveX(100, 5);
-            root().timers().Add(
-                0.5f, 0, [] {}, window);
+            root().timers().Add(*window, 0.5f, kRepeatForever, [] {});
             root().Update(0.1f);
             window->onDestroyed = [window] {
                 std::fprintf(stderr, "window destroyed: %s\n",
