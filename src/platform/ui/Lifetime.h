@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace ui {
@@ -22,7 +23,8 @@ class Lifetime {
     // Wraps a callback so that it does nothing once this life has ended.
     template <class F>
     auto Guard(F callback) const {
-        return [life = token(), callback = std::move(callback)](auto&&... args) mutable {
+        return [ life = token(), callback = std::move(callback) ](
+            auto&&... args) mutable requires std::is_invocable_v<F&, decltype(args)...> {
             if (!life.expired())
                 callback(std::forward<decltype(args)>(args)...);
         };
