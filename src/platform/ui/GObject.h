@@ -202,12 +202,13 @@ class GObject {
     bool isDisposed() const { return disposed_; }
     std::weak_ptr<void> token() const { return token_; }
 
-    // Runs callback once when this object goes: when it is disposed (also with an ancestor), or
-    // when it is destroyed without having been disposed (the root reset, say). It runs once the
-    // object is out of the tree; it must treat the object as gone. A callback tied to an owner
-    // (another object's token, a Lifetime) is dropped unsent when the owner has gone first. The
-    // unbound form is for the rare watcher that lives longer than anything it watches. An object
-    // already disposed takes no callback (0).
+    // Runs callback once when this object goes: when it is disposed (also with an ancestor; it
+    // runs once the object is out of the tree), or when it is destroyed without having been
+    // disposed (the root reset, say). Either way it must treat the object as gone and leave the
+    // tree being torn down alone. A callback tied to an owner (another object's token, a
+    // Lifetime) is dropped unsent when the owner has gone first. The unbound form is for the rare
+    // watcher that lives longer than anything it watches. An object already disposed takes no
+    // callback (0).
     int OnDisposed(const std::weak_ptr<void>& owner, std::function<void()> callback);
     int OnDisposed(std::function<void()> callback);
     bool RemoveOnDisposed(int handle);
