@@ -2,7 +2,6 @@
 
 #include <any>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
