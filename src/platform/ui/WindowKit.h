@@ -102,6 +102,13 @@ int OnClick(GObject* target, F handler) {
     return target == nullptr ? 0 : target->onClick().Add(ClickHandler(std::move(handler)));
 }
 
+// Replaces every click handler of target by handler: for an item object that a list renders again
+// for another index, so that one click runs one handler, the current one.
+template <class F>
+int ReplaceClick(GObject* target, F handler) {
+    return target == nullptr ? 0 : target->onClick().Set(ClickHandler(std::move(handler)));
+}
+
 // The required child at path with a click handler added: Bind(wnd, "close_btn", [this] { Close();
 // }).
 template <class T = GObject, class F>

@@ -217,8 +217,17 @@ TEST_F(KitTest, BindTakesAHandlerWithOrWithoutTheEvent) {
     EXPECT_EQ(plain, 1);
     EXPECT_EQ(sender, btn);
 
+    // An object rendered again for another index runs only the latest handler.
+    std::vector<int> claimed;
+    for (int index : {3, 7})
+        ReplaceClick(btn, [&claimed, index] { claimed.push_back(index); });
+    Tap(btn->LocalToGlobal({5, 5}));
+    EXPECT_EQ(claimed, std::vector<int>{7});
+    EXPECT_EQ(plain, 1);
+
     LogCapture log;
     EXPECT_EQ(Bind(wnd_, "nope", [&] { ++plain; }), nullptr);
+    EXPECT_EQ(OnClick(nullptr, [] {}), 0);
     EXPECT_EQ(log.Count(LogType::Error), 1);
 }
 
