@@ -5,15 +5,9 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Effects.h"
-#include "platform/ui/Controller.h"
-#include "platform/ui/GButton.h"
-#include "platform/ui/GComponent.h"
-#include "platform/ui/GGraph.h"
-#include "platform/ui/GList.h"
 #include "platform/ui/GRoot.h"
-#include "platform/ui/GTextField.h"
-#include "platform/ui/Transition.h"
 #include "platform/ui/UIPackage.h"
+#include "platform/ui/WindowKit.h"
 
 const char* const ShowcaseScene::kLanguages[10][2] = {
     {"English", "Link the pairs!"},           {"ChineseSimplified", "连接相同的图片"},
@@ -34,7 +28,7 @@ namespace {
 // The task list is a virtual list, as the game's long lists are: it has no items until code
 // says how many there are and what each shows. Tapping a task ticks it off and shows the toast.
 void FillTasks(ui::GComponent* main) {
-    ui::GList* list = main->GetList("list");
+    ui::GList* list = ui::Get<ui::GList>(main, "list");
     if (list == nullptr) {
         return;
     }
@@ -47,23 +41,22 @@ void FillTasks(ui::GComponent* main) {
         }
         com->text(ShowcaseScene::kTasks[index]);
         com->icon("ui://Showcase/0_" + std::to_string(index % 5));
-        if (ui::Controller* c = com->FindController("done")) {
+        if (ui::Controller* c = ui::GetController(com, "done")) {
             c->selectedIndex((*done)[static_cast<size_t>(index)] ? 1 : 0);
         }
     });
     list->numItems(ShowcaseScene::kTaskCount);
-    list->onClickItem().Add([list, done, main](ui::EventContext& e) {
-        const int index = list->ChildIndexToItemIndex(list->GetChildIndex(e.data()));
+    ui::Transition* toast = ui::GetTransition(main, "toast");
+    list->onClickItem().Add([list, done, toast](ui::EventContext& e) {
+        const int index = e.itemIndex();
         if (index < 0 || index >= ShowcaseScene::kTaskCount) {
             return;
         }
         const auto i = static_cast<size_t>(index);
         (*done)[i] = !(*done)[i];
         list->RefreshVirtualList();
-        if ((*done)[i]) {
-            if (ui::Transition* toast = main->FindTransition("toast")) {
-                toast->Play();
-            }
+        if ((*done)[i] && toast != nullptr) {
+            toast->Play();
         }
     });
 }
@@ -112,21 +105,19 @@ ui::GComponent* ShowcaseScene::Build(ui::GRoot& root, const std::string& assets)
     main->AddChild(std::move(strip));
     FillTasks(main);
     // Play runs the opening animation again and ends it with the toast.
-    if (auto* play = main->FindChild("playBtn")) {
-        play->onClick().Add([main](ui::EventContext&) {
-            ui::Transition* show = main->FindTransition("show");
-            ui::Transition* toast = main->FindTransition("toast");
-            if (show != nullptr) {
-                show->Play([toast] {
-                    if (toast != nullptr) {
-                        toast->Play();
-                    }
-                });
-            }
-        });
-    }
+    ui::Transition* show = ui::GetTransition(main, "show");
+    ui::Transition* toast = ui::GetTransition(main, "toast");
+    auto* play = ui::Bind<ui::GButton>(main, "playBtn", [show, toast] {
+        if (show != nullptr) {
+            show->Play([toast] {
+                if (toast != nullptr) {
+                    toast->Play();
+                }
+            });
+        }
+    });
     // A star trail circling the play button, and a burst over the panel, so that effects show.
-    if (auto* play = main->FindChild("playBtn")) {
+    if (play != nullptr) {
         if (auto fx = render::Effects::Instantiate("Effect/flareStar", play)) {
             fx->SetScale(4);
             fx->SetPosition(play->width() * 0.5f, play->height() * 0.5f);

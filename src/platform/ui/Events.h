@@ -33,18 +33,23 @@ class EventContext {
     const InputEvent& inputEvent() const { return input_; }
     // Extra payload: the clicked item of a list's ClickItem event.
     GObject* data() const { return data_; }
+    // The clicked item's index in a list's ClickItem event (the item index, not the child's
+    // place, which differ in a scrolled virtual list); -1 in other events.
+    int itemIndex() const { return itemIndex_; }
 
     void StopPropagation() { stopped_ = true; }
     bool isPropagationStopped() const { return stopped_; }
 
     void sender(GObject* s) { sender_ = s; }
     void data(GObject* d) { data_ = d; }
+    void itemIndex(int index) { itemIndex_ = index; }
 
   private:
     EventType type_;
     GObject* sender_ = nullptr;
     GObject* initiator_ = nullptr;
     GObject* data_ = nullptr;
+    int itemIndex_ = -1;
     InputEvent input_;
     bool stopped_ = false;
 };

@@ -430,6 +430,7 @@ void GList::HandleClickBubble(EventContext& context) {
         return;
     EventContext itemContext(EventType::ClickItem, context.initiator(), context.inputEvent());
     itemContext.data(item);
+    itemContext.itemIndex(ChildIndexToItemIndex(GetChildIndex(item)));
     DispatchEvent(EventType::ClickItem, itemContext);
 }
 

@@ -50,7 +50,59 @@ const char* ObjectTypeName(ObjectType type) {
 
 GObject::GObject() : token_(std::make_shared<char>(0)) {}
 
-GObject::~GObject() = default;
+GObject::~GObject() {
+    // Never disposed: its watchers learn of it now. Children of a component went before it.
+    RunDisposedHandlers(disposedHandlers_);
+}
+
+int GObject::AddDisposedHandler(DisposedHandler handler) {
+    if (disposed_)
+        return 0;
+    // Owners that went first leave nothing behind, so a long-lived object watched by many short
+    // windows does not collect dead entries.
+    std::erase_if(disposedHandlers_,
+                  [](const DisposedHandler& h) { return h.bound && h.owner.expired(); });
+    handler.handle = nextDisposedHandle_++;
+    disposedHandlers_.push_back(std::move(handler));
+    return disposedHandlers_.back().handle;
+}
+
+int GObject::OnDisposed(const std::weak_ptr<void>& owner, std::function<void()> callback) {
+    if (owner.expired() || !callback)
+        return 0;
+    return AddDisposedHandler({0, true, owner, std::move(callback)});
+}
+
+int GObject::OnDisposed(std::function<void()> callback) {
+    if (!callback)
+        return 0;
+    return AddDisposedHandler({0, false, {}, std::move(callback)});
+}
+
+bool GObject::RemoveOnDisposed(int handle) {
+    return std::erase_if(disposedHandlers_,
+                         [handle](const DisposedHandler& h) { return h.handle == handle; }) > 0;
+}
+
+void GObject::TakeDisposedHandlers(GObject& object, std::vector<DisposedHandler>& out) {
+    for (auto& h : object.disposedHandlers_)
+        out.push_back(std::move(h));
+    object.disposedHandlers_.clear();
+    if (GComponent* com = object.asCom()) {
+        for (const auto& c : com->children())
+            TakeDisposedHandlers(*c, out);
+    }
+}
+
+void GObject::RunDisposedHandlers(std::vector<DisposedHandler>& handlers) {
+    // Taken out of their objects first: a callback may dispose, destroy or watch anything.
+    std::vector<DisposedHandler> pending = std::move(handlers);
+    handlers.clear();
+    for (auto& h : pending) {
+        if (!h.bound || !h.owner.expired())
+            h.callback();
+    }
+}
 
 void GObject::SetXY(float nx, float ny) {
     if (nx == x_ && ny == y_)
@@ -402,10 +454,13 @@ void GObject::Dispose() {
     if (disposed_)
         return;
     MarkDisposedDeep();
+    std::vector<DisposedHandler> handlers;
+    TakeDisposedHandlers(*this, handlers);
     if (parent_ != nullptr) {
         std::unique_ptr<GObject> owned = parent_->RemoveChild(this);
         GRoot::inst().DeferDelete(std::move(owned));
     }
+    RunDisposedHandlers(handlers);
 }
 
 GComponent* GObject::asCom() {

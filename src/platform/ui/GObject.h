@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Events.h"
 #include "platform/ui/GTween.h"
@@ -212,6 +213,17 @@ class GObject {
     bool isDisposed() const { return disposed_; }
     std::weak_ptr<void> token() const { return token_; }
 
+    // Runs callback once when this object goes: when it is disposed (also with an ancestor; it
+    // runs once the object is out of the tree), or when it is destroyed without having been
+    // disposed (the root reset, say). Either way it must treat the object as gone and leave the
+    // tree being torn down alone. A callback tied to an owner (another object's token, a
+    // Lifetime) is dropped unsent when the owner has gone first. The unbound form is for the rare
+    // watcher that lives longer than anything it watches. An object already disposed takes no
+    // callback (0).
+    int OnDisposed(const std::weak_ptr<void>& owner, std::function<void()> callback);
+    int OnDisposed(std::function<void()> callback);
+    bool RemoveOnDisposed(int handle);
+
     template <class T>
     T* As() {
         return dynamic_cast<T*>(this);
@@ -247,6 +259,16 @@ class GObject {
     friend class GRoot;
     friend class Gear;
 
+    struct DisposedHandler {
+        int handle = 0;
+        bool bound = false;
+        std::weak_ptr<void> owner;
+        std::function<void()> callback;
+    };
+    int AddDisposedHandler(DisposedHandler handler);
+    static void TakeDisposedHandlers(GObject& object, std::vector<DisposedHandler>& out);
+    static void RunDisposedHandlers(std::vector<DisposedHandler>& handlers);
+
     std::string name_;
     float x_ = 0, y_ = 0;
     float width_ = 0, height_ = 0;
@@ -268,6 +290,8 @@ class GObject {
     std::shared_ptr<char> token_;
     std::array<std::unique_ptr<Gear>, kGearTypeCount> gears_;
     EventListener listeners_[6];
+    std::vector<DisposedHandler> disposedHandlers_;
+    int nextDisposedHandle_ = 1;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GTween.h"
+#include "platform/ui/RequiredNames.h"
 #include "platform/ui/SoundSink.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Timers.h"
@@ -93,6 +94,9 @@ class GRoot : public GComponent {
     ITextMetrics& textMetrics() { return *textMetrics_; }
     void SetTextMetrics(std::shared_ptr<ITextMetrics> metrics);
 
+    // The names window code has asked for, by design (see WindowKit.h).
+    RequiredNames& requiredNames() { return requiredNames_; }
+
     // Runs the events of one type on initiator and its ancestors, innermost first, until a
     // handler stops propagation.
     void Bubble(EventType type, GObject* initiator, const InputEvent& input);
@@ -123,6 +127,7 @@ class GRoot : public GComponent {
     bool soundEnabled_ = true;
     float soundVolume_ = 1;
     std::shared_ptr<ITextMetrics> textMetrics_;
+    RequiredNames requiredNames_;
 };
 
 }  // namespace ui

@@ -213,8 +213,10 @@ TEST_F(PackageTest, ListItemClicksAndDragScrolling) {
     list->itemRenderer([](int, GObject*) {});
     list->numItems(50);
     int clicked = -1;
+    GObject* clickedObject = nullptr;
     list->onClickItem().Add([&](EventContext& e) {
-        clicked = list->ChildIndexToItemIndex(list->GetChildIndex(e.data()));
+        clicked = e.itemIndex();
+        clickedObject = e.data();
     });
     Tap({300, 300 + 104 * 2 + 40});
     EXPECT_EQ(clicked, 2);
@@ -225,6 +227,11 @@ TEST_F(PackageTest, ListItemClicksAndDragScrolling) {
     root().TouchEnd(0, {300, 500});
     EXPECT_EQ(clicked, -1) << "a drag is no click";
     EXPECT_NEAR(list->scrollPos().y, 300, 1e-3f);
+    // Scrolled, the objects show other items than their places say: the event names the item.
+    Tap({300, 104 * 5 + 40});
+    EXPECT_EQ(clicked, 5);
+    EXPECT_EQ(clickedObject, list->GetItemObject(5));
+    EXPECT_NE(list->GetChildIndex(clickedObject), 5);
 }
 
 struct TempPackage {

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/ShowcaseScene.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/UIPackage.h"
+
+namespace {
+
+// Every window and scene built on the designed packages, each built the way the game builds it.
+// Its lookups record what it needs; the needs are then checked against the packages as they stand
+// in assets/, freshly read, so a renamed child, a changed kind or a dropped animation fails here
+// with its component and path named. A new window joins by adding a line.
+struct Window {
+    const char* name;
+    std::function<bool(ui::GRoot&)> build;
+};
+
+void PrintTo(const Window& window, std::ostream* out) {
+    *out << window.name;
+}
+
+const Window kWindows[] = {
+    {"showcase",
+     [](ui::GRoot& root) { return ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS) != nullptr; }},
+};
+
+class WindowPackageTest : public ::testing::TestWithParam<Window> {
+  protected:
+    void SetUp() override {
+        ui::UIPackage::RemoveAllPackages();
+        ui::GRoot::ResetInstance();
+    }
+    void TearDown() override {
+        ui::GRoot::ResetInstance();
+        ui::UIPackage::RemoveAllPackages();
+    }
+};
+
+TEST_P(WindowPackageTest, EveryNameTheWindowAsksForIsInThePackage) {
+    ui::GRoot& root = ui::GRoot::inst();
+    ASSERT_TRUE(GetParam().build(root));
+    const ui::RequiredNames& needs = root.requiredNames();
+    ASSERT_FALSE(needs.entries().empty()) << "the window looks up nothing through the kit";
+
+    ui::UIPackage::RemoveAllPackages();
+    engine::LogCapture log;
+    for (const std::string& fault : needs.Check(std::string(PELMORA_SOURCE_ASSETS) + "/ui"))
+        ADD_FAILURE() << fault;
+    for (const auto& e : log.Entries())
+        ADD_FAILURE() << e.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowPackageTest, ::testing::ValuesIn(kWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The showcase's needs are recorded where its designs hold them: the scene's own children and
+// animations under "Main", the switch of each task under the list item's design.
+TEST(WindowPackageNeeds, TheShowcaseRecordsItsChildrenUnderTheirDesigns) {
+    ui::UIPackage::RemoveAllPackages();
+    ui::GRoot::ResetInstance();
+    ui::GRoot& root = ui::GRoot::inst();
+    ASSERT_NE(ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS), nullptr);
+    std::vector<std::string> recorded;
+    for (const auto& [key, names] : root.requiredNames().entries()) {
+        for (const auto& n : names)
+            recorded.push_back(key.first + "/" + key.second + ":" + n.path);
+    }
+    EXPECT_EQ(recorded, (std::vector<std::string>{"Showcase/ListItem:done", "Showcase/Main:list",
+                                                  "Showcase/Main:playBtn", "Showcase/Main:show",
+                                                  "Showcase/Main:toast"}));
+    ui::GRoot::ResetInstance();
+    ui::UIPackage::RemoveAllPackages();
+}
+
+}  // namespace
