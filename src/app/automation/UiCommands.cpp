@@ -15,6 +15,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/UIPackage.h"
 
 namespace automation {
 
@@ -238,6 +239,44 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
             return {{"page", ctl->selectedPage()}, {"index", ctl->selectedIndex()}};
         },
         "{\"path\":\"Main\",\"controller\":\"tab\",\"page\":\"list\"} reads or sets a page");
+
+    runner.Register(
+        "preview",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            const std::string package = StringArg(c, "package", "Game");
+            const std::string component = StringArg(c, "component", "");
+            if (component.empty()) {
+                throw CommandError("\"component\" is required");
+            }
+            if (ui::UIPackage::GetByName(package) == nullptr &&
+                ui::UIPackage::AddPackage(shell.options().assets + "/ui/" + package) == nullptr) {
+                throw CommandError("no package \"" + package + "\"");
+            }
+            auto object = ui::UIPackage::CreateObject(package, component);
+            if (!object) {
+                throw CommandError("no component \"" + component + "\" in \"" + package + "\"");
+            }
+            ui::GRoot& root = shell.root();
+            object->name("preview");
+            ui::GObject* shown = root.AddChild(std::move(object));
+            // Placed as the game places its windows: filling the screen, centred.
+            shown->SetSize(root.width(), root.height());
+            shown->SetXY(shown->pivotAsAnchor() ? root.width() * 0.5f : 0.f,
+                         shown->pivotAsAnchor() ? root.height() * 0.5f : 0.f);
+            if (auto* com = shown->asCom(); com != nullptr && c.contains("language")) {
+                if (ui::Controller* lang = com->FindController("language")) {
+                    lang->selectedPage(StringArg(c, "language", ""));
+                }
+            }
+            if (auto* com = shown->asCom(); com != nullptr && c.contains("play")) {
+                if (ui::Transition* t = com->FindTransition(StringArg(c, "play", ""))) {
+                    t->Play();
+                }
+            }
+            return {{"path", PathOf(shown)}};
+        },
+        "{\"package\":\"Game\",\"component\":\"MainWnd\",\"language\":\"French\",\"play\":"
+        "\"show\"} builds a component on top of the screen, as a window is placed");
 
     auto shots = std::make_shared<std::unique_ptr<render::Screenshot>>();
     auto shotScale = std::make_shared<int>(0);
