@@ -18,13 +18,13 @@ class SaveNotice : public engine::Component {
   public:
     static constexpr const char* kName = "saveNotice";
     static constexpr int kRenderLayer = 20;
-    static constexpr const char* kTitle = "Progress cannot be saved";
 
     explicit SaveNotice(ui::GRoot& root) : root_(root) {}
 
-    // The notice's text for a problem: the title, a line break, the reason and what it means;
-    // empty for None.
-    static std::string Text(engine::KeyValueStore::WriteProblem problem);
+    // The notice's text for a problem in an interface language (English for a name that is not
+    // one): the title, a line break, the reason and what it means; empty for None.
+    static std::string Text(engine::KeyValueStore::WriteProblem problem,
+                            const std::string& language = "English");
 
     void Start() override { Update(); }
     void Update() override;
@@ -38,4 +38,5 @@ class SaveNotice : public engine::Component {
     ui::GRoot& root_;
     ui::GComponent* notice_ = nullptr;
     engine::KeyValueStore::WriteProblem shown_ = engine::KeyValueStore::WriteProblem::None;
+    std::string language_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppShell.h"
+#include "app/ISDKUtils.h"
 #include "app/SaveNotice.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
@@ -101,6 +102,15 @@ TEST(SaveNoticeText, EachProblemHasItsOwnPlainReason) {
         texts.insert(t);
     }
     EXPECT_EQ(texts.size(), 6u);
+    // Every language says it in its own words, and every character has a font to draw it.
+    std::set<std::string> languages;
+    for (const auto& [language, index] : ISDKUtils::Fonts()) {
+        languages.insert(SaveNotice::Text(Problem::DiskFull, language));
+    }
+    EXPECT_EQ(languages.size(), 10u);
+    EXPECT_EQ(SaveNotice::Text(Problem::DiskFull, "Klingon"), SaveNotice::Text(Problem::DiskFull));
+    EXPECT_EQ(SaveNotice::Text(Problem::DiskFull, "French").rfind("Impossible d'enregistrer", 0),
+              0u);
 }
 
 }  // namespace
