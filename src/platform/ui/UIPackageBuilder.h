@@ -1,0 +1,147 @@
+#pragma once
+
+// The builder behind UIPackage, private to the package reader: it turns component descriptions
+// into objects. Its parts: UIPackageBuilder.cpp (components, children, instances),
+// UIPackageCommon.cpp (the members every object has), UIPackageWidgets.cpp (the members of each
+// kind), UIPackageGears.cpp (controllers and what binds to them), UIPackageTransitions.cpp.
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/GObject.h"
+#include "platform/ui/GTextField.h"
+#include "platform/ui/Gear.h"
+#include "platform/ui/PackageItem.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/TweenValue.h"
+#include "platform/ui/Types.h"
+#include "platform/ui/UIPackage.h"
+
+namespace ui {
+
+class Controller;
+class GButton;
+class GComponent;
+class GGraph;
+class GImage;
+class GList;
+class GLoader;
+class GProgressBar;
+
+namespace detail {
+
+using nlohmann::json;
+
+constexpr int kMaxNesting = 16;
+
+// Builds objects from descriptions. In checking mode (while a package loads) every fault is
+// logged; later builds of the same description stay quiet, since the fault was reported once.
+class PackageBuilder {
+  public:
+    PackageBuilder(const UIPackage& package, bool report)
+        : package_(package),
+          report_(report),
+          building_(std::make_shared<std::vector<std::string>>()) {}
+    PackageBuilder(const UIPackage& package, bool report,
+                   std::shared_ptr<std::vector<std::string>> building)
+        : package_(package), report_(report), building_(std::move(building)) {}
+
+    int errors() const { return errors_; }
+
+    std::unique_ptr<GObject> BuildComponentByName(std::string_view name, int depth);
+
+  private:
+    // Common members and lookups (UIPackageCommon.cpp).
+    void Fault(const std::string& where, const std::string& what);
+
+    static std::string ChildWhere(const std::string& name) { return "child \"" + name + "\""; }
+
+    template <class T>
+    bool Read(const json& j, const char* key, T& out, const std::string& where) {
+        auto it = j.find(key);
+        if (it == j.end())
+            return false;
+        try {
+            out = it->get<T>();
+            return true;
+        } catch (const json::exception&) {
+            Fault(where, std::string("\"") + key + "\" has the wrong kind of value");
+            return false;
+        }
+    }
+
+    // An option written as a word ("column", "percent"); an unknown word is one fault and leaves
+    // the option as it was.
+    template <class E>
+    bool ReadNamed(const json& j, const char* key, const std::map<std::string, E>& names,
+                   const char* what, E& out, const std::string& where) {
+        std::string word;
+        if (!Read(j, key, word, where))
+            return false;
+        auto it = names.find(word);
+        if (it == names.end()) {
+            Fault(where, std::string("unknown ") + what + " \"" + word + "\"");
+            return false;
+        }
+        out = it->second;
+        return true;
+    }
+
+    bool ReadVec2(const json& j, const char* key, Vec2& out, const std::string& where);
+    bool ReadColor(const json& j, const char* key, Color& out, const std::string& where);
+    // Item URLs in data may be plain names of this package.
+    std::string FullURL(const std::string& url) const;
+    PackageItemPtr LookupImage(const std::string& url, const std::string& where);
+    void ReadCommon(GObject& o, const json& d, const std::string& where);
+    void ReadComponentProps(GComponent& com, const json& d, const std::string& where);
+
+    // Components, children and instances (UIPackageBuilder.cpp).
+    std::unique_ptr<GObject> MakeComponentObject(const json& desc);
+    void BuildComponent(GComponent& com, const json& desc, int depth, bool fileRoot);
+    std::unique_ptr<GObject> BuildChild(const json& d, int depth);
+    std::unique_ptr<GObject> Instantiate(const std::string& src, int depth,
+                                         const std::string& where);
+    void BindGroups(GComponent& com, const std::vector<std::pair<GObject*, const json*>>& built);
+
+    // The members of each kind of object (UIPackageWidgets.cpp).
+    void ReadInstanceOverrides(GObject& o, const json& d, const std::string& where);
+    void ReadButton(GButton& b, const json& d, const std::string& where);
+    void ReadProgressRange(GProgressBar& bar, const json& d, const std::string& where);
+    void ReadProgressValues(GProgressBar& bar, const json& d, const std::string& where);
+    void ReadList(GList& list, const json& d, const std::string& where);
+    void ReadGraph(GGraph& g, const json& d, const std::string& where);
+    void ReadImage(GImage& img, const json& d, const std::string& where);
+    static AlignType ParseAlign(const std::string& s);
+    static VertAlignType ParseVAlign(const std::string& s);
+    void ReadLoader(GLoader& l, const json& d, const std::string& where);
+    void ReadText(GTextField& t, const json& d, const std::string& where);
+
+    // Controllers, radio buttons and gears (UIPackageGears.cpp).
+    void BuildControllers(GComponent& com, const json& list);
+    // Radio buttons tied to a page of the parent's controller: "button": {"controller", "page"}.
+    void BindRadioButtons(GComponent& com,
+                          const std::vector<std::pair<GObject*, const json*>>& built);
+    int PageIndex(const Controller& c, const std::string& key);
+    void BindGears(GComponent& com, GObject& child, const json& d);
+    bool ReadGearState(GearType type, const json& v, GearState& s, const std::string& where);
+
+    // Transitions (UIPackageTransitions.cpp).
+    void BuildTransitions(GComponent& com, const json& list);
+    bool ReadKeyValue(TransitionProp prop, const json& v, const Controller* controller,
+                      TweenValue& out, const std::string& where);
+
+    const UIPackage& package_;
+    bool report_;
+    int errors_ = 0;
+    std::string component_;
+    // The components being built, outermost first, to catch a component that contains itself.
+    std::shared_ptr<std::vector<std::string>> building_;
+};
+
+}  // namespace detail
+}  // namespace ui
