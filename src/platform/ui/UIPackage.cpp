@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackageBuilder.h"
@@ -20,6 +21,19 @@ namespace {
 std::vector<std::unique_ptr<UIPackage>>& Registry() {
     static std::vector<std::unique_ptr<UIPackage>> packages;
     return packages;
+}
+
+// A list of exactly n numbers that fit a float.
+bool ReadFloats(const json& j, size_t n, float* out) {
+    if (!j.is_array() || j.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto f = engine::JsonFloat(j[i]);
+        if (!f)
+            return false;
+        out[i] = *f;
+    }
+    return true;
 }
 
 bool ReadJsonFile(const fs::path& path, json& out, std::string& error) {
@@ -131,13 +145,26 @@ bool UIPackage::Load(const std::string& directory) {
             item->type = type;
             item->packageName = name_;
             item->name = e["name"].get<std::string>();
-            item->id = e.value("id", item->name);
+            // An optional text member; one of another kind leaves the entry out.
+            auto text = [&](const char* member, std::string& out) {
+                auto m = e.find(member);
+                if (m == e.end())
+                    return true;
+                if (!m->is_string()) {
+                    fault("item \"" + item->name + "\": \"" + member + "\" must be text");
+                    return false;
+                }
+                out = m->get<std::string>();
+                return true;
+            };
+            item->id = item->name;
+            std::string file;
+            if (!text("id", item->id) || !text("file", file) || !text("emoji", item->emoji))
+                continue;
             if (FindItem(item->name)) {
                 fault("item \"" + item->name + "\" is listed twice");
                 continue;
             }
-            const std::string file = e.value("file", std::string());
-            item->emoji = e.value("emoji", std::string());
             if (!file.empty()) {
                 if (file.find("..") != std::string::npos || fs::path(file).is_absolute()) {
                     fault("item \"" + item->name + "\" points outside the package: " + file);
@@ -152,25 +179,26 @@ bool UIPackage::Load(const std::string& directory) {
                 fault("picture \"" + item->name + "\" needs a \"file\" or an \"emoji\"");
                 continue;
             }
-            if (auto s = e.find("size"); s != e.end() && s->is_array() && s->size() == 2) {
-                item->size = {(*s)[0].get<float>(), (*s)[1].get<float>()};
+            float size[2];
+            if (auto s = e.find("size"); s != e.end() && ReadFloats(*s, 2, size)) {
+                item->size = {size[0], size[1]};
             } else if (type == PackageItemType::Image) {
                 fault("picture \"" + item->name + "\" needs a \"size\"");
                 continue;
             }
-            if (auto s = e.find("scale9"); s != e.end() && s->is_array() && s->size() == 4) {
-                item->scale9 = Rect{(*s)[0].get<float>(), (*s)[1].get<float>(),
-                                    (*s)[2].get<float>(), (*s)[3].get<float>()};
+            if (auto s = e.find("scale9"); s != e.end()) {
+                float insets[4];
+                if (ReadFloats(*s, 4, insets)) {
+                    item->scale9 = Rect{insets[0], insets[1], insets[2], insets[3]};
+                } else {
+                    fault("item \"" + item->name + "\": \"scale9\" must be four numbers");
+                }
             }
             items_.push_back(std::move(item));
         }
     };
-    try {
-        readItems("images", PackageItemType::Image);
-        readItems("sounds", PackageItemType::Sound);
-    } catch (const json::exception& e) {
-        fault(std::string("bad item entry: ") + e.what());
-    }
+    readItems("images", PackageItemType::Image);
+    readItems("sounds", PackageItemType::Sound);
     const fs::path components = dir / "components";
     std::error_code ec;
     if (fs::is_directory(components, ec)) {
@@ -199,14 +227,20 @@ bool UIPackage::Load(const std::string& directory) {
             item->type = PackageItemType::Component;
             item->packageName = name_;
             item->name = name;
-            item->id = desc->value("id", name);
-            item->descriptionFile = file.string();
-            Vec2 size;
-            if (auto s = desc->find("size"); s != desc->end() && s->is_array() && s->size() == 2 &&
-                                             (*s)[0].is_number() && (*s)[1].is_number()) {
-                size = {(*s)[0].get<float>(), (*s)[1].get<float>()};
+            item->id = name;
+            if (auto id = desc->find("id"); id != desc->end()) {
+                if (id->is_string()) {
+                    item->id = id->get<std::string>();
+                } else {
+                    fault("component \"" + name + "\": \"id\" must be text");
+                }
             }
-            item->size = size;
+            item->descriptionFile = file.string();
+            // The builder reports a faulty size when it checks the component.
+            float size[2] = {0, 0};
+            if (auto s = desc->find("size"); s != desc->end() && !ReadFloats(*s, 2, size))
+                size[0] = size[1] = 0;
+            item->size = {size[0], size[1]};
             items_.push_back(std::move(item));
             descriptions_[name] = std::move(desc);
         }

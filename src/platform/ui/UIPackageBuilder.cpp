@@ -32,7 +32,9 @@ std::unique_ptr<GObject> PackageBuilder::BuildComponentByName(std::string_view n
 }
 
 std::unique_ptr<GObject> PackageBuilder::MakeComponentObject(const json& desc) {
-    const std::string type = desc.value("type", std::string("component"));
+    std::string type = "component";
+    if (!Read(desc, "type", type, ""))
+        type = "component";
     if (type == "button")
         return std::make_unique<GButton>();
     if (type == "progress")
@@ -94,7 +96,10 @@ std::unique_ptr<GObject> PackageBuilder::BuildChild(const json& d, int depth) {
     std::string name;
     Read(d, "name", name, "");
     const std::string where = ChildWhere(name);
-    std::string type = d.value("type", std::string());
+    std::string type;
+    // A child whose kind cannot be read is left out with that one fault.
+    if (d.contains("type") && !Read(d, "type", type, where))
+        return nullptr;
     std::string src;
     Read(d, "src", src, where);
     std::unique_ptr<GObject> object;

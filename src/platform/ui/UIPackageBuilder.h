@@ -8,11 +8,14 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/CheckedNumber.h"
 #include "platform/ui/GObject.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/Gear.h"
@@ -37,7 +40,10 @@ namespace detail {
 
 using nlohmann::json;
 
+// What one package may ask for (docs/ui-package-format.md, "Limits").
 constexpr int kMaxNesting = 16;
+constexpr int kMaxRenderLayer = 1000;
+constexpr int kMaxListItems = 1000;
 
 // Builds objects from descriptions. In checking mode (while a package loads) every fault is
 // logged; later builds of the same description stay quiet, since the fault was reported once.
@@ -61,19 +67,50 @@ class PackageBuilder {
 
     static std::string ChildWhere(const std::string& name) { return "child \"" + name + "\""; }
 
+    // A member of the given kind; a value of another kind is one fault. Numbers go through the
+    // checked conversions, so one that does not fit the type is a fault too, never a wrapped or
+    // undefined value.
     template <class T>
     bool Read(const json& j, const char* key, T& out, const std::string& where) {
         auto it = j.find(key);
         if (it == j.end())
             return false;
-        try {
-            out = it->get<T>();
-            return true;
-        } catch (const json::exception&) {
-            Fault(where, std::string("\"") + key + "\" has the wrong kind of value");
-            return false;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (it->is_boolean()) {
+                out = it->get<bool>();
+                return true;
+            }
+        } else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>) {
+            if (it->is_number()) {
+                std::optional<T> v;
+                if constexpr (std::is_integral_v<T>) {
+                    v = engine::JsonInteger<T>(*it);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    v = engine::JsonFloat(*it);
+                } else {
+                    v = it->get<double>();
+                }
+                if (v) {
+                    out = *v;
+                    return true;
+                }
+                Fault(where, std::string("\"") + key + "\" is out of range: " + it->dump());
+                return false;
+            }
+        } else {
+            try {
+                out = it->get<T>();
+                return true;
+            } catch (const json::exception&) {
+            }
         }
+        Fault(where, std::string("\"") + key + "\" has the wrong kind of value");
+        return false;
     }
+
+    // A whole number in [lo, hi]; anything else is one fault and leaves `out` as it was.
+    bool ReadInteger(const json& j, const char* key, int lo, int hi, int& out,
+                     const std::string& where);
 
     // An option written as a word ("column", "percent"); an unknown word is one fault and leaves
     // the option as it was.
@@ -92,6 +129,8 @@ class PackageBuilder {
         return true;
     }
 
+    // [number, number] with both fitting a float.
+    static bool JsonVec2(const json& j, Vec2& out);
     bool ReadVec2(const json& j, const char* key, Vec2& out, const std::string& where);
     bool ReadColor(const json& j, const char* key, Color& out, const std::string& where);
     // Item URLs in data may be plain names of this package.

@@ -12,15 +12,44 @@ void PackageBuilder::Fault(const std::string& where, const std::string& what) {
                        (where.empty() ? "" : ": " + where) + ": " + what);
 }
 
+bool PackageBuilder::JsonVec2(const json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2)
+        return false;
+    const auto x = engine::JsonFloat(j[0]);
+    const auto y = engine::JsonFloat(j[1]);
+    if (!x || !y)
+        return false;
+    out = {*x, *y};
+    return true;
+}
+
 bool PackageBuilder::ReadVec2(const json& j, const char* key, Vec2& out, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end())
         return false;
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+    if (!JsonVec2(*it, out)) {
         Fault(where, std::string("\"") + key + "\" must be [number, number]");
         return false;
     }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return true;
+}
+
+bool PackageBuilder::ReadInteger(const json& j, const char* key, int lo, int hi, int& out,
+                                 const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end())
+        return false;
+    if (!it->is_number()) {
+        Fault(where, std::string("\"") + key + "\" has the wrong kind of value");
+        return false;
+    }
+    const auto v = engine::JsonInteger<int>(*it);
+    if (!v || *v < lo || *v > hi) {
+        Fault(where, std::string("\"") + key + "\" must be from " + std::to_string(lo) + " to " +
+                         std::to_string(hi) + ", not " + it->dump());
+        return false;
+    }
+    out = *v;
     return true;
 }
 
@@ -100,7 +129,7 @@ void PackageBuilder::ReadCommon(GObject& o, const json& d, const std::string& wh
         o.relations(flags);
     }
     int layer;
-    if (Read(d, "layer", layer, where))
+    if (ReadInteger(d, "layer", -kMaxRenderLayer, kMaxRenderLayer, layer, where))
         o.SetRenderLayerDeep(layer);
 }
 

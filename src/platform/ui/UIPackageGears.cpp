@@ -32,13 +32,8 @@ void PackageBuilder::BuildControllers(GComponent& com, const json& list) {
             controller->AddPage(p);
         Controller* added = com.AddController(std::move(controller));
         int selected = 0;
-        if (Read(c, "selected", selected, where)) {
-            if (selected < 0 || selected >= added->pageCount()) {
-                Fault(where, "selected page " + std::to_string(selected) + " does not exist");
-            } else {
-                added->selectedIndex(selected);
-            }
-        }
+        if (ReadInteger(c, "selected", 0, added->pageCount() - 1, selected, where))
+            added->selectedIndex(selected);
     }
 }
 
@@ -159,13 +154,7 @@ void PackageBuilder::BindGears(GComponent& com, GObject& child, const json& d) {
 
 bool PackageBuilder::ReadGearState(GearType type, const json& v, GearState& s,
                                    const std::string& where) {
-    auto vec2 = [&](const json& j, Vec2& out) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
-            return false;
-        }
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return true;
-    };
+    auto vec2 = [](const json& j, Vec2& out) { return JsonVec2(j, out); };
     switch (type) {
         case GearType::XY:
             if (!vec2(v, s.xy)) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "platform/ui/Controller.h"
 #include "platform/ui/Easing.h"
 #include "platform/ui/GComponent.h"
@@ -96,9 +98,12 @@ void PackageBuilder::BuildTransitions(GComponent& com, const json& list) {
         }
         Transition* added = com.AddTransition(std::move(transition));
         bool autoPlay = false;
-        if (Read(t, "autoPlay", autoPlay, where) && autoPlay) {
-            added->SetAutoPlay(true, t.value("times", 1), t.value("delay", 0.0f));
-        }
+        int times = 1;
+        float delay = 0;
+        ReadInteger(t, "times", -1, std::numeric_limits<int>::max(), times, where);
+        Read(t, "delay", delay, where);
+        if (Read(t, "autoPlay", autoPlay, where) && autoPlay)
+            added->SetAutoPlay(true, times, delay);
     }
 }
 
@@ -108,16 +113,16 @@ bool PackageBuilder::ReadKeyValue(TransitionProp prop, const json& v, const Cont
         case TransitionProp::XY:
         case TransitionProp::Size:
         case TransitionProp::Scale:
-            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-                out = TweenValue(v[0].get<float>(), v[1].get<float>());
+            if (Vec2 ab; JsonVec2(v, ab)) {
+                out = TweenValue(ab.x, ab.y);
                 return true;
             }
             Fault(where, "key values of this track must be [a, b]");
             return false;
         case TransitionProp::Rotation:
         case TransitionProp::Alpha:
-            if (v.is_number()) {
-                out = TweenValue(v.get<float>());
+            if (const auto f = engine::JsonFloat(v)) {
+                out = TweenValue(*f);
                 return true;
             }
             Fault(where, "key values of this track must be numbers");
@@ -141,7 +146,7 @@ bool PackageBuilder::ReadKeyValue(TransitionProp prop, const json& v, const Cont
         case TransitionProp::Controller: {
             int index = -1;
             if (v.is_number_integer()) {
-                index = v.get<int>();
+                index = engine::JsonInteger<int>(v).value_or(-1);
                 if (index >= controller->pageCount())
                     index = -1;
             } else if (v.is_string()) {

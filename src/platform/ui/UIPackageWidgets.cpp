@@ -117,12 +117,12 @@ void PackageBuilder::ReadList(GList& list, const json& d, const std::string& whe
     if (Read(d, "columnGap", f, where))
         list.columnGap(f);
     int n;
-    if (Read(d, "lineItemCount", n, where))
+    if (ReadInteger(d, "lineItemCount", 0, kMaxListItems, n, where))
         list.lineItemCount(n);
     bool v = false;
     if (Read(d, "virtual", v, where) && v)
         list.SetVirtual();
-    if (Read(d, "numItems", n, where))
+    if (ReadInteger(d, "numItems", 0, kMaxListItems, n, where))
         list.numItems(n);
 }
 
@@ -155,9 +155,12 @@ void PackageBuilder::ReadGraph(GGraph& g, const json& d, const std::string& wher
         if (!it->is_object() || !ReadColor(*it, "to", gradient.to, where)) {
             Fault(where, "\"gradient\" needs a colour \"to\"");
         } else {
-            const std::string dir = it->value("direction", std::string("vertical"));
-            gradient.direction =
-                dir == "horizontal" ? GradientDirection::Horizontal : GradientDirection::Vertical;
+            static const std::map<std::string, GradientDirection> kDirections = {
+                {"vertical", GradientDirection::Vertical},
+                {"horizontal", GradientDirection::Horizontal}};
+            gradient.direction = GradientDirection::Vertical;
+            ReadNamed(*it, "direction", kDirections, "gradient direction", gradient.direction,
+                      where);
             g.gradient(gradient);
         }
     }

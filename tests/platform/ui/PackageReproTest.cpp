@@ -1,0 +1,223 @@
+// Damaged packages that once crashed, hung or exhausted the loader. Each must load with exactly
+// one error naming the fault, and everything else in it must still build.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "UiTestSupport.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GGraph.h"
+#include "platform/ui/GList.h"
+#include "platform/ui/Transition.h"
+#include "support/TempDir.h"
+
+namespace ui {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogType;
+
+const fs::path kRepro = fs::path(PELMORA_SOURCE_ASSETS) / ".." / "tests" / "data" / "repro";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A repro is either one component file (it becomes component "Main" of package "Fuzz") or a whole
+// package written as "=== relative/path" lines, each followed by that file's bytes.
+class ReproPackage {
+  public:
+    static ReproPackage FromFile(const std::string& file) {
+        return ReproPackage(ReadBytes(kRepro / file));
+    }
+    explicit ReproPackage(const std::string& bytes) : folder_("ui-repro") {
+        const fs::path dir(folder_.path());
+        fs::create_directories(dir / "components");
+        if (!bytes.starts_with("=== ")) {
+            Write(dir / "package.json", R"({"name":"Fuzz"})");
+            Write(dir / "components" / "Main.json", bytes);
+            return;
+        }
+        std::istringstream in(bytes);
+        std::string line, name, body;
+        auto flush = [&] {
+            if (!name.empty())
+                Write(dir / name, body);
+            body.clear();
+        };
+        while (std::getline(in, line)) {
+            if (line.starts_with("=== ")) {
+                flush();
+                name = line.substr(4);
+            } else {
+                body += line + "\n";
+            }
+        }
+        flush();
+    }
+    const std::string& dir() const { return folder_.path(); }
+
+  private:
+    static void Write(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    testsupport::TempDir folder_;
+};
+
+std::unique_ptr<GObject> Make(const char* name) {
+    return UIPackage::CreateObject("Fuzz", name);
+}
+
+class PackageReproTest : public test::UiTest {
+  protected:
+    // Loading gives exactly the one error, and later builds of "Main" stay quiet.
+    static void ExpectOneFaultAndTheRest(const ReproPackage& pkg, const char* error,
+                                         const std::function<void(GComponent&)>& rest) {
+        LogCapture log;
+        UIPackage* p = nullptr;
+        EXPECT_NO_THROW(p = UIPackage::AddPackage(pkg.dir()));
+        EXPECT_NE(p, nullptr);
+        if (p == nullptr)
+            return;
+        EXPECT_EQ(log.Count(LogType::Error), 1);
+        EXPECT_TRUE(log.Contains(error)) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_EQ(p->errorCount(), 1);
+        log.Clear();
+        auto main = Make("Main");
+        EXPECT_NE(main, nullptr);
+        if (main != nullptr && main->asCom() != nullptr)
+            rest(*main->asCom());
+        EXPECT_EQ(log.Count(LogType::Error), 0) << "the fault was reported at load";
+        main.reset();
+        UIPackage::RemoveAllPackages();
+    }
+};
+
+TEST_F(PackageReproTest, EachFaultIsOneErrorAndTheRestLoads) {
+    struct Case {
+        const char* file;
+        const char* error;
+        std::function<void(GComponent& main)> rest;
+    };
+    const Case cases[] = {
+        {"ui-component-type-not-text.txt", "component \"Main\": \"type\" has the wrong kind",
+         [](GComponent& main) { EXPECT_EQ(main.type(), ObjectType::Component); }},
+        {"ui-child-type-number.txt", "component \"Main\": child \"a\": \"type\" has the wrong kind",
+         [](GComponent& main) { EXPECT_EQ(main.numChildren(), 0); }},
+        {"ui-gradient-direction-not-text.txt",
+         "component \"Main\": child \"g\": \"direction\" has the wrong kind",
+         [](GComponent& main) {
+             auto* g = dynamic_cast<GGraph*>(main.FindChild("g"));
+             ASSERT_NE(g, nullptr);
+             ASSERT_TRUE(g->gradient().has_value());
+             EXPECT_EQ(g->gradient()->to, (Color{255, 0, 0, 255}));
+             EXPECT_EQ(g->gradient()->direction, GradientDirection::Vertical);
+         }},
+        {"ui-transition-times-not-number.txt",
+         "component \"Main\": transition \"t\": \"times\" has the wrong kind",
+         [](GComponent& main) { EXPECT_NE(main.FindTransition("t"), nullptr); }},
+        {"ui-component-id-not-text.txt", "component \"Main\": \"id\" must be text",
+         [](GComponent& main) { EXPECT_EQ(main.name(), "Main"); }},
+        {"ui-layer-huge.txt", "child \"g\": \"layer\" must be from -1000 to 1000, not 1e+20",
+         [](GComponent& main) {
+             GObject* g = main.FindChild("g");
+             ASSERT_NE(g, nullptr);
+             EXPECT_EQ(g->renderLayer(), 0);
+         }},
+        {"ui-selected-page-huge.txt", "controller \"c\": \"selected\" must be from 0 to 1, not 3",
+         [](GComponent& main) {
+             Controller* c = main.FindController("c");
+             ASSERT_NE(c, nullptr);
+             EXPECT_EQ(c->selectedIndex(), 0);
+         }},
+        {"ui-list-numitems-1e8.txt",
+         "component \"Main\": \"numItems\" must be from 0 to 1000, not 100000000",
+         [](GComponent& main) {
+             auto* list = dynamic_cast<GList*>(&main);
+             ASSERT_NE(list, nullptr);
+             EXPECT_EQ(list->numItems(), 0);
+             EXPECT_NE(Make("Item"), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ExpectOneFaultAndTheRest(ReproPackage::FromFile(c.file), c.error, c.rest);
+    }
+}
+
+// Members that are read the same way, each with its own wrong kind or out-of-range value.
+TEST_F(PackageReproTest, OtherWrongMembersAreOneErrorEach) {
+    struct Case {
+        const char* component;
+        const char* error;
+        std::function<void(GComponent& main)> rest;
+    };
+    const Case cases[] = {
+        {R"({"type":"list","lineItemCount":1e12})",
+         "component \"Main\": \"lineItemCount\" must be from 0 to 1000",
+         [](GComponent& main) { EXPECT_NE(dynamic_cast<GList*>(&main), nullptr); }},
+        {R"({"size":[1e300,5],"children":[{"type":"graph","name":"g"}]})",
+         "component \"Main\": \"size\" must be [number, number]",
+         [](GComponent& main) { EXPECT_NE(main.FindChild("g"), nullptr); }},
+        {R"({"children":[{"type":"graph","name":"g","alpha":1e300}]})",
+         "child \"g\": \"alpha\" is out of range",
+         [](GComponent& main) {
+             ASSERT_NE(main.FindChild("g"), nullptr);
+             EXPECT_FLOAT_EQ(main.FindChild("g")->alpha(), 1);
+         }},
+        {R"({"children":[{"type":"graph","name":"g","visible":1}]})",
+         "child \"g\": \"visible\" has the wrong kind",
+         [](GComponent& main) { EXPECT_NE(main.FindChild("g"), nullptr); }},
+        {R"({"transitions":[{"name":"t","tracks":[{"prop":"alpha","keys":[{"time":0,"value":1e300}]}]}]})",
+         "transition \"t\": key values of this track must be numbers",
+         [](GComponent& main) { EXPECT_NE(main.FindTransition("t"), nullptr); }},
+        {R"({"controllers":[{"name":"c","pages":["a","b"]}],"transitions":[{"name":"t","tracks":[
+            {"prop":"controller","controller":"c","keys":[{"time":0,"value":4294967296}]}]}]})",
+         "transition \"t\": switches \"c\" to a missing page 4294967296",
+         [](GComponent& main) { EXPECT_NE(main.FindTransition("t"), nullptr); }},
+        {R"({"children":[{"type":"graph","name":"g","gradient":{"to":"#00ff00","direction":"up"}}]})",
+         "child \"g\": unknown gradient direction \"up\"",
+         [](GComponent& main) {
+             auto* g = dynamic_cast<GGraph*>(main.FindChild("g"));
+             ASSERT_NE(g, nullptr);
+             EXPECT_TRUE(g->gradient().has_value());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        ExpectOneFaultAndTheRest(ReproPackage(c.component), c.error, c.rest);
+    }
+}
+
+TEST_F(PackageReproTest, AnItemEntryWithAWrongMemberIsLeftOutAlone) {
+    ReproPackage pkg(R"(=== package.json
+{"name":"Fuzz","images":[{"name":"a","emoji":"x","size":[1,1],"id":5},
+ {"name":"b","emoji":"y","size":[1,1],"scale9":[1,"2",3,4]},{"name":"c","emoji":"z","size":[2,2]}]}
+)");
+    LogCapture log;
+    UIPackage* p = nullptr;
+    EXPECT_NO_THROW(p = UIPackage::AddPackage(pkg.dir()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(log.Contains("ui package \"Fuzz\": item \"a\": \"id\" must be text"));
+    EXPECT_TRUE(log.Contains("ui package \"Fuzz\": item \"b\": \"scale9\" must be four numbers"));
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_EQ(p->FindItem("a"), nullptr);
+    ASSERT_NE(p->FindItem("b"), nullptr);
+    EXPECT_FALSE(p->FindItem("b")->scale9.has_value());
+    ASSERT_NE(p->FindItem("c"), nullptr);
+    EXPECT_EQ(p->FindItem("c")->size, Vec2(2, 2));
+}
+
+}  // namespace
+}  // namespace ui
