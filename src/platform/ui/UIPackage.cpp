@@ -327,7 +327,13 @@ std::unique_ptr<GObject> UIPackage::CreateObject(std::string_view package, std::
         return nullptr;
     }
     detail::PackageBuilder builder(*p, false);
-    return builder.BuildComponentByName(name, 0);
+    auto object = builder.BuildComponentByName(name, 0);
+    if (!object) {
+        engine::Log::Error("ui package \"" + std::string(package) + "\": component \"" +
+                           std::string(name) + "\" would build more than " +
+                           std::to_string(detail::kMaxObjects) + " objects and is not built");
+    }
+    return object;
 }
 
 std::unique_ptr<GObject> UIPackage::CreateObjectFromURL(std::string_view url) {

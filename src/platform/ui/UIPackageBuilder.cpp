@@ -20,13 +20,25 @@ std::unique_ptr<GObject> PackageBuilder::BuildComponentByName(std::string_view n
         return nullptr;
     const std::string saved = component_;
     component_ = std::string(name);
-    building_->push_back(package_.name() + "/" + component_);
+    // Each instantiation is counted afresh; one over the budget is not built at all. Nested in
+    // another it is left out silently, since it reports itself when it is checked.
+    if (depth == 0)
+        state_->cost = BuildCost{};
+    if (state_->cost.Component(package_, name, depth) > kMaxObjects) {
+        if (depth == 0) {
+            Fault("", "would build more than " + std::to_string(kMaxObjects) +
+                          " objects and is left out");
+        }
+        component_ = saved;
+        return nullptr;
+    }
+    state_->building.push_back(package_.name() + "/" + component_);
     auto object = MakeComponentObject(*desc);
     auto* com = static_cast<GComponent*>(object.get());
     com->name(std::string(name));
     com->SetSource(package_.name(), std::string(name));
     BuildComponent(*com, *desc, depth, true);
-    building_->pop_back();
+    state_->building.pop_back();
     component_ = saved;
     return object;
 }
@@ -175,11 +187,12 @@ std::unique_ptr<GObject> PackageBuilder::Instantiate(const std::string& src, int
     }
     // The used component reports its own faults when it is checked itself.
     const std::string key = pkg + "/" + name;
-    if (std::find(building_->begin(), building_->end(), key) != building_->end()) {
+    if (std::find(state_->building.begin(), state_->building.end(), key) !=
+        state_->building.end()) {
         Fault(where, "uses \"" + src + "\", which contains itself");
         return nullptr;
     }
-    PackageBuilder inner(*other, false, building_);
+    PackageBuilder inner(*other, false, state_);
     return inner.BuildComponentByName(name, depth + 1);
 }
 

@@ -44,18 +44,40 @@ using nlohmann::json;
 constexpr int kMaxNesting = 16;
 constexpr int kMaxRenderLayer = 1000;
 constexpr int kMaxListItems = 1000;
+// Objects one instantiation of a component may make, its list items included.
+constexpr long long kMaxObjects = 10000;
+
+// How many objects building a component makes, counted from the descriptions the way the builder
+// builds them (UIPackageBudget.cpp). Counts stop at kOverBudget. A used component that is over
+// the budget is left out of its user and counts nothing; a list whose item is over the budget,
+// or leads back to a component being counted, puts its user over the budget too.
+class BuildCost {
+  public:
+    static constexpr long long kOverBudget = kMaxObjects + 1;
+    long long Component(const UIPackage& package, std::string_view name, int depth);
+
+  private:
+    long long Children(const UIPackage& package, const json& desc, int depth);
+    long long ListItems(const UIPackage& package, const json& desc, const UIPackage& ownPackage,
+                        const json& own);
+    std::map<std::string, long long, std::less<>> counted_;
+};
+
+// What one instantiation shares between the builders of its nested components.
+struct BuildState {
+    // The components being built, outermost first, to catch a component that contains itself.
+    std::vector<std::string> building;
+    BuildCost cost;
+};
 
 // Builds objects from descriptions. In checking mode (while a package loads) every fault is
 // logged; later builds of the same description stay quiet, since the fault was reported once.
 class PackageBuilder {
   public:
     PackageBuilder(const UIPackage& package, bool report)
-        : package_(package),
-          report_(report),
-          building_(std::make_shared<std::vector<std::string>>()) {}
-    PackageBuilder(const UIPackage& package, bool report,
-                   std::shared_ptr<std::vector<std::string>> building)
-        : package_(package), report_(report), building_(std::move(building)) {}
+        : package_(package), report_(report), state_(std::make_shared<BuildState>()) {}
+    PackageBuilder(const UIPackage& package, bool report, std::shared_ptr<BuildState> state)
+        : package_(package), report_(report), state_(std::move(state)) {}
 
     int errors() const { return errors_; }
 
@@ -178,8 +200,7 @@ class PackageBuilder {
     bool report_;
     int errors_ = 0;
     std::string component_;
-    // The components being built, outermost first, to catch a component that contains itself.
-    std::shared_ptr<std::vector<std::string>> building_;
+    std::shared_ptr<BuildState> state_;
 };
 
 }  // namespace detail

@@ -79,11 +79,22 @@ std::unique_ptr<GObject> Make(const char* name) {
     return UIPackage::CreateObject("Fuzz", name);
 }
 
+// The object and everything inside it.
+int CountObjects(GObject& o) {
+    int n = 1;
+    if (GComponent* com = o.asCom()) {
+        for (int i = 0; i < com->numChildren(); ++i)
+            n += CountObjects(*com->GetChildAt(i));
+    }
+    return n;
+}
+
 class PackageReproTest : public test::UiTest {
   protected:
-    // Loading gives exactly the one error, and later builds of "Main" stay quiet.
+    // Loading gives exactly the one error, and later builds of `component` stay quiet.
     static void ExpectOneFaultAndTheRest(const ReproPackage& pkg, const char* error,
-                                         const std::function<void(GComponent&)>& rest) {
+                                         const std::function<void(GComponent&)>& rest,
+                                         const char* component = "Main") {
         LogCapture log;
         UIPackage* p = nullptr;
         EXPECT_NO_THROW(p = UIPackage::AddPackage(pkg.dir()));
@@ -94,7 +105,7 @@ class PackageReproTest : public test::UiTest {
         EXPECT_TRUE(log.Contains(error)) << (log.Entries().empty() ? "" : log.Entries()[0].text);
         EXPECT_EQ(p->errorCount(), 1);
         log.Clear();
-        auto main = Make("Main");
+        auto main = Make(component);
         EXPECT_NE(main, nullptr);
         if (main != nullptr && main->asCom() != nullptr)
             rest(*main->asCom());
@@ -109,6 +120,7 @@ TEST_F(PackageReproTest, EachFaultIsOneErrorAndTheRestLoads) {
         const char* file;
         const char* error;
         std::function<void(GComponent& main)> rest;
+        const char* component = "Main";
     };
     const Case cases[] = {
         {"ui-component-type-not-text.txt", "component \"Main\": \"type\" has the wrong kind",
@@ -149,10 +161,21 @@ TEST_F(PackageReproTest, EachFaultIsOneErrorAndTheRestLoads) {
              EXPECT_EQ(list->numItems(), 0);
              EXPECT_NE(Make("Item"), nullptr);
          }},
+        // A..K each use the next five times: E and above would make 5^6 objects and more. E is
+        // left out with one error; A..D load without their E, F..K whole.
+        {"ui-nested-components-5pow10.txt",
+         "component \"E\": would build more than 10000 objects and is left out",
+         [](GComponent& a) {
+             EXPECT_EQ(CountObjects(a), 1 + 5 + 25 + 125) << "A, its Bs, Cs and Ds";
+             auto f = Make("F");
+             ASSERT_NE(f, nullptr);
+             EXPECT_EQ(CountObjects(*f), 7031);
+         },
+         "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ExpectOneFaultAndTheRest(ReproPackage::FromFile(c.file), c.error, c.rest);
+        ExpectOneFaultAndTheRest(ReproPackage::FromFile(c.file), c.error, c.rest, c.component);
     }
 }
 
@@ -198,6 +221,49 @@ TEST_F(PackageReproTest, OtherWrongMembersAreOneErrorEach) {
         SCOPED_TRACE(c.component);
         ExpectOneFaultAndTheRest(ReproPackage(c.component), c.error, c.rest);
     }
+}
+
+// Lists are filled as they are built, so their items count against the budget, and a list that
+// leads back to itself (which would never finish) is refused like one that is too big.
+TEST_F(PackageReproTest, ListItemsCountAgainstTheBudget) {
+    ReproPackage pkg(R"(=== package.json
+{"name":"Fuzz"}
+=== components/Item.json
+{"children":[{"type":"graph","name":"a"},{"type":"graph","name":"b"},{"type":"graph","name":"c"},
+ {"type":"graph","name":"d"},{"type":"graph","name":"e"},{"type":"graph","name":"f"},
+ {"type":"graph","name":"g"},{"type":"graph","name":"h"},{"type":"graph","name":"i"}]}
+=== components/Hundred.json
+{"type":"list","defaultItem":"Item","numItems":100}
+=== components/Thousand.json
+{"type":"list","defaultItem":"Item","numItems":1000}
+=== components/Uses.json
+{"children":[{"src":"Hundred","name":"h","numItems":1000},{"src":"Hundred","name":"ok"}]}
+=== components/Self.json
+{"type":"list","defaultItem":"Self","numItems":1}
+=== components/Ping.json
+{"type":"list","defaultItem":"Pong","numItems":2}
+=== components/Pong.json
+{"children":[{"type":"list","name":"l","defaultItem":"Ping","numItems":2}]}
+)");
+    LogCapture log;
+    UIPackage* p = nullptr;
+    EXPECT_NO_THROW(p = UIPackage::AddPackage(pkg.dir()));
+    ASSERT_NE(p, nullptr);
+    for (const char* refused : {"Thousand", "Self", "Ping", "Pong", "Uses"}) {
+        EXPECT_TRUE(log.Contains(std::string("component \"") + refused +
+                                 "\": would build more than 10000 objects"))
+            << refused;
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 5);
+    log.Clear();
+    auto hundred = Make("Hundred");
+    ASSERT_NE(hundred, nullptr);
+    EXPECT_EQ(CountObjects(*hundred), 1 + 100 * 10);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    EXPECT_EQ(Make("Self"), nullptr);
+    EXPECT_EQ(Make("Thousand"), nullptr);
+    EXPECT_TRUE(log.Contains("component \"Thousand\" would build more than 10000 objects"));
+    EXPECT_EQ(log.Count(LogType::Error), 2) << "each refused build says so";
 }
 
 TEST_F(PackageReproTest, AnItemEntryWithAWrongMemberIsLeftOutAlone) {
