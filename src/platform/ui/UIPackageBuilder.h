@@ -5,6 +5,7 @@
 // UIPackageCommon.cpp (the members every object has), UIPackageWidgets.cpp (the members of each
 // kind), UIPackageGears.cpp (controllers and what binds to them), UIPackageTransitions.cpp.
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,10 @@ using nlohmann::json;
 constexpr int kMaxNesting = 16;
 constexpr int kMaxRenderLayer = 1000;
 constexpr int kMaxListItems = 1000;
+// Places, sizes and the other plain numbers of a package (progress values aside) stay within
+// this; text is drawn from 1 to kMaxFontSize pixels.
+constexpr float kMaxMagnitude = 1e6f;
+constexpr float kMaxFontSize = 1000;
 // Objects one instantiation of a component may make, its list items included.
 constexpr long long kMaxObjects = 10000;
 
@@ -109,6 +114,8 @@ class PackageBuilder {
                     v = engine::JsonInteger<T>(*it);
                 } else if constexpr (std::is_same_v<T, float>) {
                     v = engine::JsonFloat(*it);
+                    if (v && std::fabs(*v) > kMaxMagnitude)
+                        v.reset();
                 } else {
                     v = it->get<double>();
                 }
@@ -151,7 +158,7 @@ class PackageBuilder {
         return true;
     }
 
-    // [number, number] with both fitting a float.
+    // [number, number], both within kMaxMagnitude.
     static bool JsonVec2(const json& j, Vec2& out);
     bool ReadVec2(const json& j, const char* key, Vec2& out, const std::string& where);
     bool ReadColor(const json& j, const char* key, Color& out, const std::string& where);

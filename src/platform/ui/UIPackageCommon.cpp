@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/engine/Log.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/UIPackageBuilder.h"
@@ -17,7 +19,7 @@ bool PackageBuilder::JsonVec2(const json& j, Vec2& out) {
         return false;
     const auto x = engine::JsonFloat(j[0]);
     const auto y = engine::JsonFloat(j[1]);
-    if (!x || !y)
+    if (!x || !y || std::fabs(*x) > kMaxMagnitude || std::fabs(*y) > kMaxMagnitude)
         return false;
     out = {*x, *y};
     return true;
@@ -28,7 +30,8 @@ bool PackageBuilder::ReadVec2(const json& j, const char* key, Vec2& out, const s
     if (it == j.end())
         return false;
     if (!JsonVec2(*it, out)) {
-        Fault(where, std::string("\"") + key + "\" must be [number, number]");
+        Fault(where, std::string("\"") + key +
+                         "\" must be [number, number], each from -1000000 to 1000000");
         return false;
     }
     return true;

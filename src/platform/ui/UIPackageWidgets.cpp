@@ -256,7 +256,13 @@ void PackageBuilder::ReadText(GTextField& t, const json& d, const std::string& w
         } else {
             const json& font = *it;
             Read(font, "face", f.style.font, where);
-            Read(font, "size", f.style.size, where);
+            if (float size; Read(font, "size", size, where)) {
+                if (size >= 1 && size <= kMaxFontSize) {
+                    f.style.size = size;
+                } else {
+                    Fault(where, "\"font\" size must be from 1 to 1000");
+                }
+            }
             Read(font, "bold", f.style.bold, where);
             Read(font, "letterSpacing", f.style.letterSpacing, where);
             Read(font, "lineSpacing", f.style.lineSpacing, where);

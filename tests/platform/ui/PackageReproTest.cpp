@@ -199,6 +199,15 @@ TEST_F(PackageReproTest, OtherWrongMembersAreOneErrorEach) {
              ASSERT_NE(main.FindChild("g"), nullptr);
              EXPECT_FLOAT_EQ(main.FindChild("g")->alpha(), 1);
          }},
+        {R"({"children":[{"type":"graph","name":"g","xy":[2e6,0]}]})",
+         "child \"g\": \"xy\" must be [number, number], each from -1000000 to 1000000",
+         [](GComponent& main) {
+             ASSERT_NE(main.FindChild("g"), nullptr);
+             EXPECT_EQ(main.FindChild("g")->xy(), Vec2(0, 0));
+         }},
+        {R"({"children":[{"type":"text","name":"t","font":{"size":5000}}]})",
+         "child \"t\": \"font\" size must be from 1 to 1000",
+         [](GComponent& main) { EXPECT_NE(main.FindChild("t"), nullptr); }},
         {R"({"children":[{"type":"graph","name":"g","visible":1}]})",
          "child \"g\": \"visible\" has the wrong kind",
          [](GComponent& main) { EXPECT_NE(main.FindChild("g"), nullptr); }},
