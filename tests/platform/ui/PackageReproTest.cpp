@@ -275,6 +275,32 @@ TEST_F(PackageReproTest, ListItemsCountAgainstTheBudget) {
     EXPECT_EQ(log.Count(LogType::Error), 2) << "each refused build says so";
 }
 
+// A gap that (nearly) cancels the item size makes the pitch of a list tiny or nothing: the lines
+// in view and the items per line are then counted without overflowing, and every item shows.
+TEST_F(PackageReproTest, AListWhoseGapCancelsItsItemSizeShowsEveryItem) {
+    ReproPackage pkg(R"(=== package.json
+{"name":"Fuzz"}
+=== components/Item.json
+{"size":[10,10]}
+=== components/Column.json
+{"type":"list","virtual":true,"size":[100,1000000],"defaultItem":"Item","lineGap":-9.99999}
+=== components/Flow.json
+{"type":"list","virtual":true,"layout":"flowHorizontal","size":[100,100],"defaultItem":"Item",
+ "columnGap":-10}
+)");
+    LogCapture log;
+    ASSERT_NE(UIPackage::AddPackage(pkg.dir()), nullptr);
+    for (const char* name : {"Column", "Flow"}) {
+        SCOPED_TRACE(name);
+        auto object = Make(name);
+        auto* list = dynamic_cast<GList*>(object.get());
+        ASSERT_NE(list, nullptr);
+        list->numItems(5);
+        EXPECT_EQ(list->numChildren(), 5);
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
 TEST_F(PackageReproTest, AnItemEntryWithAWrongMemberIsLeftOutAlone) {
     ReproPackage pkg(R"(=== package.json
 {"name":"Fuzz","images":[{"name":"a","emoji":"x","size":[1,1],"id":5},
