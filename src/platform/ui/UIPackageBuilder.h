@@ -49,6 +49,8 @@ constexpr int kMaxListItems = 1000;
 // this; text is drawn from 1 to kMaxFontSize pixels.
 constexpr float kMaxMagnitude = 1e6f;
 constexpr float kMaxFontSize = 1000;
+// Progress values are whole-number counts of something; they stay exact and fit a float.
+constexpr double kMaxWhole = 1e15;
 // Objects one instantiation of a component may make, its list items included.
 constexpr long long kMaxObjects = 10000;
 
@@ -118,6 +120,8 @@ class PackageBuilder {
                         v.reset();
                 } else {
                     v = it->get<double>();
+                    if (std::fabs(*v) > kMaxWhole)
+                        v.reset();
                 }
                 if (v) {
                     out = *v;

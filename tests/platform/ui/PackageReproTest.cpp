@@ -15,6 +15,7 @@
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
 #include "platform/ui/GList.h"
+#include "platform/ui/GProgressBar.h"
 #include "platform/ui/Transition.h"
 #include "support/TempDir.h"
 
@@ -208,6 +209,13 @@ TEST_F(PackageReproTest, OtherWrongMembersAreOneErrorEach) {
         {R"({"children":[{"type":"text","name":"t","font":{"size":5000}}]})",
          "child \"t\": \"font\" size must be from 1 to 1000",
          [](GComponent& main) { EXPECT_NE(main.FindChild("t"), nullptr); }},
+        {R"({"type":"progress","progress":{"max":1e300}})",
+         "component \"Main\": \"max\" is out of range: 1e+300",
+         [](GComponent& main) {
+             auto* bar = dynamic_cast<GProgressBar*>(&main);
+             ASSERT_NE(bar, nullptr);
+             EXPECT_EQ(bar->max(), GProgressBar().max());
+         }},
         {R"({"children":[{"type":"graph","name":"g","visible":1}]})",
          "child \"g\": \"visible\" has the wrong kind",
          [](GComponent& main) { EXPECT_NE(main.FindChild("g"), nullptr); }},
