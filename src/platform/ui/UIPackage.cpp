@@ -100,11 +100,40 @@ UIPackage* UIPackage::AddPackage(const std::string& directory) {
         return existing;
     UIPackage* raw = package.get();
     Registry().push_back(std::move(package));
-    // Check every component now, so that faults of the data show up once, at start.
+    // Check every component now, so that faults of the data show up once, at start. The check
+    // builds each in turn, within a budget for the whole package; what is past it is left out.
     detail::PackageBuilder checker(*raw, true);
-    for (const auto& name : raw->ComponentNames())
+    long long built = 0;
+    std::vector<std::string> leftOut;
+    for (const auto& name : raw->ComponentNames()) {
+        const long long cost = checker.CostOf(name);
+        const bool buildable = cost <= detail::kMaxObjects;
+        if (!leftOut.empty() || (buildable && built + cost > detail::kMaxPackageObjects)) {
+            leftOut.push_back(name);
+            continue;
+        }
         checker.BuildComponentByName(name, 0);
+        if (buildable)
+            built += cost;
+    }
     raw->errors_ += checker.errors();
+    if (!leftOut.empty()) {
+        ++raw->errors_;
+        engine::Log::Error("ui package \"" + raw->name_ + "\": " + std::to_string(leftOut.size()) +
+                           " components from \"" + leftOut.front() +
+                           "\" on are left out: the package would build more than " +
+                           std::to_string(detail::kMaxPackageObjects) + " objects");
+        for (const auto& name : leftOut) {
+            raw->descriptions_.erase(name);
+            auto& items = raw->items_;
+            items.erase(std::remove_if(items.begin(), items.end(),
+                                       [&](const PackageItemPtr& item) {
+                                           return item->type == PackageItemType::Component &&
+                                                  item->name == name;
+                                       }),
+                        items.end());
+        }
+    }
     if (GRoot::HasInstance())
         GRoot::inst().FlushDisposed();
     return raw;

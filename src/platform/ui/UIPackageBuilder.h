@@ -53,6 +53,8 @@ constexpr float kMaxFontSize = 1000;
 constexpr double kMaxWhole = 1e15;
 // Objects one instantiation of a component may make, its list items included.
 constexpr long long kMaxObjects = 10000;
+// Objects the check of a whole package may make, one component after the other.
+constexpr long long kMaxPackageObjects = 100000;
 
 // How many objects building a component makes, counted from the descriptions the way the builder
 // builds them (UIPackageBudget.cpp). Counts stop at kOverBudget. A used component that is over
@@ -87,6 +89,12 @@ class PackageBuilder {
         : package_(package), report_(report), state_(std::move(state)) {}
 
     int errors() const { return errors_; }
+    // The objects one instantiation of the component would make (above kMaxObjects when it is
+    // not built).
+    long long CostOf(std::string_view name) {
+        state_->cost = BuildCost{};
+        return state_->cost.Component(package_, name, 0);
+    }
 
     std::unique_ptr<GObject> BuildComponentByName(std::string_view name, int depth);
 

@@ -283,6 +283,38 @@ TEST_F(PackageReproTest, ListItemsCountAgainstTheBudget) {
     EXPECT_EQ(log.Count(LogType::Error), 2) << "each refused build says so";
 }
 
+// Checking a package builds each component once in turn; past a budget for the whole package the
+// remaining components are left out with one error, so a package of many large components
+// cannot keep the loader busy without end.
+TEST_F(PackageReproTest, APackageIsCheckedWithinABudget) {
+    std::string text = R"(=== package.json
+{"name":"Fuzz"}
+=== components/Item.json
+{"children":[{"type":"graph","name":"a"},{"type":"graph","name":"b"},{"type":"graph","name":"c"},
+ {"type":"graph","name":"d"},{"type":"graph","name":"e"},{"type":"graph","name":"f"},
+ {"type":"graph","name":"g"},{"type":"graph","name":"h"},{"type":"graph","name":"i"}]}
+)";
+    // Eleven lists of 9001 objects fit in 100,000 with Item; the twelfth and thirteenth do not.
+    for (int i = 1; i <= 13; ++i) {
+        text += "=== components/L" + std::string(i < 10 ? "0" : "") + std::to_string(i) +
+                ".json\n{\"type\":\"list\",\"defaultItem\":\"Item\",\"numItems\":900}\n";
+    }
+    ReproPackage pkg(text);
+    LogCapture log;
+    UIPackage* p = UIPackage::AddPackage(pkg.dir());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(
+        log.Contains("ui package \"Fuzz\": 2 components from \"L12\" on are left out: "
+                     "the package would build more than 100000 objects"));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(p->errorCount(), 1);
+    EXPECT_EQ(p->ComponentNames().size(), 12u);
+    EXPECT_EQ(p->FindItem("L12"), nullptr);
+    auto last = Make("L11");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(CountObjects(*last), 9001);
+}
+
 // A gap that (nearly) cancels the item size makes the pitch of a list tiny or nothing: the lines
 // in view and the items per line are then counted without overflowing, and every item shows.
 TEST_F(PackageReproTest, AListWhoseGapCancelsItsItemSizeShowsEveryItem) {
