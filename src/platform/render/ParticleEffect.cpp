@@ -21,14 +21,6 @@ float Between(const float (&range)[2]) {
     return range[0] == range[1] ? range[0] : engine::Random::Cosmetic().Range(range[0], range[1]);
 }
 
-Rgba ParseColor(const nlohmann::json& j, Rgba fallback) {
-    if (!j.is_string()) {
-        return fallback;
-    }
-    const auto spans = ParseColorMarkup("[color=" + j.get<std::string>() + "]x[/color]", fallback);
-    return spans.empty() ? fallback : spans[0].color;
-}
-
 // The largest rate an emitter is read with: far more than maxParticles can hold.
 constexpr double kMaxRate = 100000;
 constexpr int kMaxParticles = 10000;
@@ -54,6 +46,18 @@ float Float(const nlohmann::json& j, const char* key, float fallback) {
         Refuse(key, "a number");
     }
     return *f;
+}
+
+Rgba Colour(const nlohmann::json& j, const char* key, Rgba fallback) {
+    const auto* v = Member(j, key);
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (!v->is_string()) {
+        Refuse(key, "a colour \"#aarrggbb\" or \"#rrggbb\"");
+    }
+    const auto spans = ParseColorMarkup("[color=" + v->get<std::string>() + "]x[/color]", fallback);
+    return spans.empty() ? fallback : spans[0].color;
 }
 
 bool Bool(const nlohmann::json& j, const char* key, bool fallback) {
@@ -206,8 +210,8 @@ std::shared_ptr<const EffectDef> EffectDef::Parse(const std::string& text,
             e.drag = Float(s, "drag", e.drag);
             e.shapeRadius = Float(s, "shapeRadius", e.shapeRadius);
             e.worldSpace = Text(s, "space", "local") == "world";
-            e.colorStart = ParseColor(s.value("colorStart", nlohmann::json()), e.colorStart);
-            e.colorEnd = ParseColor(s.value("colorEnd", nlohmann::json()), e.colorEnd);
+            e.colorStart = Colour(s, "colorStart", e.colorStart);
+            e.colorEnd = Colour(s, "colorEnd", e.colorEnd);
             e.additive = Bool(s, "additive", e.additive);
             const std::string sprite = Text(s, "sprite", "dot");
             e.sprite = sprite == "square" ? 0 : sprite == "spark" ? 2 : 1;
@@ -223,8 +227,8 @@ std::shared_ptr<const EffectDef> EffectDef::Parse(const std::string& text,
             tr.width = Float(t, "width", tr.width);
             tr.widthEnd = Float(t, "widthEnd", tr.widthEnd);
             tr.minDistance = std::max(0.1f, Float(t, "minDistance", tr.minDistance));
-            tr.colorStart = ParseColor(t.value("colorStart", nlohmann::json()), tr.colorStart);
-            tr.colorEnd = ParseColor(t.value("colorEnd", nlohmann::json()), tr.colorEnd);
+            tr.colorStart = Colour(t, "colorStart", tr.colorStart);
+            tr.colorEnd = Colour(t, "colorEnd", tr.colorEnd);
             tr.additive = Bool(t, "additive", tr.additive);
             def->trail = tr;
         }

@@ -103,6 +103,10 @@ class PackageBuilder {
     void Fault(const std::string& where, const std::string& what);
 
     static std::string ChildWhere(const std::string& name) { return "child \"" + name + "\""; }
+    // A value as a message shows it: a list or an object by its kind only (however deep it is).
+    static std::string Shown(const json& v) {
+        return v.is_primitive() ? v.dump() : v.is_array() ? "a list" : "an object";
+    }
 
     // A member of the given kind; a value of another kind is one fault. Numbers go through the
     // checked conversions, so one that does not fit the type is a fault too, never a wrapped or

@@ -54,10 +54,12 @@ void PackageBuilder::BindRadioButtons(GComponent& com,
                                 : "only buttons can be tied to a controller");
             continue;
         }
-        const json page = b->value("page", json(0));
-        const int index = PageIndex(*c, page.is_string() ? page.get<std::string>() : page.dump());
+        static const json kFirstPage = 0;
+        auto found = b->find("page");
+        const json& page = found == b->end() ? kFirstPage : *found;
+        const int index = PageIndex(*c, page.is_string() ? page.get<std::string>() : Shown(page));
         if (index < 0) {
-            Fault(where, "names a missing page " + page.dump() + " of \"" + name + "\"");
+            Fault(where, "names a missing page " + Shown(page) + " of \"" + name + "\"");
             continue;
         }
         button->mode(ButtonMode::Radio);
@@ -121,7 +123,7 @@ void PackageBuilder::BindGears(GComponent& com, GObject& child, const json& d) {
                 continue;
             }
             for (const json& p : *pages) {
-                const std::string key = p.is_string() ? p.get<std::string>() : p.dump();
+                const std::string key = p.is_string() ? p.get<std::string>() : Shown(p);
                 const int index = PageIndex(*c, key);
                 if (index < 0) {
                     Fault(where, "display gear names a missing page \"" + key + "\" of \"" +

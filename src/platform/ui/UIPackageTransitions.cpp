@@ -154,7 +154,7 @@ bool PackageBuilder::ReadKeyValue(TransitionProp prop, const json& v, const Cont
             }
             if (index < 0) {
                 Fault(where,
-                      "switches \"" + controller->name() + "\" to a missing page " + v.dump());
+                      "switches \"" + controller->name() + "\" to a missing page " + Shown(v));
                 return false;
             }
             out = TweenValue(static_cast<float>(index));

@@ -63,9 +63,18 @@ TEST_F(EffectsTest, BadDefinitionsLogOnceAndYieldNone) {
         {R"({"systems": [{"gravity": [0]}]})", "\"gravity\" must be [x, y]"},
         {R"({"systems": [{"loop": 1}]})", "\"loop\" must be true or false"},
         {R"({"systems": [5]})", "a system must be an object"},
+        {R"({"systems": [{"colorEnd": 5}]})", "\"colorEnd\" must be a colour"},
         {R"({"systems": [], "trail": {"width": 1e40}})", "\"width\" must be a number"},
         {"{}", "systems"},
     };
+    // A colour given as a list nested a hundred thousand deep is refused without copying it.
+    const std::string deep = R"({"systems": [{"colorStart": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}]}";
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(EffectDef::Parse(deep, "test.json"), nullptr);
+        EXPECT_TRUE(log.Contains("\"colorStart\" must be a colour"));
+    }
     for (const auto& c : cases) {
         engine::LogCapture log;
         EXPECT_EQ(EffectDef::Parse(c.json, "test.json"), nullptr) << c.json;

@@ -234,6 +234,22 @@ TEST_F(PackageReproTest, OtherWrongMembersAreOneErrorEach) {
              EXPECT_TRUE(g->gradient().has_value());
          }},
     };
+    // A page named by a list nested a hundred thousand deep is named in the error by its kind.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepPage =
+        R"({"controllers":[{"name":"c","pages":["a"]}],"children":[{"type":"graph","name":"g",
+            "gears":{"display":{"controller":"c","pages":[)" +
+        deep + "]}}}]}";
+    ExpectOneFaultAndTheRest(ReproPackage(deepPage),
+                             "child \"g\": display gear names a missing page \"a list\" of \"c\"",
+                             [](GComponent& main) { EXPECT_NE(main.FindChild("g"), nullptr); });
+    const std::string deepRadio =
+        R"({"controllers":[{"name":"c","pages":["a"]}],"children":[{"type":"button","name":"b",
+            "button":{"controller":"c","page":)" +
+        deep + "}}]}";
+    ExpectOneFaultAndTheRest(ReproPackage(deepRadio),
+                             "child \"b\": names a missing page a list of \"c\"",
+                             [](GComponent& main) { EXPECT_NE(main.FindChild("b"), nullptr); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
         ExpectOneFaultAndTheRest(ReproPackage(c.component), c.error, c.rest);
