@@ -200,7 +200,8 @@ bool UIPackage::Load(const std::string& directory) {
                     continue;
                 }
                 item->file = (dir / file).string();
-                if (!fs::exists(item->file)) {
+                std::error_code missing;
+                if (!fs::exists(item->file, missing)) {
                     fault("item \"" + item->name + "\": missing file " + file);
                     continue;
                 }
@@ -232,9 +233,10 @@ bool UIPackage::Load(const std::string& directory) {
     std::error_code ec;
     if (fs::is_directory(components, ec)) {
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(components, ec)) {
-            if (entry.path().extension() == ".json")
-                files.push_back(entry.path());
+        for (auto it = fs::directory_iterator(components, ec);
+             !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() == ".json")
+                files.push_back(it->path());
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {

@@ -358,9 +358,12 @@ TEST_F(PackageReproTest, AListWhoseGapCancelsItsItemSizeShowsEveryItem) {
 }
 
 TEST_F(PackageReproTest, AnItemEntryWithAWrongMemberIsLeftOutAlone) {
+    // "d" names a file whose name is longer than any the system allows.
     ReproPackage pkg(R"(=== package.json
 {"name":"Fuzz","images":[{"name":"a","emoji":"x","size":[1,1],"id":5},
- {"name":"b","emoji":"y","size":[1,1],"scale9":[1,"2",3,4]},{"name":"c","emoji":"z","size":[2,2]}]}
+ {"name":"b","emoji":"y","size":[1,1],"scale9":[1,"2",3,4]},{"name":"c","emoji":"z","size":[2,2]},
+ {"name":"d","size":[1,1],"file":")" +
+                     std::string(5000, 'x') + R"("}]}
 )");
     LogCapture log;
     UIPackage* p = nullptr;
@@ -368,8 +371,10 @@ TEST_F(PackageReproTest, AnItemEntryWithAWrongMemberIsLeftOutAlone) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(log.Contains("ui package \"Fuzz\": item \"a\": \"id\" must be text"));
     EXPECT_TRUE(log.Contains("ui package \"Fuzz\": item \"b\": \"scale9\" must be four numbers"));
-    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_TRUE(log.Contains("ui package \"Fuzz\": item \"d\": missing file xxxx"));
+    EXPECT_EQ(log.Count(LogType::Error), 3);
     EXPECT_EQ(p->FindItem("a"), nullptr);
+    EXPECT_EQ(p->FindItem("d"), nullptr);
     ASSERT_NE(p->FindItem("b"), nullptr);
     EXPECT_FALSE(p->FindItem("b")->scale9.has_value());
     ASSERT_NE(p->FindItem("c"), nullptr);
