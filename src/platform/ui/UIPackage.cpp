@@ -1,6 +1,7 @@
 #include "platform/ui/UIPackage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,7 +37,15 @@ bool ReadFloats(const json& j, size_t n, float* out) {
     return true;
 }
 
+// No description file of a package comes near this; a larger one is refused unread.
+constexpr std::uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
+
 bool ReadJsonFile(const fs::path& path, json& out, std::string& error) {
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        error = path.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path.string();

@@ -331,6 +331,23 @@ TEST_F(PackageReproTest, APackageIsCheckedWithinABudget) {
     EXPECT_EQ(CountObjects(*last), 9001);
 }
 
+TEST_F(PackageReproTest, AnOversizedComponentFileIsRefusedUnread) {
+    ReproPackage pkg(R"(=== package.json
+{"name":"Fuzz"}
+=== components/Small.json
+{}
+)");
+    const fs::path big = fs::path(pkg.dir()) / "components" / "Big.json";
+    std::ofstream(big) << "{";
+    fs::resize_file(big, 17 * 1024 * 1024);
+    LogCapture log;
+    UIPackage* p = UIPackage::AddPackage(pkg.dir());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(log.Contains("Big.json is larger than 16777216 bytes"));
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_NE(Make("Small"), nullptr);
+}
+
 // A gap that (nearly) cancels the item size makes the pitch of a list tiny or nothing: the lines
 // in view and the items per line are then counted without overflowing, and every item shows.
 TEST_F(PackageReproTest, AListWhoseGapCancelsItsItemSizeShowsEveryItem) {
