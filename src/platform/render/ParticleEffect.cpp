@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -148,6 +150,14 @@ Rgba MixColor(Rgba a, Rgba b, float t) {
 }  // namespace
 
 std::shared_ptr<const EffectDef> EffectDef::Load(const std::string& path) {
+    // A definition is a few hundred bytes; a file far larger is refused unread.
+    constexpr std::uintmax_t kMaxBytes = 1024 * 1024;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) {
+        engine::Log::Error("Effect: " + path + " is larger than " + std::to_string(kMaxBytes) +
+                           " bytes");
+        return nullptr;
+    }
     std::ifstream in(path);
     if (!in) {
         engine::Log::Error("Effect: definition not found: " + path);

@@ -82,6 +82,16 @@ TEST_F(EffectsTest, BadDefinitionsLogOnceAndYieldNone) {
         EXPECT_TRUE(log.Contains("test.json")) << c.json;
         EXPECT_TRUE(log.Contains(c.fragment)) << c.json;
     }
+    {
+        testsupport::TempDir dir("effect-big");
+        const std::string big = dir.File("big.json");
+        std::ofstream(big) << "{";
+        std::filesystem::resize_file(big, 2 * 1024 * 1024);
+        engine::LogCapture log;
+        EXPECT_EQ(EffectDef::Load(big), nullptr);
+        EXPECT_TRUE(log.Contains("is larger than 1048576 bytes"));
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    }
     engine::LogCapture log;
     EXPECT_EQ(Effects::Instantiate("Effect/noSuchEffect", nullptr), nullptr);
     EXPECT_EQ(Effects::Instantiate("Effect/noSuchEffect", nullptr), nullptr);
