@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Canvas.h"
@@ -20,26 +23,119 @@ float Between(const float (&range)[2]) {
     return range[0] == range[1] ? range[0] : engine::Random::Cosmetic().Range(range[0], range[1]);
 }
 
-Rgba ParseColor(const nlohmann::json& j, Rgba fallback) {
-    if (!j.is_string()) {
+// The largest rate an emitter is read with: far more than maxParticles can hold.
+constexpr double kMaxRate = 100000;
+constexpr int kMaxParticles = 10000;
+
+[[noreturn]] void Refuse(const char* key, const char* what) {
+    throw std::runtime_error(std::string("\"") + key + "\" must be " + what);
+}
+
+// Members read from a definition: an absent one keeps its default; one of the wrong kind, or a
+// number that does not fit, refuses the definition with an error naming it.
+const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+float Float(const nlohmann::json& j, const char* key, float fallback) {
+    const auto* v = Member(j, key);
+    if (v == nullptr) {
         return fallback;
     }
-    return Rgba::Parse(j.get<std::string>()).value_or(fallback);
+    const auto f = engine::JsonFloat(*v);
+    if (!f) {
+        Refuse(key, "a number");
+    }
+    return *f;
+}
+
+Rgba Colour(const nlohmann::json& j, const char* key, Rgba fallback) {
+    const auto* v = Member(j, key);
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (!v->is_string()) {
+        Refuse(key, "a colour \"#aarrggbb\" or \"#rrggbb\"");
+    }
+    return Rgba::Parse(v->get<std::string>()).value_or(fallback);
+}
+
+bool Bool(const nlohmann::json& j, const char* key, bool fallback) {
+    const auto* v = Member(j, key);
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (!v->is_boolean()) {
+        Refuse(key, "true or false");
+    }
+    return v->get<bool>();
+}
+
+std::string Text(const nlohmann::json& j, const char* key, std::string fallback) {
+    const auto* v = Member(j, key);
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (!v->is_string()) {
+        Refuse(key, "text");
+    }
+    return v->get<std::string>();
+}
+
+// Counts and rates are clamped into what an emitter can use; a value outside is one error
+// naming the file, and the nearest bound is used.
+double Clamped(const nlohmann::json& j, const char* key, double fallback, double lo, double hi,
+               const std::string& file) {
+    const auto* v = Member(j, key);
+    if (v == nullptr) {
+        return fallback;
+    }
+    if (!v->is_number()) {
+        Refuse(key, "a number");
+    }
+    const double d = v->get<double>();
+    const double c = std::clamp(d, lo, hi);
+    if (c != d) {
+        std::ostringstream bound;
+        bound << c;
+        engine::Log::Error("Effect: " + file + ": \"" + key + "\" " + v->dump() +
+                           " is out of range; " + bound.str() + " is used");
+    }
+    return c;
+}
+
+int ClampedCount(const nlohmann::json& j, const char* key, int fallback, int lo, int hi,
+                 const std::string& file) {
+    return engine::ClampToInteger<int>(Clamped(j, key, fallback, lo, hi, file), lo, hi);
 }
 
 void ReadRange(const nlohmann::json& j, const char* key, float (&out)[2]) {
-    if (!j.contains(key)) {
+    const auto* v = Member(j, key);
+    if (v == nullptr) {
         return;
     }
-    const auto& v = j.at(key);
-    if (v.is_number()) {
-        out[0] = out[1] = v.get<float>();
-    } else if (v.is_array() && v.size() == 2) {
-        out[0] = v[0].get<float>();
-        out[1] = v[1].get<float>();
-    } else {
-        throw std::runtime_error(std::string("\"") + key + "\" must be a number or [min, max]");
+    if (const auto f = engine::JsonFloat(*v)) {
+        out[0] = out[1] = *f;
+        return;
     }
+    if (v->is_array() && v->size() == 2) {
+        const auto lo = engine::JsonFloat((*v)[0]);
+        const auto hi = engine::JsonFloat((*v)[1]);
+        if (lo && hi) {
+            out[0] = *lo;
+            out[1] = *hi;
+            return;
+        }
+    }
+    Refuse(key, "a number or [min, max]");
+}
+
+const nlohmann::json& Object(const nlohmann::json& j, const char* what) {
+    if (!j.is_object()) {
+        throw std::runtime_error(std::string(what) + " must be an object");
+    }
+    return j;
 }
 
 std::uint8_t Mix8(std::uint8_t a, std::uint8_t b, float t) {
@@ -53,6 +149,14 @@ Rgba MixColor(Rgba a, Rgba b, float t) {
 }  // namespace
 
 std::shared_ptr<const EffectDef> EffectDef::Load(const std::string& path) {
+    // A definition is a few hundred bytes; a file far larger is refused unread.
+    constexpr std::uintmax_t kMaxBytes = 1024 * 1024;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) {
+        engine::Log::Error("Effect: " + path + " is larger than " + std::to_string(kMaxBytes) +
+                           " bytes");
+        return nullptr;
+    }
     std::ifstream in(path);
     if (!in) {
         engine::Log::Error("Effect: definition not found: " + path);
@@ -66,19 +170,31 @@ std::shared_ptr<const EffectDef> EffectDef::Load(const std::string& path) {
 std::shared_ptr<const EffectDef> EffectDef::Parse(const std::string& text,
                                                   const std::string& name) {
     try {
-        const auto j = nlohmann::json::parse(text);
+        const auto parsed = nlohmann::json::parse(text);
+        const auto& j = Object(parsed, "the definition");
         auto def = std::make_shared<EffectDef>();
-        def->name = j.value("name", name);
-        for (const auto& s : j.at("systems")) {
+        def->name = Text(j, "name", name);
+        const auto* systems = Member(j, "systems");
+        if (systems == nullptr || !systems->is_array()) {
+            Refuse("systems", "a list");
+        }
+        for (const auto& entry : *systems) {
+            const auto& s = Object(entry, "a system");
             EmitterDef e;
-            e.name = s.value("name", "");
-            e.duration = s.value("duration", e.duration);
-            e.loop = s.value("loop", e.loop);
-            e.rate = s.value("rate", e.rate);
-            e.maxParticles = std::clamp(s.value("maxParticles", e.maxParticles), 1, 10000);
-            if (s.contains("bursts")) {
-                for (const auto& b : s.at("bursts")) {
-                    e.bursts.push_back({b.value("time", 0.f), b.value("count", 0)});
+            e.name = Text(s, "name", "");
+            e.duration = Float(s, "duration", e.duration);
+            e.loop = Bool(s, "loop", e.loop);
+            e.rate = static_cast<float>(Clamped(s, "rate", e.rate, 0, kMaxRate, name));
+            e.maxParticles =
+                ClampedCount(s, "maxParticles", e.maxParticles, 1, kMaxParticles, name);
+            if (const auto* bursts = Member(s, "bursts")) {
+                if (!bursts->is_array()) {
+                    Refuse("bursts", "a list");
+                }
+                for (const auto& b : *bursts) {
+                    Object(b, "a burst");
+                    e.bursts.push_back({Float(b, "time", 0.f),
+                                        ClampedCount(b, "count", 0, 0, kMaxParticles, name)});
                 }
                 std::sort(e.bursts.begin(), e.bursts.end(),
                           [](const auto& a, const auto& b) { return a.time < b.time; });
@@ -88,34 +204,41 @@ std::shared_ptr<const EffectDef> EffectDef::Parse(const std::string& text,
             ReadRange(s, "angle", e.angle);
             ReadRange(s, "size", e.size);
             ReadRange(s, "spin", e.spin);
-            if (s.contains("gravity")) {
-                e.gravity[0] = s.at("gravity").at(0).get<float>();
-                e.gravity[1] = s.at("gravity").at(1).get<float>();
+            if (const auto* g = Member(s, "gravity")) {
+                const auto x =
+                    g->is_array() && g->size() == 2 ? engine::JsonFloat((*g)[0]) : std::nullopt;
+                const auto y =
+                    g->is_array() && g->size() == 2 ? engine::JsonFloat((*g)[1]) : std::nullopt;
+                if (!x || !y) {
+                    Refuse("gravity", "[x, y]");
+                }
+                e.gravity[0] = *x;
+                e.gravity[1] = *y;
             }
-            e.sizeEnd = s.value("sizeEnd", e.sizeEnd);
-            e.drag = s.value("drag", e.drag);
-            e.shapeRadius = s.value("shapeRadius", e.shapeRadius);
-            e.worldSpace = s.value("space", std::string("local")) == "world";
-            e.colorStart = ParseColor(s.value("colorStart", nlohmann::json()), e.colorStart);
-            e.colorEnd = ParseColor(s.value("colorEnd", nlohmann::json()), e.colorEnd);
-            e.additive = s.value("additive", e.additive);
-            const std::string sprite = s.value("sprite", std::string("dot"));
+            e.sizeEnd = Float(s, "sizeEnd", e.sizeEnd);
+            e.drag = Float(s, "drag", e.drag);
+            e.shapeRadius = Float(s, "shapeRadius", e.shapeRadius);
+            e.worldSpace = Text(s, "space", "local") == "world";
+            e.colorStart = Colour(s, "colorStart", e.colorStart);
+            e.colorEnd = Colour(s, "colorEnd", e.colorEnd);
+            e.additive = Bool(s, "additive", e.additive);
+            const std::string sprite = Text(s, "sprite", "dot");
             e.sprite = sprite == "square" ? 0 : sprite == "spark" ? 2 : 1;
             if (e.lifetime[0] <= 0 || e.lifetime[1] <= 0) {
                 throw std::runtime_error("\"lifetime\" must be above 0");
             }
             def->systems.push_back(std::move(e));
         }
-        if (j.contains("trail")) {
-            const auto& t = j.at("trail");
+        if (const auto* trail = Member(j, "trail")) {
+            const auto& t = Object(*trail, "\"trail\"");
             TrailDef tr;
-            tr.time = std::max(0.01f, t.value("time", tr.time));
-            tr.width = t.value("width", tr.width);
-            tr.widthEnd = t.value("widthEnd", tr.widthEnd);
-            tr.minDistance = std::max(0.1f, t.value("minDistance", tr.minDistance));
-            tr.colorStart = ParseColor(t.value("colorStart", nlohmann::json()), tr.colorStart);
-            tr.colorEnd = ParseColor(t.value("colorEnd", nlohmann::json()), tr.colorEnd);
-            tr.additive = t.value("additive", tr.additive);
+            tr.time = std::max(0.01f, Float(t, "time", tr.time));
+            tr.width = Float(t, "width", tr.width);
+            tr.widthEnd = Float(t, "widthEnd", tr.widthEnd);
+            tr.minDistance = std::max(0.1f, Float(t, "minDistance", tr.minDistance));
+            tr.colorStart = Colour(t, "colorStart", tr.colorStart);
+            tr.colorEnd = Colour(t, "colorEnd", tr.colorEnd);
+            tr.additive = Bool(t, "additive", tr.additive);
             def->trail = tr;
         }
         return def;
@@ -210,9 +333,10 @@ void ParticleSystem::Update(float dt, const Affine& emitter) {
     }
     if (d.rate > 0) {
         carry_ += d.rate * (std::min(time_, d.duration) - std::min(before, d.duration));
-        const int n = static_cast<int>(carry_);
-        carry_ -= static_cast<float>(n);
-        Emit(n, emitter);
+        // A long frame can carry more than the emitter holds; the surplus is dropped.
+        const float whole = std::floor(carry_);
+        carry_ -= whole;
+        Emit(engine::ClampToInteger<int>(whole, 0, d.maxParticles), emitter);
     }
     if (time_ >= d.duration) {
         if (d.loop) {
@@ -360,7 +484,7 @@ void TrailRenderer::DrawStamps(Canvas& canvas) const {
         const float w1 = (def_->width + (def_->widthEnd - def_->width) * t1) * scale_;
         // Dots a third of their width apart read as a continuous ribbon.
         const float spacing = std::max(1.f, std::min(w0, w1) / 3.f);
-        const int steps = std::max(1, static_cast<int>(len / spacing));
+        const int steps = engine::ClampToInteger<int>(len / spacing, 1, 100000);
         for (int k = 0; k < steps; ++k) {
             const float f = static_cast<float>(k) / static_cast<float>(steps);
             const float w = w0 + (w1 - w0) * f;

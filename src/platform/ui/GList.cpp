@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
@@ -132,6 +133,8 @@ Vec2 GList::ItemSize() const {
 
 int GList::PerLine() const {
     const Vec2 s = ItemSize();
+    // A line never holds more than every item (a gap that cancels the item size fits any number).
+    const int most = std::max(1, numItems());
     switch (layout_) {
         case ListLayout::SingleColumn:
         case ListLayout::SingleRow:
@@ -139,11 +142,12 @@ int GList::PerLine() const {
         case ListLayout::FlowHorizontal:
             if (lineItemCount_ > 0)
                 return lineItemCount_;
-            return std::max(1, static_cast<int>((width() + columnGap_) / (s.x + columnGap_)));
+            return engine::ClampToInteger<int>((width() + columnGap_) / (s.x + columnGap_), 1,
+                                               most);
         case ListLayout::FlowVertical:
             if (lineItemCount_ > 0)
                 return lineItemCount_;
-            return std::max(1, static_cast<int>((height() + lineGap_) / (s.y + lineGap_)));
+            return engine::ClampToInteger<int>((height() + lineGap_) / (s.y + lineGap_), 1, most);
     }
     return 1;
 }
@@ -357,10 +361,13 @@ void GList::Relayout(bool forceRender) {
         const float start = verticalScroll() ? scroll_.y : scroll_.x;
         const float view = verticalScroll() ? height() : width();
         if (pitch > 0) {
-            const int firstLine = std::max(0, static_cast<int>(std::floor(start / pitch)));
-            const int lastLine = static_cast<int>(std::floor((start + view) / pitch));
-            first = firstLine * per;
-            last = std::min(numItems_ - 1, (lastLine + 1) * per - 1);
+            // A pitch near zero (a gap that cancels the item size) puts every item in view.
+            const auto firstLine =
+                engine::ClampToInteger<long long>(std::floor(start / pitch), 0, numItems_);
+            const auto lastLine = engine::ClampToInteger<long long>(
+                std::floor((start + view) / pitch), -1, numItems_);
+            first = static_cast<int>(std::min<long long>(firstLine * per, numItems_));
+            last = static_cast<int>(std::min<long long>(numItems_ - 1, (lastLine + 1) * per - 1));
         } else {
             last = numItems_ - 1;
         }

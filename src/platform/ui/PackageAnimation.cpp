@@ -56,7 +56,11 @@ std::string ReadGearTween(const nlohmann::json& value, Gear& gear) {
         if (e) {
             ease = *e;
         } else {
-            Add(fault, "gear tween names an unknown easing " + it->dump());
+            // A list or an object is named by its kind only: it may nest deeper than a message.
+            Add(fault, "gear tween names an unknown easing " +
+                           (it->is_primitive()
+                                ? it->dump()
+                                : std::string(it->is_array() ? "(a list)" : "(an object)")));
         }
     }
     gear.SetTween(true, duration, ease, delay);

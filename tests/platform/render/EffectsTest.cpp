@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -58,19 +60,96 @@ TEST_F(EffectsTest, BadDefinitionsLogOnceAndYieldNone) {
         {"not json", "malformed"},
         {"{\"systems\": [{\"lifetime\": 0}]}", "lifetime"},
         {"{\"systems\": [{\"speed\": \"fast\"}]}", "speed"},
+        {R"({"systems": [{"duration": 1e300}]})", "\"duration\" must be a number"},
+        {R"({"systems": [{"size": [1, 1e300]}]})", "\"size\" must be a number or [min, max]"},
+        {R"({"systems": [{"gravity": [0]}]})", "\"gravity\" must be [x, y]"},
+        {R"({"systems": [{"loop": 1}]})", "\"loop\" must be true or false"},
+        {R"({"systems": [5]})", "a system must be an object"},
+        {R"({"systems": [{"colorEnd": 5}]})", "\"colorEnd\" must be a colour"},
+        {R"({"systems": [], "trail": {"width": 1e40}})", "\"width\" must be a number"},
         {"{}", "systems"},
     };
+    // A colour given as a list nested a hundred thousand deep is refused without copying it.
+    const std::string deep = R"({"systems": [{"colorStart": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}]}";
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(EffectDef::Parse(deep, "test.json"), nullptr);
+        EXPECT_TRUE(log.Contains("\"colorStart\" must be a colour"));
+    }
     for (const auto& c : cases) {
         engine::LogCapture log;
         EXPECT_EQ(EffectDef::Parse(c.json, "test.json"), nullptr) << c.json;
         EXPECT_EQ(log.Count(engine::LogType::Error), 1) << c.json;
         EXPECT_TRUE(log.Contains("test.json")) << c.json;
+        EXPECT_TRUE(log.Contains(c.fragment)) << c.json;
+    }
+    {
+        testsupport::TempDir dir("effect-big");
+        const std::string big = dir.File("big.json");
+        std::ofstream(big) << "{";
+        std::filesystem::resize_file(big, 2 * 1024 * 1024);
+        engine::LogCapture log;
+        EXPECT_EQ(EffectDef::Load(big), nullptr);
+        EXPECT_TRUE(log.Contains("is larger than 1048576 bytes"));
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
     }
     engine::LogCapture log;
     EXPECT_EQ(Effects::Instantiate("Effect/noSuchEffect", nullptr), nullptr);
     EXPECT_EQ(Effects::Instantiate("Effect/noSuchEffect", nullptr), nullptr);
     EXPECT_EQ(Effects::Instantiate("../../etc/passwd", nullptr), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Error), 2) << "each bad path is reported once";
+}
+
+// Numbers an emitter cannot use are clamped with one error naming the file and the member; then
+// the emitter runs within its bounds, even through an absurdly long frame.
+TEST_F(EffectsTest, OutOfRangeNumbersAreClampedWithOneError) {
+    const std::filesystem::path repro =
+        std::filesystem::path(PELMORA_SOURCE_ASSETS) / ".." / "tests" / "data" / "repro";
+    auto bytes = [&](const char* file) {
+        std::ifstream in(repro / file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        std::string json;
+        const char* error;  // the first error, nullptr for none
+        int errors;
+        int maxParticles;
+        float rate;
+        int burst;  // the first burst's count, -1 for none
+    } cases[] = {
+        {bytes("effect-maxparticles-huge.json"), "\"maxParticles\" 4.444444444444444e+19", 1, 10000,
+         0, -1},
+        {bytes("effect-burst-count-huge.json"), "\"count\" 1e+20", 1, 100, 0, 10000},
+        {bytes("effect-rate-huge.json"), "\"rate\" 8e+55", 1, 100, 100000, -1},
+        {R"({"systems":[{"maxParticles":-5,"rate":-1}]})", "\"rate\" -1", 2, 1, 0, -1},
+        {R"({"systems":[{"rate":100000,"duration":1e30}]})", nullptr, 0, 100, 100000, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::LogCapture log;
+        auto def = EffectDef::Parse(c.json, "repro.json");
+        ASSERT_NE(def, nullptr);
+        if (c.error != nullptr) {
+            EXPECT_TRUE(log.Contains(std::string("Effect: repro.json: ") + c.error))
+                << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        }
+        EXPECT_EQ(log.Count(engine::LogType::Error), c.errors);
+        ASSERT_EQ(def->systems.size(), 1u);
+        const auto& e = def->systems[0];
+        EXPECT_EQ(e.maxParticles, c.maxParticles);
+        EXPECT_FLOAT_EQ(e.rate, c.rate);
+        if (c.burst >= 0) {
+            ASSERT_EQ(e.bursts.size(), 1u);
+            EXPECT_EQ(e.bursts[0].count, c.burst);
+        }
+        render::ParticleSystem system(e);
+        system.Play();
+        for (float dt : {0.016f, 1.0f, 1e30f}) {
+            system.Update(dt, render::Affine{});
+            EXPECT_LE(system.particleCount(), e.maxParticles);
+        }
+    }
 }
 
 TEST_F(EffectsTest, BurstsPlayOutAndReuseDoesNotReloadTheDefinition) {
