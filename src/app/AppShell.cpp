@@ -25,6 +25,8 @@
 #include "platform/ui/ToolkitHook.h"
 #include "platform/ui/UIPackage.h"
 #include "services/AnalyseUtils.h"
+#include "services/DownloadJson.h"
+#include "services/LogCollect.h"
 
 namespace {
 
@@ -77,6 +79,7 @@ AppShell::~AppShell() {
     SDKUtils::Reset();
     sdk::Analytics::Reset();
     AnalyseUtils::_Sign.clear();
+    LogCollect::Reset();
     engine::Config::Reset();
     engine::Application::SetUrlHandler(nullptr);
     // A folder made for this run alone goes with it; a named one is the caller's.
@@ -129,6 +132,9 @@ void AppShell::Start() {
     services.AddComponent<FrameCtrl>();
     // The bridge puts itself on "main" and asks the native side for the notch at once.
     services.AddComponent<SDKUtils>(native_.get());
+    // The download service before the log collector, which sends through it.
+    services.AddComponent<DownloadJson>();
+    services.AddComponent<LogCollect>();
     // Asks for the signature when it starts, after the bridge has woken.
     services.AddComponent<AnalyseUtils>(
         [](AnalyseUtils::TextCallback cb) { SDKUtils::inst().RequestSign(std::move(cb)); });
