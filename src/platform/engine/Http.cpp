@@ -16,6 +16,7 @@ struct HttpRequest::Transfer {
     std::size_t limit = 0;
     bool tooLarge = false;
     bool done = false;
+    bool moving = false;
     std::array<char, CURL_ERROR_SIZE> errorText{};
 };
 
@@ -137,8 +138,11 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+    waiting_.clear();
     for (auto& [easy, t] : transfers_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+        if (t->moving) {
+            curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+        }
         curl_easy_cleanup(t->easy);
         t->easy = nullptr;
         t->done = true;
@@ -192,15 +196,8 @@ HttpRequest HttpClient::Get(const std::string& url, const HttpOptions& options) 
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText.data());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        t->easy = nullptr;
-        t->done = true;
-        t->response.error = HttpError::Network;
-        t->response.message = "the transfer could not be started";
-        return HttpRequest(this, t, alive_);
-    }
     transfers_[easy] = t;
+    waiting_.push_back(t.get());
     return HttpRequest(this, t, alive_);
 }
 
@@ -209,6 +206,20 @@ void HttpClient::Pump() {
         return;
     }
     auto* multi = static_cast<CURLM*>(multi_);
+    while (moving_ < maxMoving_ && !waiting_.empty()) {
+        HttpRequest::Transfer* next = waiting_.front();
+        waiting_.pop_front();
+        if (curl_multi_add_handle(multi, next->easy) != CURLM_OK) {
+            const std::shared_ptr<HttpRequest::Transfer> keep = transfers_[next->easy];
+            Release(*next);
+            next->done = true;
+            next->response.error = HttpError::Network;
+            next->response.message = "the transfer could not be started";
+            continue;
+        }
+        next->moving = true;
+        ++moving_;
+    }
     int running = 0;
     curl_multi_perform(multi, &running);
     int queued = 0;
@@ -263,7 +274,13 @@ void HttpClient::Release(HttpRequest::Transfer& t) {
     }
     CURL* easy = t.easy;
     t.easy = nullptr;
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+    if (t.moving) {
+        t.moving = false;
+        --moving_;
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+    } else {
+        std::erase(waiting_, &t);
+    }
     curl_easy_cleanup(easy);
     transfers_.erase(easy);
 }

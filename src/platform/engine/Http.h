@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,8 +93,14 @@ class HttpClient {
     // BadUrl.
     HttpRequest Get(const std::string& url, const HttpOptions& options = {});
     void Pump();
-    // Transfers still moving.
+    // Transfers not yet done, moving or waiting for their turn.
     int active() const { return static_cast<int>(transfers_.size()); }
+
+    // At most this many transfers move at once; the others wait in the order they were asked
+    // for. Each transfer costs the frame that connects, sends or finishes it some tens of
+    // microseconds, so the cap is what keeps a burst of requests from lengthening a frame.
+    static constexpr int kDefaultMaxMoving = 8;
+    void maxMoving(int n) { maxMoving_ = n < 1 ? 1 : n; }
 
   private:
     friend class HttpRequest;
@@ -102,6 +109,9 @@ class HttpClient {
 
     void* multi_ = nullptr;
     std::map<void*, std::shared_ptr<HttpRequest::Transfer>> transfers_;
+    std::deque<HttpRequest::Transfer*> waiting_;
+    int moving_ = 0;
+    int maxMoving_ = kDefaultMaxMoving;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

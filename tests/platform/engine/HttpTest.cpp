@@ -147,6 +147,36 @@ TEST_F(HttpTest, AbandonedRequestIsReleasedAtOnce) {
     EXPECT_EQ(server.ClosedByClient(), 1);
 }
 
+// A burst of requests moves a few at a time; the others wait their turn, and a place is given
+// on as soon as one is abandoned.
+TEST_F(HttpTest, OnlyAFewTransfersMoveAtOnce) {
+    server.Set("/stall", LocalHttpServer::Stall());
+    client.maxMoving(2);
+    std::vector<HttpRequest> requests;
+    for (int i = 0; i < 5; ++i) {
+        requests.push_back(client.Get(server.Url("/stall")));
+    }
+    auto pumpUntil = [&](std::size_t seen) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.RequestCount() < seen && std::chrono::steady_clock::now() < end) {
+            client.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Time for a third request to arrive, were it sent.
+        for (int i = 0; i < 50; ++i) {
+            client.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return server.RequestCount();
+    };
+    EXPECT_EQ(pumpUntil(2), 2u);
+    EXPECT_EQ(client.active(), 5);
+    requests[0] = HttpRequest();
+    requests[4] = HttpRequest();  // still waiting: leaves the queue without being sent
+    EXPECT_EQ(pumpUntil(3), 3u);
+    EXPECT_EQ(client.active(), 3);
+}
+
 TEST_F(HttpTest, RequestOutlivingItsClientIsCancelled) {
     server.Set("/stall", LocalHttpServer::Stall());
     HttpRequest r;
