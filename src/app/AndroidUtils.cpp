@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/native/DesktopNative.h"
 #include "platform/native/NativeSide.h"
+#include "services/AnalyseUtils.h"
 
 bool AndroidUtils::Call(const char* nativeClass, const char* method,
                         const std::vector<std::string>& args) {
@@ -25,6 +26,7 @@ bool AndroidUtils::Call(const char* nativeClass, const char* method,
 
 bool AndroidUtils::Clipboard(const std::string& title, const std::string& context) {
     TaskCounter::Complete(TaskType::SHARE_GAME_EVE_DAY, 1, false);
+    AnalyseUtils::Event("share", title);
     return Call(native::kAdsUtils, "copyTextToClipboard", {title, context});
 }
 

@@ -20,9 +20,13 @@
 #include "platform/render/AudioSoundSink.h"
 #include "platform/render/Effects.h"
 #include "platform/render/TtfTextMetrics.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/ToolkitHook.h"
 #include "platform/ui/UIPackage.h"
+#include "services/AnalyseUtils.h"
+#include "services/DownloadJson.h"
+#include "services/LogCollect.h"
 
 namespace {
 
@@ -73,6 +77,9 @@ AppShell::~AppShell() {
     ui::UIPackage::RemoveAllPackages();
     engine::PlatformStore::Close();
     SDKUtils::Reset();
+    sdk::Analytics::Reset();
+    AnalyseUtils::_Sign.clear();
+    LogCollect::Reset();
     engine::Config::Reset();
     engine::Application::SetUrlHandler(nullptr);
     // A folder made for this run alone goes with it; a named one is the caller's.
@@ -125,6 +132,12 @@ void AppShell::Start() {
     services.AddComponent<FrameCtrl>();
     // The bridge puts itself on "main" and asks the native side for the notch at once.
     services.AddComponent<SDKUtils>(native_.get());
+    // The download service before the log collector, which sends through it.
+    services.AddComponent<DownloadJson>();
+    services.AddComponent<LogCollect>();
+    // Asks for the signature when it starts, after the bridge has woken.
+    services.AddComponent<AnalyseUtils>(
+        [](AnalyseUtils::TextCallback cb) { SDKUtils::inst().RequestSign(std::move(cb)); });
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.
     r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);

@@ -65,6 +65,9 @@ void LLLookCtrl::SetPorts(const LevelPorts& ports) {
     if (p.uiRoot == nullptr) {
         p.uiRoot = &touch_;
     }
+    if (p.analytics == nullptr) {
+        p.analytics = &analytics_;
+    }
     _Logic->SetPorts(p);
 }
 

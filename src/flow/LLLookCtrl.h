@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "flow/AnalyticsReports.h"
 #include "flow/CtrlMgr.h"
 #include "flow/GRootTouch.h"
 #include "flow/SoundManagerPlayer.h"
@@ -49,9 +50,9 @@ class LLLookCtrl : public CtrlMgr {
 
     // The board screen, created by the provider on first use.
     void SetScreenProvider(std::function<BoardScreen()> provider);
-    // The windows, effects and services the level logic calls. Empty delayed-call, sound and
-    // touch ports are filled with calls on the timer manager, the sound table and the toolkit's
-    // root.
+    // The windows, effects and services the level logic calls. Empty delayed-call, sound,
+    // touch and analytics ports are filled with calls on the timer manager, the sound table, the
+    // toolkit's root and the analytics gateway.
     void SetPorts(const LevelPorts& ports);
 
   private:
@@ -63,6 +64,7 @@ class LLLookCtrl : public CtrlMgr {
     TimerDelayedCalls timerCalls_;
     SoundManagerPlayer sounds_;
     GRootTouch touch_;
+    AnalyticsReports analytics_;
     // Expires with the controller, so the timer registration, which is never removed, falls
     // silent instead of calling a controller that is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

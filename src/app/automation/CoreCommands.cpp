@@ -11,6 +11,7 @@
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
 #include "platform/native/DesktopNative.h"
+#include "platform/sdk/Analytics.h"
 
 namespace automation {
 
@@ -128,6 +129,13 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
                 {"clipboard", host->clipboard}, {"urls", host->urls}, {"notices", host->notices}};
         },
         "what the game handed to the desktop: clipboard text, links opened, notices shown");
+
+    runner.Register(
+        "analytics",
+        [](const nlohmann::json&) -> nlohmann::json {
+            return {{"events", sdk::Analytics::ReadBack()}};
+        },
+        "{} the analytics events recorded in the data folder so far, oldest first");
 
     runner.Register(
         "prefs",

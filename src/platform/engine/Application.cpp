@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -22,6 +23,8 @@ struct State {
     std::string languageOverride;
     std::string model;
     std::string name;
+    std::string os;
+    std::string graphics;
     Application::UrlHandler urlHandler;
     Application::QuitHandler quitHandler;
     Application::ReachabilityProbe reachability;
@@ -128,6 +131,24 @@ std::string Application::deviceName() {
 void Application::SetDeviceInfo(std::string model, std::string name) {
     S().model = std::move(model);
     S().name = std::move(name);
+}
+
+std::string Application::operatingSystem() {
+    if (!S().os.empty())
+        return S().os;
+    utsname u{};
+    if (uname(&u) == 0)
+        return std::string(u.sysname) + " " + u.release + " " + u.machine;
+    return "Linux";
+}
+
+std::string Application::graphicsDeviceName() {
+    return S().graphics.empty() ? "none" : S().graphics;
+}
+
+void Application::SetSystemInfo(std::string operatingSystem, std::string graphicsDevice) {
+    S().os = std::move(operatingSystem);
+    S().graphics = std::move(graphicsDevice);
 }
 
 NetworkReachability Application::internetReachability() {

@@ -40,6 +40,11 @@ class Application {
     static std::string deviceModel();
     static std::string deviceName();
     static void SetDeviceInfo(std::string model, std::string name);
+    // The operating system with its version ("Linux 6.1.0 x86_64" from uname unless the platform
+    // says otherwise) and the graphics device the renderer draws with ("none" until it says).
+    static std::string operatingSystem();
+    static std::string graphicsDeviceName();
+    static void SetSystemInfo(std::string operatingSystem, std::string graphicsDevice);
 
     // Reachability by the installed probe; by default a default network route counts as the local
     // network.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace render {
@@ -68,6 +69,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
     }
     if (win->renderer_ == nullptr) {
         return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+    }
+    // The error reports name the graphics device; SDL names its renderer and video driver.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(win->renderer_, &info) == 0 && info.name != nullptr) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        engine::Application::SetSystemInfo(
+            {}, std::string(info.name) + (driver != nullptr ? std::string(" on ") + driver : ""));
     }
     win->canvas_ = std::make_unique<Canvas>(win->renderer_);
     win->UpdateView();
