@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <random>
 
+#include "app/MainScript.h"
 #include "app/SDKUtils.h"
 #include "app/SaveNotice.h"
 #include "app/ShowcaseScene.h"
+#include "economy/MyData.h"
+#include "flow/GameCtrl.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/SoundManager.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/ToolkitHook.h"
 #include "platform/ui/UIPackage.h"
+#include "windows/UIBase.h"
 
 namespace {
 
@@ -70,6 +74,10 @@ AppShell::~AppShell() {
     render::Effects::Clear();
     loop_.reset();
     ui::GRoot::ResetInstance();
+    // The windows went with the root; the game mode and the wallet are the process's.
+    WindowBase::CollectClosed();
+    GameCtrl::ResetForTests();
+    MyData::ResetForTests();
     ui::UIPackage::RemoveAllPackages();
     engine::PlatformStore::Close();
     SDKUtils::Reset();
@@ -137,7 +145,13 @@ void AppShell::Start() {
         return SoundManager::GetClipData(bare);
     });
     r.SetSoundSink(sink);
-    BuildShowcase();
+    if (options_.showcase) {
+        BuildShowcase();
+    } else {
+        // Wakes after the bridge, which then builds the game through it once the screen is
+        // measured.
+        services.AddComponent<MainScript>();
+    }
     services.AddComponent<SaveNotice>(r);
 }
 
