@@ -50,21 +50,25 @@ void MainScript::Init() {
         engine::Log::Error("MainScript: the interface package is missing under " + package);
         return;
     }
-    auto object = ui::UIPackage::CreateObjectAs<ui::GComponent>("Game", "SplashWnd");
-    if (!object) {
-        // Without a splash the game still starts.
-        ShowMain();
-        return;
-    }
-    object->name("SplashWnd");
-    splash_ = static_cast<ui::GComponent*>(root.AddChild(std::move(object)));
-    screen::PlaceAtOffset(*splash_, root);
+    splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {
+        // Without a splash (or its animation) the game still starts.
         ShowMain();
         return;
     }
     show->Play([this] { ShowMain(); });
+}
+
+ui::GComponent* MainScript::BuildSplash(ui::GRoot& root) {
+    auto object = ui::UIPackage::CreateObjectAs<ui::GComponent>("Game", "SplashWnd");
+    if (!object) {
+        return nullptr;
+    }
+    object->name("SplashWnd");
+    auto* splash = static_cast<ui::GComponent*>(root.AddChild(std::move(object)));
+    screen::PlaceAtOffset(*splash, root);
+    return splash;
 }
 
 void MainScript::ShowMain() {

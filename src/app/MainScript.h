@@ -7,7 +7,8 @@ class AudioSource;
 }
 namespace ui {
 class GComponent;
-}
+class GRoot;
+}  // namespace ui
 
 // The entry component of the start scene. Once the bridge has measured the screen it builds the
 // game: the background music, then the wallet (whose sound switches then apply to that music),
@@ -29,6 +30,9 @@ class MainScript : public engine::Component {
     static MainScript* inst() { return inst_; }
     // The source playing the background music.
     engine::AudioSource* _Source = nullptr;
+    // The splash, filling the root with its middle at the screen offset; none (with an error
+    // logged) when the package lacks it.
+    static ui::GComponent* BuildSplash(ui::GRoot& root);
     // The splash while it shows.
     ui::GComponent* splash() const { return splash_; }
 

@@ -55,6 +55,9 @@ void WindowBase::Build() {
     Registry().push_back(this);
     Init(wndName_);
     if (Wnd == nullptr) {
+        // A window that cannot be built does not exist; the next Instance tries again.
+        std::erase(Registry(), this);
+        ForgetInstance();
         return;
     }
     ui::GComponent* dipanel = ui::Find<ui::GComponent>(Wnd, "dipanel");

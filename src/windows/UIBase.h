@@ -120,12 +120,15 @@ class UIBase : public WindowBase {
   public:
     // The one instance, built (and shown) when there is none.
     static T& Instance() {
-        if (msInstance == nullptr) {
-            msInstance = new T();
-            // Registered before it is built: code run while building may already ask for it.
-            msInstance->Build();
+        if (msInstance != nullptr) {
+            return *msInstance;
         }
-        return *msInstance;
+        // Registered before it is built: code run while building may already ask for it. One
+        // that cannot be built is forgotten at once and kept only until the next frame.
+        T* window = new T();
+        msInstance = window;
+        window->Build();
+        return *window;
     }
     static bool Exist() { return msInstance != nullptr; }
     // The instance if there is one, without building it.
