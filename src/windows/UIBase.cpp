@@ -5,8 +5,10 @@
 #include "app/SDKUtils.h"
 #include "economy/MyData.h"
 #include "foundation/SoundManager.h"
+#include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Repeat.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
@@ -213,6 +215,17 @@ void WindowBase::Show() {
 }
 
 void WindowBase::Update(int /*t1*/, float /*t2*/) {}
+
+std::shared_ptr<Tesk::Time::TimeEvent> WindowBase::AddUpdateTimer(int intervalMs) {
+    return Tesk::Time::TimeMgr::AddInterEvent(
+        [this](int t1, float t2) {
+            // Closed but not yet collected: nothing to update.
+            if (Wnd != nullptr) {
+                Update(t1, t2);
+            }
+        },
+        intervalMs, engine::kRepeatForever, life_.token());
+}
 
 void WindowBase::LockTouches(bool lock) {
     if (lock == lockHeld_) {

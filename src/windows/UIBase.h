@@ -10,6 +10,10 @@
 #include "flow/UI.h"
 #include "platform/ui/Lifetime.h"
 
+namespace Tesk::Time {
+class TimeEvent;
+}
+
 namespace ui {
 class EventContext;
 class GButton;
@@ -97,6 +101,10 @@ class WindowBase : public UI, public ICoinDisplay {
     static void Bury(WindowBase* window);
     // Ties callbacks to the window's C++ life (timers, handlers on objects outside the window).
     const ui::Lifetime& life() const { return life_; }
+    // Registers Update with the timer manager every intervalMs ms while the window is open (the
+    // timer manager calls it with t1 = 0 and t2 = its time in ms). It stops by itself when the
+    // window closes; a close override may Destroy the returned event sooner.
+    std::shared_ptr<Tesk::Time::TimeEvent> AddUpdateTimer(int intervalMs);
 
   private:
     // Called once the root component has gone: drop the registration of the one instance.

@@ -9,6 +9,9 @@
 #include "app/SDKUtils.h"
 #include "economy/MyData.h"
 #include "foundation/PlayerPrefsMgr.h"
+#include "foundation/TimeMgr.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
@@ -139,6 +142,23 @@ class KeepWnd : public TestWnd<KeepWnd> {
 
   protected:
     bool _IsBatching() const override { return false; }
+};
+// A window with periodic work, as the result and shop windows have.
+class TickWnd : public TestWnd<TickWnd> {
+  public:
+    TickWnd() : TestWnd<TickWnd>("PlainWnd") {}
+    void Update(int t1, float t2) override {
+        (void)t1;
+        (void)t2;
+        ++ticks;
+    }
+    int ticks = 0;
+
+  protected:
+    void Construct() override {
+        TestWnd<TickWnd>::Construct();
+        AddUpdateTimer(500);
+    }
 };
 class CoinWnd : public TestWnd<CoinWnd> {
   public:
@@ -445,6 +465,29 @@ TEST_F(UIBaseTest, AWindowOutlivesNothing) {
     owned.reset();
     root().Update(0.02f);
     EXPECT_EQ(root().numChildren(), 0);
+}
+
+TEST_F(UIBaseTest, AnUpdateTimerRunsWhileTheWindowIsOpenAndNeverAfter) {
+    engine::ManualClock clock;
+    engine::FrameLoop loop(clock);
+    loop.CreateObject("main").AddComponent<Tesk::Time::TimeMgr>();
+    const auto frames = [&](int ms) {
+        for (int t = 0; t < ms; t += 20) {
+            clock.AdvanceMs(20);
+            loop.Tick();
+            root().Update(0.02f);
+        }
+    };
+    TickWnd& wnd = TickWnd::Instance();
+    int* ticks = &wnd.ticks;
+    frames(1020);
+    EXPECT_EQ(*ticks, 2);
+    wnd.Close();
+    frames(40);
+    EXPECT_FALSE(TickWnd::Exist());
+    // The window object is gone now; its timer must not reach it.
+    frames(2000);
+    EXPECT_EQ(TickWnd::Current(), nullptr);
 }
 
 TEST_F(UIBaseTest, AMissingComponentIsOneErrorAndAnInertWindow) {
