@@ -55,16 +55,15 @@ void MainWnd::Construct() {
         PlaySound(kButtonSound);
         WindowOpeners::Open(WindowOpeners::kTasks);
     });
-    _phbBtn = ui::Bind<ui::GButton>(Wnd, "phbBtn", [life = life().token()] {
+    _phbBtn = ui::Bind<ui::GButton>(Wnd, "phbBtn", [] {
         PlaySound(kButtonSound);
         HomeServices& s = HomeServices::Get();
         if (!s.interactiveSignIn) {
             engine::Log::Warning("MainWnd: no games service in this build; no leaderboard");
             return;
         }
-        s.interactiveSignIn([life](bool ok) {
-            // The answer may come after the window has gone; the leaderboard is the service's.
-            (void)life;
+        // The answer may come after the window has gone: the leaderboard is the service's own.
+        s.interactiveSignIn([](bool ok) {
             if (ok && HomeServices::Get().showLeaderboard) {
                 HomeServices::Get().showLeaderboard();
             }
