@@ -38,6 +38,7 @@ int RunHeadless(AppOptions options, const std::string& script) {
     automation::ScriptRunner runner;
     automation::RegisterCoreCommands(runner, shell);
     automation::RegisterUiCommands(runner, shell);
+    automation::RegisterGameCommands(runner, shell);
     int failures = 0;
     if (script == "-") {
         failures = runner.Run(std::cin, std::cout);

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <random>
 
+#include "app/MainScript.h"
 #include "app/SDKUtils.h"
 #include "app/SaveNotice.h"
 #include "app/ShowcaseScene.h"
+#include "economy/MyData.h"
+#include "flow/GameCtrl.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/SoundManager.h"
@@ -27,6 +30,7 @@
 #include "services/AnalyseUtils.h"
 #include "services/DownloadJson.h"
 #include "services/LogCollect.h"
+#include "windows/UIBase.h"
 
 namespace {
 
@@ -74,6 +78,10 @@ AppShell::~AppShell() {
     render::Effects::Clear();
     loop_.reset();
     ui::GRoot::ResetInstance();
+    // The windows went with the root; the game mode and the wallet are the process's.
+    WindowBase::CollectClosed();
+    GameCtrl::ResetForTests();
+    MyData::ResetForTests();
     ui::UIPackage::RemoveAllPackages();
     engine::PlatformStore::Close();
     SDKUtils::Reset();
@@ -150,7 +158,13 @@ void AppShell::Start() {
         return SoundManager::GetClipData(bare);
     });
     r.SetSoundSink(sink);
-    BuildShowcase();
+    if (options_.showcase) {
+        BuildShowcase();
+    } else {
+        // Wakes after the bridge, which then builds the game through it once the screen is
+        // measured.
+        services.AddComponent<MainScript>();
+    }
     services.AddComponent<SaveNotice>(r);
 }
 

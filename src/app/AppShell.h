@@ -20,6 +20,8 @@ class GComponent;
 
 struct AppOptions {
     bool headless = false;
+    // Shows the toolkit's showcase instead of the game.
+    bool showcase = false;
     // Folder of the stored values; empty: a fresh temporary folder, removed when the shell ends
     // (headless runs start clean).
     std::string dataDir;
@@ -29,9 +31,9 @@ struct AppOptions {
 };
 
 // The running program without its platform: the frame loop on its clock, the interface root at
-// the design size, the interface sound output, the effects, and what is shown. Until the game's
-// windows exist it shows the toolkit's showcase. The window (or the automation interface) drives
-// it frame by frame.
+// the design size, the interface sound output, the effects, and what is shown: the game (its
+// start scene), or with the showcase option the toolkit's showcase. The window (or the automation
+// interface) drives it frame by frame.
 class AppShell {
   public:
     // A null clock gives a manual clock (headless runs); otherwise the loop runs on real time.

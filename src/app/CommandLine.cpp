@@ -19,6 +19,7 @@ constexpr Option kOptions[] = {
     {"--config", "KEY=VALUE",
      "set a configuration value for this run (may be repeated; see docs/configuration.md)"},
     {"--headless", nullptr, "run without a window, driven by --script"},
+    {"--showcase", nullptr, "show the interface toolkit's showcase instead of the game"},
     {"--script", "FILE|-",
      "with --headless: JSON-lines commands from FILE or standard input (docs/automation.md)"},
     {"--exit-after-frames", "N", "end a windowed run after N frames (start-up measurements)"},
@@ -53,6 +54,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
         if (arg == "--headless") {
             headless = true;
+            continue;
+        }
+        if (arg == "--showcase") {
+            cl.options.showcase = true;
             continue;
         }
         const Option* option = nullptr;
@@ -112,8 +117,8 @@ std::string CommandLine::HelpText() {
 }
 
 std::string CommandLine::UsageText() {
-    return "usage: pelmora [--data-dir DIR] [--assets DIR] [--config KEY=VALUE]...\n"
-           "       pelmora --headless --script FILE|- [--data-dir DIR] [--assets DIR] "
+    return "usage: pelmora [--showcase] [--data-dir DIR] [--assets DIR] [--config KEY=VALUE]...\n"
+           "       pelmora --headless --script FILE|- [--showcase] [--data-dir DIR] [--assets DIR] "
            "[--config KEY=VALUE]...\n";
 }
 

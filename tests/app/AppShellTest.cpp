@@ -124,6 +124,7 @@ TEST(AppShellTest, AnotherAssetFolderIsTheOneRootOfEveryResource) {
     {
         AppOptions options;
         options.assets = assets.string();
+        options.showcase = true;
         AppShell shell(options, nullptr);
         shell.Start();
         const auto inFolder = [&](const std::string& file) {

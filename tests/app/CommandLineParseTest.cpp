@@ -18,6 +18,8 @@ TEST(CommandLineParse, OptionsAndTheirFaults) {
         {{"--data-dir", "/tmp/p", "--config", "a=b", "--config", "c=d"}, Action::Play, ""},
         {{"--headless", "--script", "-"}, Action::Play, ""},
         {{"--exit-after-frames", "30"}, Action::Play, ""},
+        {{"--showcase"}, Action::Play, ""},
+        {{"--headless", "--showcase", "--script", "-"}, Action::Play, ""},
         {{"--help"}, Action::Help, ""},
         {{"--data-dir", "x", "--version"}, Action::Version, ""},
         {{"--fullscreen"}, Action::Fail, "unknown option --fullscreen"},
@@ -40,12 +42,14 @@ TEST(CommandLineParse, OptionsAndTheirFaults) {
     const CommandLine cl = CommandLine::Parse(cases[1].args);
     EXPECT_EQ(cl.options.dataDir, "/tmp/p");
     EXPECT_EQ(cl.options.config, (std::vector<std::string>{"a=b", "c=d"}));
+    EXPECT_FALSE(cl.options.showcase) << "the game is what starts";
+    EXPECT_TRUE(CommandLine::Parse({"--showcase"}).options.showcase);
 }
 
 TEST(CommandLineParse, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText();
     for (const char* option : {"--data-dir", "--assets", "--config", "--headless", "--script",
-                               "--exit-after-frames", "--version", "--help"}) {
+                               "--exit-after-frames", "--showcase", "--version", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/MainScript.h"
 #include "app/ShowcaseScene.h"
+#include "economy/MyData.h"
+#include "flow/GameCtrl.h"
+#include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PlatformStore.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
+#include "platform/ui/WindowKit.h"
+#include "windows/MainWnd.h"
+#include "windows/UIBase.h"
 
 namespace {
 
@@ -25,19 +33,35 @@ void PrintTo(const Window& window, std::ostream* out) {
     *out << window.name;
 }
 
+bool AddGame() {
+    return ui::UIPackage::AddPackage(std::string(PELMORA_SOURCE_ASSETS) + "/ui/Game") != nullptr;
+}
+
 const Window kWindows[] = {
     {"showcase",
      [](ui::GRoot& root) { return ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS) != nullptr; }},
+    {"SplashWnd",
+     [](ui::GRoot& root) {
+         ui::GComponent* splash = AddGame() ? MainScript::BuildSplash(root) : nullptr;
+         return ui::GetTransition(splash, "show") != nullptr;
+     }},
+    {"MainWnd", [](ui::GRoot&) { return AddGame() && MainWnd::Instance().Wnd != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {
   protected:
     void SetUp() override {
+        engine::PlatformStore::OpenInMemory();
+        PlayerPrefsMgr::ResetStatics();
         ui::UIPackage::RemoveAllPackages();
         ui::GRoot::ResetInstance();
     }
     void TearDown() override {
         ui::GRoot::ResetInstance();
+        WindowBase::CollectClosed();
+        GameCtrl::ResetForTests();
+        MyData::ResetForTests();
+        PlayerPrefsMgr::ResetStatics();
         ui::UIPackage::RemoveAllPackages();
     }
 };

@@ -15,6 +15,9 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell);
 // The interface commands: tap, tree, object, page and screenshot.
 void RegisterUiCommands(ScriptRunner& runner, AppShell& shell);
 
+// The game's own commands: windows and wallet.
+void RegisterGameCommands(ScriptRunner& runner, AppShell& shell);
+
 // An object's state as JSON; with depth > 0 also its children to that depth (-1: all).
 nlohmann::json DescribeObject(const ui::GObject& object, int depth);
 // Finds an object by its path of names from the root ("Main/tabs/homeBtn"; '.' also separates);

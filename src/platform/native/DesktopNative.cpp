@@ -109,6 +109,12 @@ void RegisterDesktopHandlers(NativeSide& side, DesktopHost& host) {
     });
     side.Register(kNotchUtils, "GetHeight", [&side](const std::vector<Value>&) {
         const auto height = engine::Config::Integer("native.notch_height");
+        if (height < 0) {
+            // A device whose notch library never answers: the game must start without it.
+            engine::Log::Info("Native: no notch measurement on this desktop (native.notch_height " +
+                              std::to_string(height) + ")");
+            return;
+        }
         const std::string notch = height > 0 ? "1" : "0";
         side.Answer(kAnswerObject, "GetFitHeight", notch + "|0|" + std::to_string(height));
     });

@@ -17,12 +17,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs the built program headless with the script and collects its JSON answers.
-testsupport::HeadlessSession RunScript(const std::string& script) {
+testsupport::HeadlessSession RunScript(const std::string& script,
+                                       const std::string& extraArgs = "--showcase") {
     // Every run starts from a data folder of its own, as a first launch does.
     const testsupport::TempDir dir("auto");
     const std::string file = dir.File("script.jsonl");
     std::ofstream(file) << script;
-    return testsupport::RunHeadless(file, dir.File("data"));
+    return testsupport::RunHeadless(file, dir.File("data"), extraArgs);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/Types.h"
+
+namespace ui {
+class GObject;
+class GRoot;
+}  // namespace ui
+
+// The one convention for where things sit on screen, in the toolkit's terms.
+//
+// - Screen (global) coordinates are pixels of the screen; the root's own coordinates are design
+//   units: screen pixels divided by the root's content scale. A notch height from the native
+//   side (AppParam::FitHeight) is in screen pixels.
+// - AppParam::offxy is a point in the root's coordinates: the middle of the root, moved down by
+//   the notch in design units. Every window (and the splash) fills the root and has its middle
+//   there, so a notch moves whole windows down and nothing of theirs hides under it.
+// - A point a window records for later (the coin icon of the main window) is kept in screen
+//   coordinates, so it stays right whichever window or layer later uses it.
+// - An object or an effect placed for a screen point goes in its parent's local coordinates:
+//   ScreenToLocal. Effects count their own lengths in effect units, which their scale turns into
+//   the parent's local units (docs/effects.md); their position is a local point like any other.
+//
+// The offset is not added again to a point converted this way: the parent's own placement
+// already carries it.
+namespace screen {
+
+// offxy for a root of this size and content scale and a notch of fitHeight screen pixels.
+ui::Vec2 Offset(const ui::GRoot& root, int fitHeight);
+// Computes AppParam::offxy from the root and AppParam::FitHeight.
+void UpdateOffset(const ui::GRoot& root);
+// Sizes object to the root and puts its middle at AppParam::offxy (whatever its pivot).
+void PlaceAtOffset(ui::GObject& object, const ui::GRoot& root);
+// A screen point in the local coordinates of in (the root's when in is null).
+ui::Vec2 ScreenToLocal(ui::Vec2 global, const ui::GObject* in);
+
+}  // namespace screen

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class LLLookCtrl;
+
+namespace ui {
+class GButton;
+}
+
+// The windows and services a window opens that are built elsewhere (or not yet): each registers
+// an opener under its window's name when its module starts, and the buttons that lead to it call
+// Open. Until one is registered, Open logs that the window is not there and does nothing, so a
+// button never crashes on a window still to come.
+class WindowOpeners {
+  public:
+    static constexpr const char* kThemes = "ThemeWnd";
+    static constexpr const char* kSettings = "SettingWnd";
+    static constexpr const char* kTasks = "TaskWnd";
+    static constexpr const char* kExit = "ExitWnd";
+    static constexpr const char* kShop = "ShopWnd";
+    static constexpr const char* kOnlineGift = "OnlineRewradWnd";
+
+    // Replaces the opener of that name; an empty function removes it.
+    static void Set(const std::string& name, std::function<void()> open);
+    static bool Has(const std::string& name);
+    // Opens the window; false (and one log line) when nothing is registered for it.
+    static bool Open(const std::string& name);
+    // Forgets every opener and service (tests start from here).
+    static void ResetForTests();
+};
+
+// The online reward controller built on the main window's gift button.
+class IOnlineReward {
+  public:
+    virtual ~IOnlineReward() = default;
+    // t1: the frame's duration in ms.
+    virtual void Update(int t1) = 0;
+};
+
+// What the main window uses of the services built elsewhere (games service, advertising, tasks,
+// online reward). An empty entry is a service not there yet: the window then does what a failed
+// call would do (a sign-in reports failure, the red dot stays off).
+struct HomeServices {
+    using SignInCallback = std::function<void(bool)>;
+    // Login_JinMo and Login_Zhudong of the games service.
+    std::function<void(SignInCallback)> silentSignIn;
+    std::function<void(SignInCallback)> interactiveSignIn;
+    std::function<void()> showLeaderboard;
+    // OnShowBannerBtm of the advertising manager.
+    std::function<void()> showBannerBottom;
+    // _IsRed of the task manager.
+    std::function<bool()> taskRedDot;
+    // Gives the puzzle controller its board screen and level ports when they exist; without it
+    // the controller plays on without a screen (the level logic draws nothing).
+    std::function<void(LLLookCtrl&)> configurePuzzle;
+    // Builds the online reward controller on the gift button.
+    std::function<std::unique_ptr<IOnlineReward>(ui::GButton*)> onlineReward;
+
+    static HomeServices& Get();
+};
