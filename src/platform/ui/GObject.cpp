@@ -57,6 +57,7 @@ void GObject::SetXY(float nx, float ny) {
         return;
     x_ = nx;
     y_ = ny;
+    MarkDirty();
     UpdateGear(GearType::XY);
 }
 
@@ -67,6 +68,7 @@ void GObject::SetSize(float w, float h) {
         return;
     width_ = w;
     height_ = h;
+    MarkDirty();
     HandleSizeChanged();
     UpdateGear(GearType::Size);
 }
@@ -76,6 +78,7 @@ void GObject::SetScale(float sx, float sy) {
         return;
     scaleX_ = sx;
     scaleY_ = sy;
+    MarkDirty();
     UpdateGear(GearType::Size);
 }
 
@@ -83,6 +86,7 @@ void GObject::rotation(float degrees) {
     if (degrees == rotation_)
         return;
     rotation_ = degrees;
+    MarkDirty();
     UpdateGear(GearType::Look);
 }
 
@@ -90,6 +94,7 @@ void GObject::SetPivot(float px, float py, bool asAnchor) {
     pivotX_ = px;
     pivotY_ = py;
     pivotAsAnchor_ = asAnchor;
+    MarkDirty();
 }
 
 void GObject::alpha(float value) {
@@ -97,11 +102,15 @@ void GObject::alpha(float value) {
     if (value == alpha_)
         return;
     alpha_ = value;
+    MarkDirty();
     UpdateGear(GearType::Look);
 }
 
 void GObject::visible(bool value) {
+    if (value == visible_)
+        return;
     visible_ = value;
+    MarkDirty();
 }
 
 bool GObject::internalVisible() const {
@@ -135,6 +144,7 @@ void GObject::grayed(bool value) {
     if (value == grayed_)
         return;
     grayed_ = value;
+    MarkDirty();
     HandleGrayedChanged();
     UpdateGear(GearType::Look);
 }
@@ -145,7 +155,7 @@ void GObject::enabled(bool value) {
 }
 
 void GObject::SetRenderLayerDeep(int layer) {
-    renderLayer_ = layer;
+    renderLayer(layer);
     if (GComponent* com = asCom()) {
         for (const auto& c : com->children())
             c->SetRenderLayerDeep(layer);
@@ -163,6 +173,7 @@ GRoot* GObject::root() const {
 
 void GObject::group(GGroup* value) {
     group_ = value;
+    MarkDirty();
 }
 
 Affine2D GObject::LocalTransform() const {
@@ -434,6 +445,10 @@ GList* GObject::asList() {
 }
 GGraph* GObject::asGraph() {
     return dynamic_cast<GGraph*>(this);
+}
+
+void GObject::MarkDirty() {
+    GRoot::Invalidate();
 }
 
 std::string GObject::PathName() const {

@@ -130,7 +130,12 @@ class GObject {
 
     // The drawing layer of this object alone; SetRenderLayerDeep sets a whole subtree.
     int renderLayer() const { return renderLayer_; }
-    void renderLayer(int layer) { renderLayer_ = layer; }
+    void renderLayer(int layer) {
+        if (layer != renderLayer_) {
+            renderLayer_ = layer;
+            MarkDirty();
+        }
+    }
     // Sets the layer of this object and all its descendants.
     void SetRenderLayerDeep(int layer);
 
@@ -227,6 +232,9 @@ class GObject {
 
     // A readable path of names from the root, for error messages ("GameWnd/root/boxs").
     std::string PathName() const;
+
+    // Every setter that changes how an object looks calls this: the screen needs a new frame.
+    static void MarkDirty();
 
   protected:
     friend class GComponent;

@@ -38,6 +38,11 @@ void GRoot::ResetInstance() {
     old.reset();
 }
 
+void GRoot::Invalidate() {
+    if (auto& slot = Slot())
+        ++slot->revision_;
+}
+
 GRoot::GRoot()
     : sound_(std::make_shared<NullSoundSink>()),
       textMetrics_(std::make_shared<SimpleTextMetrics>()) {
