@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/RendererChoice.h"
 
 namespace render {
 
@@ -61,16 +62,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
         return fail(std::string("cannot open: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(win->window_, kDesignWidth / 4, kDesignHeight / 4);
-    win->renderer_ =
-        SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (win->renderer_ == nullptr) {
-        engine::Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
-                             "); drawing in software");
-        win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    std::string how;
+    win->renderer_ = CreateWindowRenderer(win->window_, how);
     if (win->renderer_ == nullptr) {
         return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     }
+    engine::Log::Info("Window: " + how);
     win->canvas_ = std::make_unique<Canvas>(win->renderer_);
     win->UpdateView();
     SDL_ShowWindow(win->window_);
