@@ -5,13 +5,20 @@
 
 namespace render {
 
+namespace {
+bool Animating(const ui::GRoot& root) {
+    return root.animating() || Effects::Animating();
+}
+}  // namespace
+
 bool RedrawGate::NeedsDraw(const ui::GRoot& root) const {
-    return forced_ || root.revision() != drawnRevision_ || root.animating() || Effects::Animating();
+    return forced_ || drewAnimation_ || root.revision() != drawnRevision_ || Animating(root);
 }
 
 void RedrawGate::Drawn(const ui::GRoot& root) {
     forced_ = false;
     drawnRevision_ = root.revision();
+    drewAnimation_ = Animating(root);
 }
 
 }  // namespace render

@@ -17,7 +17,8 @@ class RedrawGate {
     // shown again, lost its textures) or a touch came in: the next frame is drawn.
     void Invalidate() { forced_ = true; }
     // Whether the screen may differ from the frame drawn last: nothing drawn yet, an
-    // invalidation, a new revision of the root, a tween running, or a live particle effect.
+    // invalidation, a new revision of the root, a tween running, or a live particle effect; and
+    // once more after an animation ended (the last particles gone).
     bool NeedsDraw(const ui::GRoot& root) const;
     // The frame was drawn from the root as it is now.
     void Drawn(const ui::GRoot& root);
@@ -25,6 +26,7 @@ class RedrawGate {
   private:
     std::uint64_t drawnRevision_ = 0;
     bool forced_ = true;
+    bool drewAnimation_ = false;
 };
 
 }  // namespace render

@@ -205,8 +205,21 @@ TEST_F(RedrawGateTest, EffectsAskForFramesWhileAliveAndShown) {
     EXPECT_FALSE(FrameAndDraw());
     panel_->visible(true);
     EXPECT_TRUE(FrameAndDraw());
-    // Stopped and cleared, it has nothing left to show.
+    // Stopped and cleared, it has nothing left to show: one frame takes the particles away.
     fx->Stop(true);
-    FrameAndDraw();
+    EXPECT_TRUE(FrameAndDraw());
+    EXPECT_FALSE(FrameAndDraw());
+    // Left to burn out, every frame is drawn up to the one in which the last particle died
+    // (which no longer animates but must take that particle off the screen).
+    fx->Play();
+    for (int i = 0; i < 3; ++i)
+        FrameAndDraw();
+    fx->Stop();
+    int frames = 0;
+    while (fx->effect().IsAlive() && frames < 600) {
+        EXPECT_TRUE(FrameAndDraw()) << "frame " << frames;
+        ++frames;
+    }
+    ASSERT_FALSE(fx->effect().IsAlive());
     EXPECT_FALSE(FrameAndDraw());
 }
