@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "platform/render/GameWindow.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/render/PerformanceClock.h"
+#include "platform/render/RedrawGate.h"
 #include "platform/render/TreeRenderer.h"
 #include "platform/render/UserDataFolder.h"
 #include "platform/ui/GRoot.h"
@@ -81,8 +84,10 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     ui::GRoot& root = shell.root();
     engine::FrameLoop& loop = shell.loop();
 
+    render::RedrawGate gate;
     render::WindowEvents events;
-    events.touch = [&root, &loop](int id, render::TouchPhase phase, float x, float y) {
+    events.touch = [&root, &loop, &gate](int id, render::TouchPhase phase, float x, float y) {
+        gate.Invalidate();
         switch (phase) {
             case render::TouchPhase::Begin:
                 loop.TouchDown();
@@ -107,27 +112,46 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     events.pause = [&loop](bool paused) { loop.SetPaused(paused); };
     events.quit = [&loop] { loop.Quit(); };
 
+    // Frames run at the target rate on real time, so game time and timers stay exact; the
+    // screen is drawn only in the frames that changed it, and between frames the loop sleeps
+    // until the next one is due or an event comes.
     bool first = true;
+    std::int64_t nextFrameUs = clock.NowMicroseconds();
     while (window->PumpEvents(events) && !loop.hasQuit()) {
-        loop.Tick();
+        if (window->TakeRedrawRequest()) {
+            gate.Invalidate();
+        }
         if (loop.isPaused()) {
             // Minimised: nothing to show, so the loop only listens for the window to come back.
-            window->WaitForNextFrame(10);
+            window->WaitForEvents(250);
+            nextFrameUs = clock.NowMicroseconds();
             continue;
         }
-        render::Canvas& canvas = window->BeginFrame();
-        render::TreeRenderer::Draw(canvas, root);
-        window->Present();
-        if (first) {
-            first = false;
-            // The wall-clock stamp lets a launcher measure from before the process existed.
-            const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count();
-            engine::Log::Info("Pelmora: first frame drawn " + std::to_string(MsSinceStart()) +
-                              " ms after start (unix ms " + std::to_string(wall) + ")");
+        const std::int64_t frameUs = 1000000 / std::max(1, loop.targetFrameRate());
+        const std::int64_t now = clock.NowMicroseconds();
+        if (now < nextFrameUs) {
+            // Rounded up, so the loop never spins on waits of no time.
+            window->WaitForEvents(static_cast<int>((nextFrameUs - now + 999) / 1000));
+            continue;
         }
-        window->WaitForNextFrame(loop.targetFrameRate());
+        // A frame that came late sets the rhythm anew instead of running frames back to back.
+        nextFrameUs = now - nextFrameUs >= frameUs ? now + frameUs : nextFrameUs + frameUs;
+        loop.Tick();
+        if (gate.NeedsDraw(root)) {
+            render::Canvas& canvas = window->BeginFrame();
+            render::TreeRenderer::Draw(canvas, root);
+            window->Present();
+            gate.Drawn(root);
+            if (first) {
+                first = false;
+                // The wall-clock stamp lets a launcher measure from before the process existed.
+                const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
+                engine::Log::Info("Pelmora: first frame drawn " + std::to_string(MsSinceStart()) +
+                                  " ms after start (unix ms " + std::to_string(wall) + ")");
+            }
+        }
         if (exitAfterFrames > 0 && loop.frameCount() >= exitAfterFrames) {
             break;
         }

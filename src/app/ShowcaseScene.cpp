@@ -104,25 +104,19 @@ ui::GComponent* ShowcaseScene::Build(ui::GRoot& root, const std::string& assets)
     }
     main->AddChild(std::move(strip));
     FillTasks(main);
-    // Play runs the opening animation again and ends it with the toast.
+    // A star trail on the play button and a burst over the panel, so that effects show. The
+    // button pulses and its star sparkles for a few beats after the start and after each play,
+    // then they settle: a screen left alone is still and costs no drawing.
     ui::Transition* show = ui::GetTransition(main, "show");
     ui::Transition* toast = ui::GetTransition(main, "toast");
-    auto* play = ui::Bind<ui::GButton>(main, "playBtn", [show, toast] {
-        if (show != nullptr) {
-            show->Play([toast] {
-                if (toast != nullptr) {
-                    toast->Play();
-                }
-            });
-        }
-    });
-    // A star trail circling the play button, and a burst over the panel, so that effects show.
+    auto* play = ui::Get<ui::GButton>(main, "playBtn");
+    render::EffectHandle star;
     if (play != nullptr) {
         if (auto fx = render::Effects::Instantiate("Effect/flareStar", play)) {
             fx->SetScale(4);
             fx->SetPosition(play->width() * 0.5f, play->height() * 0.5f);
-            fx->Play();
             play->data(fx);
+            star = fx;
         }
     }
     if (auto fx = render::Effects::Instantiate("Effect/firework", main)) {
@@ -131,5 +125,38 @@ ui::GComponent* ShowcaseScene::Build(ui::GRoot& root, const std::string& assets)
         fx->Play();
         main->data(fx);
     }
+    if (play == nullptr) {
+        return main;
+    }
+    std::weak_ptr<render::EffectInstance> weakStar = star;
+    auto liven = [main, play, weakStar] {
+        constexpr int kBeats = 3;
+        ui::Transition* pulse = main->FindTransition("pulse");
+        if (pulse != nullptr) {
+            pulse->Play(kBeats, 0);
+        }
+        if (auto fx = weakStar.lock()) {
+            fx->Play();
+            play->CancelTimers();
+            const float seconds = pulse != nullptr ? pulse->totalDuration() * kBeats : 3.6f;
+            play->DelayedCall(seconds, [weakStar] {
+                if (auto lit = weakStar.lock()) {
+                    lit->Stop();
+                }
+            });
+        }
+    };
+    liven();
+    // Play runs the opening animation again and ends it with the toast.
+    ui::OnClick(play, [show, toast, liven] {
+        if (show != nullptr) {
+            show->Play([toast] {
+                if (toast != nullptr) {
+                    toast->Play();
+                }
+            });
+        }
+        liven();
+    });
     return main;
 }

@@ -129,6 +129,19 @@ const std::vector<EffectHandle>& Effects::Live() {
     return Reg().live;
 }
 
+bool Effects::Animating() {
+    for (const auto& h : Reg().live) {
+        if (h->destroyed() || !h->active() || !h->effect().Animating()) {
+            continue;
+        }
+        const ui::GObject* p = h->parent();
+        if (p == nullptr || p->onStageVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Effects::Clear() {
     Registry& r = Reg();
     r.live.clear();

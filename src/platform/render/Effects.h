@@ -68,6 +68,9 @@ class Effects {
     static std::shared_ptr<const EffectDef> Definition(const std::string& resourcePath);
     static void Update(float dt);
     static const std::vector<EffectHandle>& Live();
+    // Whether an effect that is drawn still has particles or a trail to show (one under a hidden
+    // object is not drawn); while one has, every frame looks different.
+    static bool Animating();
     // Drops every instance and cached definition (tests, shutdown).
     static void Clear();
     // Number of definitions read from disk since the last Clear.

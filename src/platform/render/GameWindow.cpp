@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RendererChoice.h"
 
 namespace render {
 
@@ -36,8 +37,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
     // window that never comes. Asked for by name (SDL_VIDEODRIVER) they are what was wanted.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver != nullptr && (asked == nullptr || *asked == '\0') &&
-        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    const bool pollingDriver = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                     SDL_strcmp(driver, "dummy") == 0);
+    if (pollingDriver && (asked == nullptr || *asked == '\0')) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail(
             "no display found (neither DISPLAY nor WAYLAND_DISPLAY leads to one); to play "
@@ -51,6 +53,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
     int h = 0;
     InitialSize(usable.w, usable.h, w, h);
     std::unique_ptr<GameWindow> win(new GameWindow());
+    win->canWait_ = !pollingDriver;
     // Hidden until its renderer exists: a renderer that needs another kind of window makes SDL
     // recreate it, which would flash on the desktop.
     win->window_ =
@@ -60,13 +63,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
         return fail(std::string("cannot open: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(win->window_, kDesignWidth / 4, kDesignHeight / 4);
-    win->renderer_ =
-        SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (win->renderer_ == nullptr) {
-        engine::Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() +
-                             "); drawing in software");
-        win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    std::string how;
+    win->renderer_ = CreateWindowRenderer(win->window_, how);
     if (win->renderer_ == nullptr) {
         return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     }
@@ -77,6 +75,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
         engine::Application::SetSystemInfo(
             {}, std::string(info.name) + (driver != nullptr ? std::string(" on ") + driver : ""));
     }
+    engine::Log::Info("Window: " + how);
     win->canvas_ = std::make_unique<Canvas>(win->renderer_);
     win->UpdateView();
     SDL_ShowWindow(win->window_);
@@ -188,8 +187,16 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                             events.pause(true);
                         }
                         break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        redraw_ = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
+                        redraw_ = true;
                         if (minimised_) {
                             minimised_ = false;
                             if (events.pause) {
@@ -200,6 +207,10 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                     default:
                         break;
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                redraw_ = true;
                 break;
             default:
                 break;
@@ -222,17 +233,23 @@ void GameWindow::Present() {
 
 namespace render {
 
-void GameWindow::WaitForNextFrame(int targetFrameRate) {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (targetFrameRate > 0 && frameStart_ != 0) {
-        const Uint64 frame = freq / static_cast<Uint64>(targetFrameRate);
-        const Uint64 spent = now - frameStart_;
-        if (spent < frame) {
-            SDL_Delay(static_cast<Uint32>((frame - spent) * 1000 / freq));
-        }
+void GameWindow::WaitForEvents(int timeoutMs) {
+    if (timeoutMs <= 0) {
+        return;
     }
-    frameStart_ = SDL_GetPerformanceCounter();
+    if (canWait_) {
+        // Leaves the event queued for PumpEvents.
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+    } else {
+        // Drivers without a display would make SDL poll every millisecond instead.
+        SDL_Delay(static_cast<Uint32>(timeoutMs));
+    }
+}
+
+bool GameWindow::TakeRedrawRequest() {
+    const bool asked = redraw_;
+    redraw_ = false;
+    return asked;
 }
 
 }  // namespace render

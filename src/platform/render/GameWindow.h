@@ -40,8 +40,11 @@ class GameWindow {
     // Sets the canvas' view for this frame's output size, clears it and draws the bars.
     Canvas& BeginFrame();
     void Present();
-    // Sleeps what is left of the frame at the target rate (vsync may already have waited).
-    void WaitForNextFrame(int targetFrameRate);
+    // Sleeps until an event comes or timeoutMs have passed, whichever is first.
+    void WaitForEvents(int timeoutMs);
+    // Whether the window asked to be drawn again since the last call (shown, exposed, resized,
+    // its textures lost): what it showed is gone even though the interface did not change.
+    bool TakeRedrawRequest();
 
     // Window point (as the mouse reports it) to design coordinates.
     void WindowToDesign(float wx, float wy, float& dx, float& dy) const;
@@ -60,7 +63,9 @@ class GameWindow {
     int outW_ = 0, outH_ = 0;
     bool mouseDown_ = false;
     bool minimised_ = false;
-    unsigned long long frameStart_ = 0;
+    bool redraw_ = true;
+    // The video driver can sleep until an event comes (the dummy drivers can only poll).
+    bool canWait_ = true;
 };
 
 }  // namespace render

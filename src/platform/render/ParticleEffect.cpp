@@ -533,6 +533,12 @@ bool ParticleEffect::IsAlive() const {
            (trail_ && trail_->pointCount() > 0);
 }
 
+bool ParticleEffect::Animating() const {
+    return std::any_of(systems_.begin(), systems_.end(),
+                       [](const ParticleSystem& s) { return s.IsAlive(); }) ||
+           (trail_ && trail_->pointCount() >= 2);
+}
+
 void ParticleEffect::Update(float dt, const Affine& parent) {
     parent_ = parent;
     const Affine m = Transform();

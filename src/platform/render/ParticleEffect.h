@@ -136,6 +136,9 @@ class ParticleEffect {
     void Stop(bool clear = false);
     bool isPlaying() const;
     bool IsAlive() const;
+    // Whether it shows anything that changes by itself: particles or a trail of at least two
+    // points (a trail's lone head draws nothing and only follows its object).
+    bool Animating() const;
     std::vector<ParticleSystem>& systems() { return systems_; }
     TrailRenderer* trail() { return trail_ ? &*trail_ : nullptr; }
 

@@ -44,6 +44,8 @@ void Controller::selectedIndex(int index) {
         return;
     previous_ = selected_;
     selected_ = index;
+    // Display gears show and hide objects without a setter of theirs.
+    GObject::MarkDirty();
     if (parent_ != nullptr)
         parent_->ApplyController(this);
     if (handlers_.empty())

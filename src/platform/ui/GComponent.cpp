@@ -126,6 +126,7 @@ GObject* GComponent::AddChildAt(std::unique_ptr<GObject> child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, std::move(child));
     AttachChild(raw);
+    MarkDirty();
     HandleChildrenChanged();
     return raw;
 }
@@ -143,6 +144,7 @@ std::unique_ptr<GObject> GComponent::RemoveChildAt(int index) {
     std::unique_ptr<GObject> owned = std::move(children_[index]);
     children_.erase(children_.begin() + index);
     DetachChild(owned.get());
+    MarkDirty();
     HandleChildrenChanged();
     return owned;
 }
@@ -168,6 +170,7 @@ void GComponent::SetChildIndex(GObject* child, int index) {
     auto owned = std::move(children_[from]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(owned));
+    MarkDirty();
     HandleChildrenChanged();
 }
 

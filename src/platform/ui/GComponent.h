@@ -100,7 +100,10 @@ class GComponent : public GObject {
     void opaque(bool value) { opaque_ = value; }
     // Children are cut to the rectangle (drawing and hit-testing).
     bool clipping() const { return clipping_; }
-    void clipping(bool value) { clipping_ = value; }
+    void clipping(bool value) {
+        clipping_ = value;
+        MarkDirty();
+    }
     // A drawing hint: the renderer may batch the children.
     bool batching() const { return batching_; }
     void batching(bool value) { batching_ = value; }

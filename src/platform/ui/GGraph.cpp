@@ -8,6 +8,7 @@ void GGraph::DrawRect(float lineSize, Color lineColor, Color fillColor) {
     lineColor_ = lineColor;
     fill_ = fillColor;
     radius_ = 0;
+    MarkDirty();
 }
 
 void GGraph::DrawRoundRect(float cornerRadius, float lineSize, Color lineColor, Color fillColor) {
@@ -23,7 +24,7 @@ void GGraph::DrawEllipse(float lineSize, Color lineColor, Color fillColor) {
 
 void GGraph::ApplyTweenValue(TweenPropType prop, const TweenValue& value) {
     if (prop == TweenPropType::Color) {
-        fill_ = value.color();
+        fillColor(value.color());
         return;
     }
     GObject::ApplyTweenValue(prop, value);

@@ -46,13 +46,36 @@ class GGraph : public GObject {
     void DrawRect(float lineSize, Color lineColor, Color fillColor);
     void DrawRoundRect(float cornerRadius, float lineSize, Color lineColor, Color fillColor);
     void DrawEllipse(float lineSize, Color lineColor, Color fillColor);
-    void Clear() { shape_ = ShapeType::Empty; }
-    void fillColor(Color value) { fill_ = value; }
-    void gradient(std::optional<Gradient> value) { gradient_ = value; }
-    void shadow(const ShapeShadow& value) { shadow_ = value; }
-    void shadowColor(Color value) { shadow_.color = value; }
-    void shadowBlur(float value) { shadow_.blur = value < 0 ? 0 : value; }
-    void shadowOffset(Vec2 value) { shadow_.offset = value; }
+    void Clear() {
+        shape_ = ShapeType::Empty;
+        MarkDirty();
+    }
+    void fillColor(Color value) {
+        if (!(value == fill_)) {
+            fill_ = value;
+            MarkDirty();
+        }
+    }
+    void gradient(std::optional<Gradient> value) {
+        gradient_ = value;
+        MarkDirty();
+    }
+    void shadow(const ShapeShadow& value) {
+        shadow_ = value;
+        MarkDirty();
+    }
+    void shadowColor(Color value) {
+        shadow_.color = value;
+        MarkDirty();
+    }
+    void shadowBlur(float value) {
+        shadow_.blur = value < 0 ? 0 : value;
+        MarkDirty();
+    }
+    void shadowOffset(Vec2 value) {
+        shadow_.offset = value;
+        MarkDirty();
+    }
 
     void ApplyTweenValue(TweenPropType prop, const TweenValue& value) override;
     TweenValue ReadTweenValue(TweenPropType prop) const override;

@@ -4,7 +4,7 @@ namespace ui {
 
 void GImage::ApplyTweenValue(TweenPropType prop, const TweenValue& value) {
     if (prop == TweenPropType::Color) {
-        color_ = value.color();
+        color(value.color());
         return;
     }
     GObject::ApplyTweenValue(prop, value);

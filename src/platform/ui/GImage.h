@@ -14,11 +14,22 @@ class GImage : public GObject {
     ObjectType type() const override { return ObjectType::Image; }
 
     const PackageItemPtr& item() const { return item_; }
-    void item(PackageItemPtr value) { item_ = std::move(value); }
+    void item(PackageItemPtr value) {
+        item_ = std::move(value);
+        MarkDirty();
+    }
     Color color() const { return color_; }
-    void color(Color value) { color_ = value; }
+    void color(Color value) {
+        if (!(value == color_)) {
+            color_ = value;
+            MarkDirty();
+        }
+    }
     FlipType flip() const { return flip_; }
-    void flip(FlipType value) { flip_ = value; }
+    void flip(FlipType value) {
+        flip_ = value;
+        MarkDirty();
+    }
 
     void ApplyTweenValue(TweenPropType prop, const TweenValue& value) override;
     TweenValue ReadTweenValue(TweenPropType prop) const override;

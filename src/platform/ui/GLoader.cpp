@@ -12,6 +12,7 @@ void GLoader::url(const std::string& value) {
         return;
     url_ = value;
     item_.reset();
+    MarkDirty();
     if (!url_.empty()) {
         PackageItemPtr item = url_.starts_with("ui://") ? UIPackage::GetItemByURL(url_)
                                                         : UIPackage::GetItem(defaultPackage_, url_);
@@ -75,7 +76,7 @@ Rect GLoader::contentRect() const {
 
 void GLoader::ApplyTweenValue(TweenPropType prop, const TweenValue& value) {
     if (prop == TweenPropType::Color) {
-        color_ = value.color();
+        color(value.color());
         return;
     }
     GObject::ApplyTweenValue(prop, value);

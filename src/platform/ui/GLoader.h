@@ -27,13 +27,27 @@ class GLoader : public GObject {
     void defaultPackage(std::string name) { defaultPackage_ = std::move(name); }
 
     FillType fill() const { return fill_; }
-    void fill(FillType value) { fill_ = value; }
+    void fill(FillType value) {
+        fill_ = value;
+        MarkDirty();
+    }
     AlignType align() const { return align_; }
-    void align(AlignType value) { align_ = value; }
+    void align(AlignType value) {
+        align_ = value;
+        MarkDirty();
+    }
     VertAlignType verticalAlign() const { return valign_; }
-    void verticalAlign(VertAlignType value) { valign_ = value; }
+    void verticalAlign(VertAlignType value) {
+        valign_ = value;
+        MarkDirty();
+    }
     Color color() const { return color_; }
-    void color(Color value) { color_ = value; }
+    void color(Color value) {
+        if (!(value == color_)) {
+            color_ = value;
+            MarkDirty();
+        }
+    }
     // Fit the loader's size to the picture when one is set.
     bool autoSize() const { return autoSize_; }
     void autoSize(bool value);

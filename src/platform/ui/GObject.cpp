@@ -109,6 +109,7 @@ void GObject::SetXY(float nx, float ny) {
         return;
     x_ = nx;
     y_ = ny;
+    MarkDirty();
     UpdateGear(GearType::XY);
 }
 
@@ -119,6 +120,7 @@ void GObject::SetSize(float w, float h) {
         return;
     width_ = w;
     height_ = h;
+    MarkDirty();
     HandleSizeChanged();
     UpdateGear(GearType::Size);
 }
@@ -128,6 +130,7 @@ void GObject::SetScale(float sx, float sy) {
         return;
     scaleX_ = sx;
     scaleY_ = sy;
+    MarkDirty();
     UpdateGear(GearType::Size);
 }
 
@@ -135,6 +138,7 @@ void GObject::rotation(float degrees) {
     if (degrees == rotation_)
         return;
     rotation_ = degrees;
+    MarkDirty();
     UpdateGear(GearType::Look);
 }
 
@@ -142,6 +146,7 @@ void GObject::SetPivot(float px, float py, bool asAnchor) {
     pivotX_ = px;
     pivotY_ = py;
     pivotAsAnchor_ = asAnchor;
+    MarkDirty();
 }
 
 void GObject::alpha(float value) {
@@ -149,11 +154,15 @@ void GObject::alpha(float value) {
     if (value == alpha_)
         return;
     alpha_ = value;
+    MarkDirty();
     UpdateGear(GearType::Look);
 }
 
 void GObject::visible(bool value) {
+    if (value == visible_)
+        return;
     visible_ = value;
+    MarkDirty();
 }
 
 bool GObject::internalVisible() const {
@@ -187,6 +196,7 @@ void GObject::grayed(bool value) {
     if (value == grayed_)
         return;
     grayed_ = value;
+    MarkDirty();
     HandleGrayedChanged();
     UpdateGear(GearType::Look);
 }
@@ -197,9 +207,12 @@ void GObject::enabled(bool value) {
 }
 
 void GObject::renderLayer(int layer) {
+    if (layer == renderLayer_)
+        return;
     if ((layer != 0) != (renderLayer_ != 0) && parent_ != nullptr)
         parent_->CountLayered(layer != 0 ? 1 : -1);
     renderLayer_ = layer;
+    MarkDirty();
 }
 
 void GObject::SetRenderLayerDeep(int layer) {
@@ -221,6 +234,7 @@ GRoot* GObject::root() const {
 
 void GObject::group(GGroup* value) {
     group_ = value;
+    MarkDirty();
 }
 
 Affine2D GObject::LocalTransform() const {
@@ -495,6 +509,10 @@ GList* GObject::asList() {
 }
 GGraph* GObject::asGraph() {
     return dynamic_cast<GGraph*>(this);
+}
+
+void GObject::MarkDirty() {
+    GRoot::Invalidate();
 }
 
 std::string GObject::PathName() const {

@@ -240,6 +240,9 @@ class GObject {
     // A readable path of names from the root, for error messages ("GameWnd/root/boxs").
     std::string PathName() const;
 
+    // Every setter that changes how an object looks calls this: the screen needs a new frame.
+    static void MarkDirty();
+
   protected:
     friend class GComponent;
     virtual void HandleSizeChanged() {}

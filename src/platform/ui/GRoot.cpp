@@ -125,6 +125,11 @@ void GRoot::ResetInstance() {
     slot.dying = nullptr;
 }
 
+void GRoot::Invalidate() {
+    if (auto& slot = Slot())
+        ++slot->revision_;
+}
+
 GRoot::GRoot()
     : sound_(std::make_shared<NullSoundSink>()),
       textMetrics_(std::make_shared<SimpleTextMetrics>()) {

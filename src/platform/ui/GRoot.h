@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ class GRoot : public GComponent {
     // Destroys the root with everything on it and every tween; for tests and shutdown. While it
     // runs, inst() still answers with the root being torn down, whole until its stage is gone.
     static void ResetInstance();
+
+    // Moves on whenever something the screen shows may have changed: an object's place, size,
+    // look or text, a child added, removed or reordered, a controller's page. A window that has
+    // drawn a revision needs no new frame until it moves on or something animates.
+    std::uint64_t revision() const { return revision_; }
+    // Whether a tween ran in the last frame (see TweenManager::animating).
+    bool animating() const { return tweens_.animating(); }
+    // Moves the revision of the root on, if there is a root.
+    static void Invalidate();
 
     GRoot();
     ~GRoot() override;
@@ -128,6 +138,7 @@ class GRoot : public GComponent {
     float soundVolume_ = 1;
     std::shared_ptr<ITextMetrics> textMetrics_;
     RequiredNames requiredNames_;
+    std::uint64_t revision_ = 1;
 };
 
 }  // namespace ui

@@ -68,6 +68,7 @@ void GTextField::Relayout() {
     if (relayouting_)
         return;
     relayouting_ = true;
+    MarkDirty();
     ITextMetrics& metrics = GRoot::inst().textMetrics();
     std::string plain = plainText();
     if (singleLine_) {

@@ -253,6 +253,7 @@ void TweenManager::Update(float dt) {
     // (their clocks already hold it). One call site keeps Advance inlined in this hot loop.
     const size_t count = active_.size();
     size_t caughtUp = 0;
+    bool animating = false;
     for (size_t i = 0; i < active_.size(); ++i) {
         GTweener* t = active_[i].get();
         float step = dt;
@@ -266,9 +267,12 @@ void TweenManager::Update(float dt) {
         if (t->killed_)
             continue;
         const float leftover = t->Advance(step);
+        animating |= t->started_ && !t->paused_ && t->kind_ == TweenKind::Tween;
         if (leftover >= 0 && !t->killed_)
             t->Finish(leftover);
     }
+    if (passDepth_ == 1)
+        animating_ = animating;
     --passDepth_;
     if (passDepth_ == 0)
         Recycle();

@@ -243,6 +243,10 @@ class TweenManager {
     bool IsTweening(const GObject* target, TweenPropType prop = TweenPropType::None) const;
     bool IsRunning(std::uint64_t id) const;
     int activeCount() const;
+    // Whether the last pass ran a tween past its delay (not a delayed call, timer or animation
+    // ticker: what those change goes through setters). A value tween may drive anything, so
+    // while one runs the screen is redrawn every frame.
+    bool animating() const { return animating_; }
     void Clear();
 
     // The leftover time given to entries created while it is set.
@@ -260,6 +264,7 @@ class TweenManager {
     std::uint64_t nextId_ = 1;
     float handoff_ = 0;
     int passDepth_ = 0;
+    bool animating_ = false;
 };
 
 // The toolkit's tween functions on the interface root's manager.
