@@ -1,0 +1,67 @@
+// The saved board with the stored numbers around it, as a new run of the game finds them.
+//
+// Input: one tag byte, then little-endian 32-bit stored numbers, then the "BoxData" text.
+//   'I': LLKMaxNum, BoxMaxTime, BoxCurTime, StarNum, BgID (the form of the shared repro files)
+//   'J': the same five, then MyDataCoinNum, Bom_Num, Tip_Num; the run also spends and earns
+// Any other tag is read as 'I'. The level is shown (resuming the board when it is usable),
+// played for a few links, won, and the next level started.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "economy/MyData.h"
+#include "flow/ImgMgr.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "platform/engine/Random.h"
+#include "support/GameWorld.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::QuietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const bool wallet = size > 0 && data[0] == 'J';
+    const std::size_t numbers = wallet ? 8 : 5;
+    auto number = [&](std::size_t i) { return fuzzsupport::Int32At(data, size, 1 + 4 * i); };
+    const std::size_t textAt = 1 + 4 * numbers;
+    const std::string box =
+        size > textAt ? fuzzsupport::Text(data + textAt, size - textAt) : std::string();
+
+    engine::Random::InitState(1);
+    GameWorld world;
+    PlayerPrefsMgr::SetInt("IsGuide", 1);
+    PlayerPrefsMgr::SetInt("LLKMaxNum", number(0));
+    PlayerPrefsMgr::SetInt("BoxMaxTime", number(1));
+    PlayerPrefsMgr::SetInt("BoxCurTime", number(2));
+    PlayerPrefsMgr::SetInt("StarNum", number(3));
+    PlayerPrefsMgr::SetInt("BgID", number(4));
+    PlayerPrefsMgr::SetString("BoxData", box);
+    if (wallet) {
+        PlayerPrefsMgr::SetInt("MyDataCoinNum", number(5));
+        PlayerPrefsMgr::SetInt("Bom_Num", number(6));
+        PlayerPrefsMgr::SetInt("Tip_Num", number(7));
+        MyData::Load();
+    }
+
+    world.StartController().Show();
+    for (int i = 0; i < 3; ++i) {
+        world.screen.LinkAnyPair();
+        world.Run(160);
+    }
+    if (wallet) {
+        MyData::OnTip();
+        MyData::Bom();
+        MyData::Refash();
+        MyData::SetCoin(number(5) / 2);
+        for (int i = 0; i < ImgMgr::_MaxNum(); ++i) {
+            ImgMgr::GetOpenCoin(i);
+        }
+    }
+    world.screen.ClearBoard();
+    world.Run(6500);
+    world.ctrl->NextLv();
+    world.Run(160);
+    return 0;
+}
