@@ -51,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.Run(160);
     }
     if (wallet) {
+        // The tools, a task reward and every theme's price, as the windows use them.
         MyData::OnTip();
         MyData::Bom();
         MyData::Refash();
-        MyData::SetCoin(number(5) / 2);
+        MyData::AddTaskReward(50);
         for (int i = 0; i < ImgMgr::_MaxNum(); ++i) {
-            ImgMgr::GetOpenCoin(i);
+            MyData::Unlock(ImgMgr::GetOpenCoin(i));
         }
     }
     world.screen.ClearBoard();
