@@ -279,4 +279,66 @@ TEST(RandomKillTest, TheGameKilledAtRandomMomentsKeepsEveryFlushedBatchWholeAndR
               << " reached\n";
 }
 
+// The program itself, headless on a data folder: a script presets the stored values and then
+// plays on the showcase with the periodic flushes, and is killed at random moments, from the
+// first moments of a fresh folder (the store being created) to well into its run.
+TEST(RandomKillTest, TheProgramKilledAtRandomMomentsOpensItsStoreCleanlyAgain) {
+    constexpr int kKills = 24;
+    const testsupport::TempDir dir("programkill");
+    const std::string dataDir = dir.File("data");
+    const std::string script = dir.File("script.jsonl");
+    {
+        std::ofstream out(script);
+        out << "{\"cmd\":\"preset\",\"values\":{\"LLKMaxNum\":12,\"MyDataCoinNum\":345,"
+               "\"lge\":\"French\"}}\n";
+        for (int i = 0; i < 400; ++i) {
+            out << "{\"cmd\":\"tap\",\"path\":\"Main/soundBtn\"}\n"
+                   "{\"cmd\":\"advance\",\"ms\":10500}\n";
+        }
+    }
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const std::string storePath = (fs::path(dataDir) / engine::PlatformStore::kFileName).string();
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        // Every fourth run starts on a fresh folder.
+        if (kill % 4 == 0) {
+            fs::remove_all(dataDir);
+        }
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execl(PELMORA_PELMORA_EXE, PELMORA_PELMORA_EXE, "--headless", "--data-dir",
+                  dataDir.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
+        testsupport::KillChild(child);
+
+        std::error_code ec;
+        if (!fs::exists(storePath, ec)) {
+            // Killed before the store was made.
+            ASSERT_TRUE(OnlyStoreFiles(StoreFiles(dataDir))) << Join(StoreFiles(dataDir));
+            continue;
+        }
+        engine::LogCapture log;
+        auto store = engine::KeyValueStore::Open(storePath);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 0)
+            << (log.Entries().empty() ? "" : log.Entries().front().text);
+        ASSERT_TRUE(OnlyStoreFiles(StoreFiles(dataDir))) << Join(StoreFiles(dataDir));
+        // A preset value is there as it was given, or not yet there.
+        EXPECT_EQ(store->GetInt("LLKMaxNum", 12), 12);
+        EXPECT_EQ(store->GetInt("MyDataCoinNum", 345), 345);
+        EXPECT_EQ(store->GetString("lge", "French"), "French");
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 }  // namespace
