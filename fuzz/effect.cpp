@@ -7,9 +7,15 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/ParticleEffect.h"
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+    return fuzzsupport::MutateJson(data, size, maxSize, seed, 0, false);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::QuietLog();

@@ -3,6 +3,8 @@
 // Input: one tag byte, then little-endian 32-bit stored numbers, then the "BoxData" text.
 //   'I': LLKMaxNum, BoxMaxTime, BoxCurTime, StarNum, BgID (the form of the shared repro files)
 //   'J': the same five, then MyDataCoinNum, Bom_Num, Tip_Num; the run also spends and earns
+//   'K': as 'J', and after "BoxData" a zero byte and the stored texts of the tile themes
+//        ("LvStatus", then a zero byte, "LvClose")
 // Any other tag is read as 'I'. The level is shown (resuming the board when it is usable),
 // played for a few links, won, and the next level started.
 #include <cstddef>
@@ -22,12 +24,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const bool wallet = size > 0 && data[0] == 'J';
+    const bool themes = size > 0 && data[0] == 'K';
+    const bool wallet = themes || (size > 0 && data[0] == 'J');
     const std::size_t numbers = wallet ? 8 : 5;
     auto number = [&](std::size_t i) { return fuzzsupport::Int32At(data, size, 1 + 4 * i); };
     const std::size_t textAt = 1 + 4 * numbers;
-    const std::string box =
+    std::string box =
         size > textAt ? fuzzsupport::Text(data + textAt, size - textAt) : std::string();
+    // With 'K' the texts after the board: box, then each zero byte starts the next text.
+    std::string texts[2];
+    if (themes) {
+        std::string rest = box;
+        const std::size_t first = rest.find('\0');
+        box = rest.substr(0, first);
+        if (first != std::string::npos) {
+            rest = rest.substr(first + 1);
+            const std::size_t second = rest.find('\0');
+            texts[0] = rest.substr(0, second);
+            texts[1] = second == std::string::npos ? std::string() : rest.substr(second + 1);
+        }
+    }
 
     engine::Random::InitState(1);
     GameWorld world;
@@ -43,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PlayerPrefsMgr::SetInt("Bom_Num", number(6));
         PlayerPrefsMgr::SetInt("Tip_Num", number(7));
         MyData::Load();
+    }
+    if (themes) {
+        PlayerPrefsMgr::SetString("LvStatus", texts[0]);
+        PlayerPrefsMgr::SetString("LvClose", texts[1]);
+        ImgMgr::ResetDefaults();
+        ImgMgr::Open();
     }
 
     world.StartController().Show();

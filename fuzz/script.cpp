@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 #include "app/AppShell.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
@@ -47,6 +48,11 @@ void Wrap(automation::ScriptRunner& runner, const std::string& name,
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+    return fuzzsupport::MutateJson(data, size, maxSize, seed, 0, true);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::QuietLog();

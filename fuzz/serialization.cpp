@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ void Map(const std::string& text) {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+    return fuzzsupport::MutateJson(data, size, maxSize, seed, 1, false);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::QuietLog();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 #include "platform/render/Offscreen.h"
 #include "platform/render/TreeRenderer.h"
 #include "platform/ui/GComponent.h"
@@ -77,6 +78,11 @@ std::string WriteBundle(std::string_view text) {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+    return fuzzsupport::MutateJson(data, size, maxSize, seed, 0, false);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::QuietLog();
