@@ -22,12 +22,16 @@ for t in "${targets[@]}"; do
   findings=build/fuzz/findings/$t
   mkdir -p "$work" "$findings"
   log=build/fuzz/findings/$t.log
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+  # The harnesses' scratch folders go here, and go when the target ends (even on a finding).
+  tmp=build/fuzz/tmp/$t
+  rm -rf "$tmp" && mkdir -p "$tmp"
+  TMPDIR=$PWD/$tmp ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict="fuzz/dict/${dict[$t]}.dict" -artifact_prefix="$findings/" \
     "$work" "fuzz/corpus/$t" >"$log" 2>&1
   rc=$?
+  rm -rf "$tmp"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ $rc -eq 0 ]; then
     echo "fuzz_$t: ${runs:-?} runs in ${seconds} s, nothing found"
