@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Pelmora with warnings as errors and runs the tests, then does the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Sources must be formatted with clang-format.
+# When clang and its fuzzer runtime are installed, every fuzz target then runs for a short fixed
+# time (PELMORA_FUZZ_SECONDS, 20 by default), so that a new crash fails the run (docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +24,14 @@ cmake --build --preset asan -j "$jobs"
 echo "== tests under sanitizers =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j "$jobs"
+
+echo "== fuzz targets =="
+if command -v clang++ >/dev/null 2>&1 &&
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+  clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  bash fuzz/run.sh "${PELMORA_FUZZ_SECONDS:-20}"
+else
+  echo "clang with libFuzzer is not installed: the fuzz targets are skipped"
+fi

@@ -12,10 +12,12 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testsupport::KillChild;
 using testsupport::TempDir;
 
 const std::string kBoard =
@@ -73,14 +75,6 @@ bool WaitReady(int fd) {
     const bool ok = read(fd, &c, 1) == 1;
     close(fd);
     return ok;
-}
-
-// Stops the child outright, as the system stops a game it kills, and reaps it.
-void KillChild(pid_t pid) {
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
 }
 
 std::unique_ptr<engine::KeyValueStore> Reopen(const TempDir& dir, engine::LogCapture& log) {

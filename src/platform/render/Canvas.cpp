@@ -15,6 +15,50 @@ namespace render {
 
 namespace {
 
+// Sizes and places come from outside (a package, a tween) and may be any float. Past these bounds
+// in device pixels nothing more can be seen, and the numbers stay clear of integer limits.
+constexpr float kMaxShapeSide = 4096;    // each side of a shape's picture
+constexpr float kMaxShapeBlur = 256;     // a blur or shadow blur
+constexpr float kMaxShadowOffset = 512;  // each way
+constexpr float kMaxCoordinate = 16777216;
+
+float Bounded(float v, float lo, float hi) {
+    return std::isnan(v) ? lo : std::clamp(v, lo, hi);
+}
+
+// A device pixel edge: the coordinate rounded, kept within the bounds.
+long PixelEdge(float v) {
+    return std::lround(Bounded(v, -kMaxCoordinate, kMaxCoordinate));
+}
+
+// Cuts a copy's span [lo, hi) on one axis to the target and a margin around it, and its source
+// span [srcAt, srcAt + srcLength) in the same proportion, so a copy far larger than the screen
+// is drawn as the part that can be seen. False when nothing of it is there (or it is no number).
+bool CutToTarget(float& lo, float& hi, int& srcAt, int& srcLength, int target) {
+    constexpr float kMargin = 256;
+    if (std::isnan(lo) || std::isnan(hi)) {
+        return false;
+    }
+    const float first = -kMargin;
+    const float last = static_cast<float>(target) + kMargin;
+    if (lo >= hi || (lo >= first && hi <= last)) {
+        return true;  // within the margin (or flipped, which the caller does not draw)
+    }
+    if (hi <= first || lo >= last) {
+        return false;
+    }
+    const double span = static_cast<double>(hi) - lo;
+    const double cutLo = std::max<double>(lo, first);
+    const double cutHi = std::min<double>(hi, last);
+    const double from = srcAt + (cutLo - lo) / span * srcLength;
+    const double to = srcAt + (cutHi - lo) / span * srcLength;
+    srcAt = static_cast<int>(std::floor(from));
+    srcLength = std::max(1, static_cast<int>(std::ceil(to)) - srcAt);
+    lo = static_cast<float>(cutLo);
+    hi = static_cast<float>(cutHi);
+    return true;
+}
+
 SDL_Color ToSdl(Rgba c, float alpha) {
     return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * c.a))};
 }
@@ -175,8 +219,8 @@ bool Canvas::DrawDirect(const DirectImage& image, float width, float height, con
         return false;
     }
     const auto p = m.Apply(0, 0);
-    const long w = std::lround(m.a * width);
-    const long h = std::lround(m.d * height);
+    const long w = PixelEdge(m.a * width);
+    const long h = PixelEdge(m.d * height);
     if (h != image.height() || (stretchCap < 0 && w != image.width()) || w <= 0) {
         return false;
     }
@@ -189,8 +233,8 @@ bool Canvas::DrawDirect(const DirectImage& image, float width, float height, con
     if (!DirectClip(cx, cy, cw, ch)) {
         return true;
     }
-    const int px = static_cast<int>(std::lround(p.x));
-    const int py = static_cast<int>(std::lround(p.y));
+    const int px = static_cast<int>(PixelEdge(p.x));
+    const int py = static_cast<int>(PixelEdge(p.y));
     if (stretchCap >= 0) {
         image.BlendStretchedOnto(direct_, px, py, static_cast<int>(w), stretchCap, cx, cy, cw, ch);
     } else {
@@ -230,13 +274,24 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
         const bool opaque = a8 == 255 && SDL_GetTextureUserData(texture) == this;
         SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const auto p = m.Apply(0, 0);
+        int targetW = 0;
+        int targetH = 0;
+        SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
+        float left = p.x;
+        float top = p.y;
+        float right = p.x + m.a * width;
+        float bottom = p.y + m.d * height;
+        if (!CutToTarget(left, right, srcRect.x, srcRect.w, targetW) ||
+            !CutToTarget(top, bottom, srcRect.y, srcRect.h, targetH)) {
+            return;
+        }
         // Whole pixels keep 1:1 copies exact and fast in the software renderer.
         // Edges are rounded, not sizes, so that pieces drawn side by side meet without a seam.
-        const long x0 = std::lround(p.x);
-        const long y0 = std::lround(p.y);
+        const long x0 = PixelEdge(left);
+        const long y0 = PixelEdge(top);
         SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0),
-                     static_cast<int>(std::lround(p.x + m.a * width) - x0),
-                     static_cast<int>(std::lround(p.y + m.d * height) - y0)};
+                     static_cast<int>(PixelEdge(right) - x0),
+                     static_cast<int>(PixelEdge(bottom) - y0)};
         if (dst.w > 0 && dst.h > 0) {
             SDL_RenderCopy(renderer_, texture, &srcRect, &dst);
         }
@@ -265,15 +320,19 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
 
 void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& xform,
                        float alpha) {
+    if (std::isnan(width) || std::isnan(height)) {
+        return;
+    }
     const float s = view_.a;
-    desc.width = std::max(1, static_cast<int>(std::lround(width * s)));
-    desc.height = std::max(1, static_cast<int>(std::lround(height * s)));
-    desc.radius *= s;
-    desc.borderWidth *= s;
-    desc.blur *= s;
-    desc.shadowBlur *= s;
-    desc.shadowOffsetX *= s;
-    desc.shadowOffsetY *= s;
+    // A larger shape is drawn from a picture of the largest size, stretched.
+    desc.width = static_cast<int>(PixelEdge(Bounded(width * s, 1, kMaxShapeSide)));
+    desc.height = static_cast<int>(PixelEdge(Bounded(height * s, 1, kMaxShapeSide)));
+    desc.radius = Bounded(desc.radius * s, 0, kMaxShapeSide);
+    desc.borderWidth = Bounded(desc.borderWidth * s, 0, kMaxShapeSide);
+    desc.blur = Bounded(desc.blur * s, 0, kMaxShapeBlur);
+    desc.shadowBlur = Bounded(desc.shadowBlur * s, 0, kMaxShapeBlur);
+    desc.shadowOffsetX = Bounded(desc.shadowOffsetX * s, -kMaxShadowOffset, kMaxShadowOffset);
+    desc.shadowOffsetY = Bounded(desc.shadowOffsetY * s, -kMaxShadowOffset, kMaxShadowOffset);
     const int pad = desc.Pad();
     const float padDesign = static_cast<float>(pad) / s;
     // Away from the corners a shape is the same in every column, so wide shapes are drawn from

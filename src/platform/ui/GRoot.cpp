@@ -126,8 +126,8 @@ void GRoot::ResetInstance() {
 }
 
 void GRoot::Invalidate() {
-    if (auto& slot = Slot())
-        ++slot->revision_;
+    if (GRoot* root = Slot().root)
+        ++root->revision_;
 }
 
 GRoot::GRoot()

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Canvas.h"
@@ -340,4 +342,49 @@ TEST(TreeRenderer, DrawsAShapesDropShadowWithItsTransformAndOpacity) {
     draw();
     EXPECT_EQ(target.PixelAt(206, 166) & 0xffffffu, 0xffffffu);
     ui::GRoot::ResetInstance();
+}
+
+TEST(Canvas, ShapesOfAbsurdSizesAndPlacesDrawWhatCanBeSeen) {
+    render::Offscreen target(200, 200);
+    ASSERT_TRUE(target.ok());
+    render::Canvas& canvas = target.canvas();
+    render::ShapeSpec red;
+    red.fill = {255, 0, 0, 255};
+    auto drawn = [&](float x, float y) {
+        return target.PixelAt(static_cast<int>(x), static_cast<int>(y)) & 0xffffffu;
+    };
+
+    // Larger than any screen: it covers the target.
+    canvas.BeginFrame(Rgba{0, 0, 0, 255});
+    canvas.DrawShape(red, 1e20f, 1e20f, Affine{}, 1);
+    EXPECT_EQ(drawn(100, 100), 0xff0000u);
+    EXPECT_EQ(drawn(199, 199), 0xff0000u);
+
+    // A negative corner radius is no radius.
+    render::ShapeSpec corner = red;
+    corner.radius = -1e20f;
+    canvas.BeginFrame(Rgba{0, 0, 0, 255});
+    canvas.DrawShape(corner, 60, 40, Affine::Translate(10, 10), 1);
+    EXPECT_EQ(drawn(10, 10), 0xff0000u);
+    EXPECT_EQ(drawn(69, 49), 0xff0000u);
+
+    // A blur beyond any picture still draws a soft shadow around the shape.
+    render::ShapeSpec blurred = red;
+    blurred.blur = std::numeric_limits<float>::infinity();
+    canvas.BeginFrame(Rgba{0, 0, 0, 255});
+    canvas.DrawShape(blurred, 50, 50, Affine::Translate(75, 75), 1);
+    EXPECT_NE(drawn(100, 100), 0u);
+
+    // Far away, or without a size, nothing is drawn.
+    canvas.BeginFrame(Rgba{0, 0, 0, 255});
+    canvas.DrawShape(red, 50, 50, Affine::Translate(1e20f, -1e20f), 1);
+    canvas.DrawShape(red, std::nanf(""), 50, Affine{}, 1);
+    render::ShapeSpec shadowed = red;
+    shadowed.shadow = {0, 0, 0, 128};
+    shadowed.shadowBlur = 1e30f;
+    shadowed.shadowOffsetX = -1e30f;
+    canvas.DrawShape(shadowed, 50, 50, Affine::Translate(1e30f, 0), 1);
+    for (const float x : {0.f, 100.f, 199.f}) {
+        EXPECT_EQ(drawn(x, 100), 0u) << x;
+    }
 }
