@@ -67,6 +67,9 @@ void LLLookCtrl::SetPorts(const LevelPorts& ports) {
     if (p.uiRoot == nullptr) {
         p.uiRoot = &touch_;
     }
+    if (p.progress == nullptr) {
+        p.progress = &progress_;
+    }
     _Logic->SetPorts(p);
 }
 

@@ -7,8 +7,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "economy/TaskCounter.h"
-#include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/Serialization.h"
@@ -174,13 +172,13 @@ void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar
         candidate = _GuideMgr.GetGuilde(true, _Step);
         if (_Step >= 4) {
             isGuide = false;
-            TaskCounter::CompleteLv(ImgMgr::_MaxLv);
+            CountLevel();
         }
     } else {
         if (auto loaded = LoadBox()) {
             candidate = std::move(*loaded);
         }
-        TaskCounter::CompleteLv(ImgMgr::_MaxLv);
+        CountLevel();
     }
 
     std::vector<LLLBox*> previous = std::move(_Box);
@@ -213,6 +211,12 @@ void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar
     }
 }
 
+void LLLookLogic::CountLevel() {
+    if (ports_.progress != nullptr) {
+        ports_.progress->CompleteLv(ports_.progress->MaxLv());
+    }
+}
+
 void LLLookLogic::ReleaseTiles(std::vector<LLLBox*>& tiles) {
     for (LLLBox* t : tiles) {
         if (t != nullptr && std::find(_Box.begin(), _Box.end(), t) == _Box.end()) {
@@ -224,7 +228,7 @@ void LLLookLogic::ReleaseTiles(std::vector<LLLBox*>& tiles) {
 
 std::vector<LLLBox*> LLLookLogic::RandomCreate(bool restar) {
     if (!restar) {
-        _BigImg = ImgMgr::GetRandomImg();
+        _BigImg = ports_.progress != nullptr ? ports_.progress->DrawTheme() : 0;
         const int r = engine::Random::Range(0, 5);
         _BgID = r == 4 ? engine::Random::Range(2, 6) : r % 2;
         PlayerPrefsMgr::SetInt(Keys::BgID, _BgID);

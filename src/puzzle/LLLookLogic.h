@@ -138,6 +138,8 @@ class LLLookLogic {
     void Lose();
     // Gives tiles that left the board to the pool, except those still on it.
     void ReleaseTiles(std::vector<LLLBox*>& tiles);
+    // Reports the started level to the player's progress.
+    void CountLevel();
 
     LevelPorts ports_;
     // Tiles taken off the board in memory but still shown until the next board is drawn.

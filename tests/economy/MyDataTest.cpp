@@ -168,8 +168,7 @@ TEST_F(MyDataTest, LeaderboardGetsTheCurrentLevel) {
     RecordingBoard board;
     MyData::SetLeaderboard(&board);
     MyData::PHB_LV_KEY = "board-id";
-    ImgMgr::_MaxLv = 42;
-    MyData::PbhSync();
+    MyData::PbhSync(42);
     EXPECT_EQ(board.reports, (std::vector<std::pair<long long, std::string>>{{42, "board-id"}}));
     MyData::PHB_LV_KEY.clear();
 }

@@ -6,6 +6,7 @@
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Log.h"
 #include "puzzle/LLLBox.h"
+#include "puzzle/PoolExt.h"
 
 namespace {
 
@@ -36,8 +37,14 @@ PoolsGeneral CountedPool(Counts& counts) {
 
 class Registry : public ::testing::Test {
   protected:
-    void SetUp() override { PoolsMgr::DestroyInstance(); }
-    void TearDown() override { PoolsMgr::DestroyInstance(); }
+    void SetUp() override {
+        PoolsMgr::DestroyInstance();
+        PoolExt::RegisterPools();
+    }
+    void TearDown() override {
+        PoolsMgr::DestroyInstance();
+        PoolsGeneral::Register(PoolType::Bom, {});
+    }
 };
 
 }  // namespace
@@ -95,6 +102,19 @@ TEST_F(Registry, KindWithoutAClassGivesNothingAndSaysSo) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
     EXPECT_TRUE(log.Contains("Lipao"));
     EXPECT_EQ(PoolsMgr::Inst().Find(PoolType::Lipao)->CreateCount(), 0);
+}
+
+TEST_F(Registry, KindRegisteredAfterItsPoolWasMadeCreatesItsClass) {
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(PoolsMgr::Get(PoolType::Bom), nullptr);
+    }
+    Counts counts;
+    PoolsGeneral::Register(PoolType::Bom, [&counts] { return std::make_unique<Counted>(counts); });
+    IPool* made = PoolsMgr::Get(PoolType::Bom);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(PoolsMgr::Inst().Find(PoolType::Bom)->CreateCount(), 1);
+    PoolsMgr::DestroyInstance();  // while the counts still exist
 }
 
 TEST(Pool, ReturningTwiceResetsTwiceButQueuesOnce) {

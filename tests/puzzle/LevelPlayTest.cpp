@@ -158,6 +158,34 @@ TEST_F(LevelPlayTest, ClearingTheBoardInTheLastStepIsAWin) {
     EXPECT_EQ(world.ports.results[0].time, 0);  // -220 ms read as 0 whole seconds
 }
 
+// The level number and the theme of a new board come from the progress port.
+TEST_F(LevelPlayTest, ANewBoardDrawsItsThemeAndCountsItsLevelThroughTheProgressPort) {
+    struct Progress : ILevelProgress {
+        int MaxLv() const override { return 17; }
+        int DrawTheme() override {
+            ++draws;
+            return 9;
+        }
+        void CompleteLv(int maxLv) override { counted.push_back(maxLv); }
+        int draws = 0;
+        std::vector<int> counted;
+    } progress;
+    PlayerPrefsMgr::SetInt("IsGuide", 1);
+    PlayerPrefsMgr::SetInt("LLKMaxNum", 2);
+    world.StartController();
+    LevelPorts ports = world.ports.Ports();
+    ports.progress = &progress;
+    world.ctrl->SetPorts(ports);
+    world.ctrl->Show();
+    EXPECT_EQ(progress.draws, 1);
+    EXPECT_EQ(progress.counted, std::vector<int>{17});
+    ASSERT_FALSE(world.logic()._Box.empty());
+    for (const LLLBox* b : world.logic()._Box) {
+        EXPECT_EQ(b->_BigImgIndex, 9);
+    }
+    world.ctrl->SetPorts(world.ports.Ports());
+}
+
 TEST_F(LevelPlayTest, WithoutATouchPortTheWinBlocksTheToolkitRoot) {
     world.ShowLevel(1);
     LevelPorts ports = world.ports.Ports();
