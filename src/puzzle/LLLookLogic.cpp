@@ -90,6 +90,14 @@ bool LLLookLogic::DrawLine(std::vector<Point*>& points) {
     return false;
 }
 
+bool LLLookLogic::CanAutoRandomPos() {
+    if (DrawLine(stuckPoints_)) {
+        return false;
+    }
+    RandomPos(false);
+    return true;
+}
+
 namespace {
 
 constexpr int kBomTileTime = 100000;

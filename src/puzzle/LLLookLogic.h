@@ -72,6 +72,10 @@ class LLLookLogic {
     // Finds the first pair of equal pictures, in list order, that can be linked; points is its
     // line from the earlier tile to the later one. False, with points empty, when none links.
     bool DrawLine(std::vector<Point*>& points);
+    // The stuck-board check the screen runs after a shift has settled: when no pair can be
+    // linked, reshuffles the board (a redraw through the screen). True when it found no pair, so
+    // the screen drops its selection; an empty board is left as it is.
+    bool CanAutoRandomPos();
 
     // Starts a level play: the tutorial board, the saved board or a new one. restar keeps the
     // picture set and background and ignores a saved board.
@@ -153,4 +157,6 @@ class LLLookLogic {
     // the next tile with its picture (or -1), and the table of pictures that builds the links.
     std::vector<int> nextSame_;
     std::vector<std::pair<int, int>> pictureSlots_;
+    // The line the stuck-board check found, kept so the check allocates nothing.
+    std::vector<Point*> stuckPoints_;
 };

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/GRoot.h"
+#include "puzzle/BomCountdown.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "support/GameWorld.h"
@@ -217,7 +218,7 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     }
     EXPECT_GE(armed, 1);
     EXPECT_EQ(logic._Box.back()->_maxtime, 0);
-    ASSERT_NE(world.screen.bomTile, nullptr);
+    ASSERT_NE(world.screen.bom.Tile(), nullptr);
 
     logic.TouchBox();
     ASSERT_TRUE(world.RunUntilEnd(101000));
@@ -231,12 +232,12 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(logic._Status, LLKStatus::Start);
     EXPECT_EQ(logic._CurTime, clock);
     EXPECT_EQ(world.screen.destroyedBombs, 1);
-    EXPECT_EQ(world.screen.bomTile, nullptr);
+    EXPECT_EQ(world.screen.bom.Tile(), nullptr);
     EXPECT_EQ(tasks.events.back(), (RecordingTaskCounter::Event{TaskType::CLEAR_BOM, 1, false}));
 
     // Bomb and clock running out in the same step: the bomb is offered first, the time next.
-    world.screen.bomTile = logic._Box.back();
     logic._Box.back()->_MaxTime(10);
+    world.screen.bom = BomCountdown::Of({logic._Box.back()});
     logic._CurTime = 10;
     world.Run(16);
     ASSERT_EQ(world.ports.offers.size(), 2u);
@@ -249,8 +250,8 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(logic._CurTime, logic._AllTime / 2);
 
     // Declining a bomb revive is a loss.
-    world.screen.bomTile = logic._Box.front();
     logic._Box.front()->_MaxTime(10);
+    world.screen.bom = BomCountdown::Of({logic._Box.front()});
     ASSERT_TRUE(world.RunUntilEnd(100));
     ASSERT_TRUE(world.ports.offers.back().isBom);
     world.ports.Answer(true);
