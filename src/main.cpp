@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppShell.h"
+#include "app/ProcessState.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
 #include "platform/engine/Audio.h"
@@ -34,7 +35,7 @@ void Usage() {
 }
 
 int RunHeadless(AppOptions options, const std::string& script) {
-    engine::Audio::Reset();
+    ResetProcessState();  // no back-end: headless runs are silent
     AppShell shell(std::move(options), nullptr);
     automation::ScriptRunner runner;
     automation::RegisterCoreCommands(runner, shell);

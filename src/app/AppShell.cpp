@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/ProcessState.h"
 #include "app/ShowcaseScene.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -50,11 +51,8 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
 
 AppShell::~AppShell() {
     loop_->Quit();
-    render::Effects::Clear();
     loop_.reset();
-    ui::GRoot::ResetInstance();
-    ui::UIPackage::RemoveAllPackages();
-    engine::PlatformStore::Close();
+    ResetProcessState();
     // A folder made for this run alone goes with it; a named one is the caller's.
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ProcessState.h"
 #include "app/ShowcaseScene.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Controller.h"
@@ -14,14 +15,8 @@ namespace {
 
 class ShowcaseSceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ui::UIPackage::RemoveAllPackages();
-        ui::GRoot::ResetInstance();
-    }
-    void TearDown() override {
-        ui::GRoot::ResetInstance();
-        ui::UIPackage::RemoveAllPackages();
-    }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
     void Advance(float seconds) {
         for (; seconds > 1e-6f; seconds -= 1.0f / 60) {
             ui::GRoot::inst().Update(std::min(1.0f / 60, seconds));

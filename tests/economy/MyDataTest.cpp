@@ -34,12 +34,8 @@ struct RecordingBoard : ILeaderboard {
 
 class MyDataTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetTestStore();
-        MyData::ResetForTests();
-        ImgMgr::ResetDefaults();
-    }
-    void TearDown() override { MyData::ResetForTests(); }
+    void SetUp() override { ResetTestStore(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 TEST_F(MyDataTest, NewPlayerStartsWithOneOfEachToolAndBothSwitchesOn) {

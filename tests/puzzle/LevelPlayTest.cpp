@@ -476,9 +476,9 @@ TEST_F(LevelPlayTest, DelayedCallsOfAControllerThatIsGoneDoNothing) {
     EXPECT_TRUE(world.ports.fireworks.empty());
 }
 
-TEST_F(LevelPlayTest, AStoredLevelBelowOneIsPlayedAsLevelOne) {
+TEST(LevelPlay, AStoredLevelBelowOneIsPlayedAsLevelOne) {
     for (const int stored : {0, -7}) {
-        ResetGameStatics();
+        GameWorld world;  // a new process each time
         PlayerPrefsMgr::SetInt("IsGuide", 1);
         PlayerPrefsMgr::SetInt("LLKMaxNum", stored);
         engine::LogCapture log;
