@@ -1,3 +1,4 @@
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -183,5 +184,15 @@ int main(int argc, char** argv) {
         options.headless = true;
         return RunHeadless(std::move(options), script);
     }
-    return RunWindowed(std::move(options), exitAfter.empty() ? 0 : std::atol(exitAfter.c_str()));
+    long exitAfterFrames = 0;
+    if (!exitAfter.empty()) {
+        const char* end = exitAfter.data() + exitAfter.size();
+        const auto [stop, ec] = std::from_chars(exitAfter.data(), end, exitAfterFrames);
+        if (ec != std::errc() || stop != end || exitAfterFrames < 0) {
+            std::cerr << "pelmora: --exit-after-frames needs a whole number of frames, not \""
+                      << exitAfter << "\"\n";
+            return 2;
+        }
+    }
+    return RunWindowed(std::move(options), exitAfterFrames);
 }

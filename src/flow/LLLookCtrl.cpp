@@ -10,9 +10,9 @@
 #include "platform/engine/Log.h"
 #include "puzzle/LLLookLogic.h"
 
-LLLookCtrl::LLLookCtrl() : _Model(LLLookModel::Presets()) {
-    // Only the controller of the very first run plays the tutorial, even if that run is cut short.
-    isGuide = PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0;
+// Only the controller of the very first run plays the tutorial, even if that run is cut short.
+LLLookCtrl::LLLookCtrl()
+    : isGuide(PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0), _Model(LLLookModel::Presets()) {
     PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
     ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(Keys::LLKMaxNum);
     if (ImgMgr::_MaxLv < 1) {

@@ -219,7 +219,7 @@ void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar
     }
 }
 
-void LLLookLogic::CountLevel() {
+void LLLookLogic::CountLevel() const {
     if (ports_.progress != nullptr) {
         ports_.progress->CompleteLv(ports_.progress->MaxLv());
     }
@@ -294,7 +294,7 @@ void LLLookLogic::RestartDraw() {
     }
 }
 
-void LLLookLogic::MoveXY(bool b) {
+void LLLookLogic::MoveXY(bool b) const {
     if (_Wnd != nullptr) {
         _Wnd->MoveXY(b);
     }
@@ -314,7 +314,7 @@ void LLLookLogic::SaveBox(bool isOver) {
     SaveTime();
 }
 
-void LLLookLogic::SaveTime() {
+void LLLookLogic::SaveTime() const {
     // The screen stores the clock on every step; the tutorial's boards leave the store alone.
     if (isGuide) {
         return;
@@ -323,7 +323,7 @@ void LLLookLogic::SaveTime() {
     PlayerPrefsMgr::SetInt(Keys::BoxCurTime, _CurTime);
 }
 
-std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() {
+std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() const {
     const std::string text = PlayerPrefsMgr::GetString(Keys::BoxData);
     if (text.empty()) {
         return std::nullopt;

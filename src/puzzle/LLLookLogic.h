@@ -85,13 +85,13 @@ class LLLookLogic {
     // Shuffles the pictures until a pair can be linked (unless isJumpRandom), saves and redraws.
     void RandomPos(bool isJumpRandom);
     void RestartDraw();
-    void MoveXY(bool b);
+    void MoveXY(bool b) const;
     // Saves the board, the stars and the clock; isOver empties the board first.
     void SaveBox(bool isOver);
-    void SaveTime();
+    void SaveTime() const;
     // The saved board if it is a usable board of the current size; otherwise nothing, with an
     // error in the log when the text was damaged.
-    std::optional<std::vector<LLLBox*>> LoadBox();
+    std::optional<std::vector<LLLBox*>> LoadBox() const;
     // Forgets the saved board (the pass).
     void ClearBox();
 
@@ -143,7 +143,7 @@ class LLLookLogic {
     // Gives tiles that left the board to the pool, except those still on it.
     void ReleaseTiles(std::vector<LLLBox*>& tiles);
     // Reports the started level to the player's progress.
-    void CountLevel();
+    void CountLevel() const;
 
     LevelPorts ports_;
     // Tiles taken off the board in memory but still shown until the next board is drawn.

@@ -15,7 +15,7 @@ namespace {
 using Event = RecordingTaskCounter::Event;
 
 struct RecordingDisplay : ICoinDisplay {
-    void SetGlobalData(int coin, int star) override { shown.push_back({coin, star}); }
+    void SetGlobalData(int coin, int star) override { shown.emplace_back(coin, star); }
     std::vector<std::pair<int, int>> shown;
 };
 
@@ -27,7 +27,7 @@ struct RecordingAudio : IAudioSwitches {
 
 struct RecordingBoard : ILeaderboard {
     void ReportScore(long long num, const std::string& title) override {
-        reports.push_back({num, title});
+        reports.emplace_back(num, title);
     }
     std::vector<std::pair<long long, std::string>> reports;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,11 +24,9 @@ class PlayerPrefsMgrTest : public ::testing::Test {
         PlayerPrefsMgr::ResetStatics();
         mgr = loop.CreateObject("main").AddComponent<PlayerPrefsMgr>();
     }
-    ~PlayerPrefsMgrTest() override { PlayerPrefsMgr::ResetStatics(); }
+    void TearDown() override { PlayerPrefsMgr::ResetStatics(); }
 
-    void RunSeconds(double seconds) {
-        loop.RunForMs(clock, static_cast<std::int64_t>(seconds * 1000 + 0.5), 16);
-    }
+    void RunSeconds(double seconds) { loop.RunForMs(clock, std::llround(seconds * 1000), 16); }
 
     engine::ManualClock clock;
     engine::FrameLoop loop;

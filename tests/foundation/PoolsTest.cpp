@@ -32,7 +32,7 @@ class Counted : public IPool {
 };
 
 PoolsGeneral CountedPool(Counts& counts) {
-    return PoolsGeneral(PoolType::Star, [&counts] { return std::make_unique<Counted>(counts); });
+    return {PoolType::Star, [&counts] { return std::make_unique<Counted>(counts); }};
 }
 
 class Registry : public ::testing::Test {

@@ -280,7 +280,7 @@ TEST_F(LevelPlayTest, TheBombToolRemovesAWholePicture) {
     }
     int gone = 0;
     for (const auto& [img, n] : before) {
-        if (after.count(img) == 0) {
+        if (!after.contains(img)) {
             ++gone;
             EXPECT_EQ(n, removed);
         } else {

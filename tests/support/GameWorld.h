@@ -80,7 +80,7 @@ class GameWorld {
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
-    LLLookLogic& logic() { return *ctrl->_Logic; }
+    LLLookLogic& logic() const { return *ctrl->_Logic; }
     // Runs frames of 16 ms for the given time.
     void Run(std::int64_t ms, std::int64_t stepMs = 16) { loop.RunForMs(clock, ms, stepMs); }
 

@@ -673,7 +673,7 @@ class Builder {
     }
 
     void BindGroups(GComponent& com, const std::vector<std::pair<GObject*, const json*>>& built) {
-        for (auto& [child, d] : built) {
+        for (const auto& [child, d] : built) {
             std::string group;
             if (!Read(*d, "group", group, ChildWhere(child->name())) || group.empty())
                 continue;
@@ -684,7 +684,7 @@ class Builder {
             }
             child->group(static_cast<GGroup*>(g));
         }
-        for (auto& [child, d] : built) {
+        for (const auto& [child, d] : built) {
             if (child->type() == ObjectType::Group && !d->contains("size")) {
                 static_cast<GGroup*>(child)->UpdateBounds();
             }
@@ -694,7 +694,7 @@ class Builder {
     // Radio buttons tied to a page of the parent's controller: "button": {"controller", "page"}.
     void BindRadioButtons(GComponent& com,
                           const std::vector<std::pair<GObject*, const json*>>& built) {
-        for (auto& [child, d] : built) {
+        for (const auto& [child, d] : built) {
             auto b = d->find("button");
             if (b == d->end() || !b->is_object() || !b->contains("controller"))
                 continue;
@@ -746,7 +746,7 @@ class Builder {
         static const std::map<std::string, GearType> kKinds = {
             {"display", GearType::Display}, {"xy", GearType::XY},     {"size", GearType::Size},
             {"look", GearType::Look},       {"text", GearType::Text}, {"icon", GearType::Icon}};
-        for (auto& [kind, gd] : it->items()) {
+        for (const auto& [kind, gd] : it->items()) {
             auto k = kKinds.find(kind);
             if (k == kKinds.end()) {
                 Fault(where, "unknown gear \"" + kind + "\"");
@@ -792,7 +792,7 @@ class Builder {
                 Fault(where, "gear \"" + kind + "\" pages must map page to value");
                 continue;
             }
-            for (auto& [key, value] : pages->items()) {
+            for (const auto& [key, value] : pages->items()) {
                 const int index = PageIndex(*c, key);
                 if (index < 0) {
                     Fault(where, "gear \"" + kind + "\" names a missing page \"" + key +

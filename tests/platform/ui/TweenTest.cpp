@@ -183,12 +183,12 @@ TEST_F(UiTest, CallbacksMayAddAndRemoveDuringAPass) {
     auto& tweens = root().tweens();
     std::uint64_t victim = 0;
     tweens.DelayedCall(0.1f).OnComplete([&] {
-        log.push_back("a");
-        tweens.Kill(victim, false);                                         // removes a later one
-        tweens.DelayedCall(0).OnComplete([&] { log.push_back("added"); });  // waits a frame
+        log.emplace_back("a");
+        tweens.Kill(victim, false);  // removes a later one
+        tweens.DelayedCall(0).OnComplete([&] { log.emplace_back("added"); });  // waits a frame
     });
-    victim = tweens.DelayedCall(0.1f).OnComplete([&] { log.push_back("victim"); }).id();
-    tweens.DelayedCall(0.1f).OnComplete([&] { log.push_back("c"); });
+    victim = tweens.DelayedCall(0.1f).OnComplete([&] { log.emplace_back("victim"); }).id();
+    tweens.DelayedCall(0.1f).OnComplete([&] { log.emplace_back("c"); });
     root().Update(0.2f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     root().Update(0.01f);
