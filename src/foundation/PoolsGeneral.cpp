@@ -29,6 +29,11 @@ void PoolsGeneral::Register(PoolType type, Factory factory) {
     Factories()[slot] = std::move(factory);
 }
 
+bool PoolsGeneral::IsRegistered(PoolType type) {
+    const auto slot = static_cast<std::size_t>(type);
+    return slot < Factories().size() && static_cast<bool>(Factories()[slot]);
+}
+
 PoolsGeneral::Factory PoolsGeneral::FactoryOf(PoolType type) {
     const auto slot = static_cast<std::size_t>(type);
     return slot < Factories().size() ? Factories()[slot] : Factory{};

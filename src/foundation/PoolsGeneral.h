@@ -22,6 +22,7 @@ class PoolsGeneral : public PoolBase {
     static void Register(PoolType type, Factory factory);
     // The registered class of a kind; empty for a kind whose class has not been registered.
     static Factory FactoryOf(PoolType type);
+    static bool IsRegistered(PoolType type);
 
   private:
     Factory t;

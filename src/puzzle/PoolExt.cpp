@@ -7,7 +7,7 @@
 #include "puzzle/LLLBox.h"
 
 void PoolExt::RegisterPools() {
-    if (!PoolsGeneral::FactoryOf(PoolType::LLLBox)) {
+    if (!PoolsGeneral::IsRegistered(PoolType::LLLBox)) {
         PoolsGeneral::Register(PoolType::LLLBox, [] { return std::make_unique<LLLBox>(); });
     }
 }
