@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/FrameLoop.h"
@@ -20,11 +21,10 @@ engine::KeyValueStore& Store() {
 class PlayerPrefsMgrTest : public ::testing::Test {
   protected:
     PlayerPrefsMgrTest() : loop(clock) {
-        engine::PlatformStore::OpenInMemory();
-        PlayerPrefsMgr::ResetStatics();
+        ResetProcessState();
         mgr = loop.CreateObject("main").AddComponent<PlayerPrefsMgr>();
     }
-    void TearDown() override { PlayerPrefsMgr::ResetStatics(); }
+    void TearDown() override { ResetProcessState(); }
 
     void RunSeconds(double seconds) { loop.RunForMs(clock, std::llround(seconds * 1000), 16); }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ProcessState.h"
 #include "foundation/PoolsGeneral.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Log.h"
@@ -38,11 +39,11 @@ PoolsGeneral CountedPool(Counts& counts) {
 class Registry : public ::testing::Test {
   protected:
     void SetUp() override {
-        PoolsMgr::DestroyInstance();
+        ResetProcessState();
         PoolExt::RegisterPools();
     }
     void TearDown() override {
-        PoolsMgr::DestroyInstance();
+        ResetProcessState();
         PoolsGeneral::Register(PoolType::Bom, {});
     }
 };
