@@ -37,9 +37,8 @@ class HeadlessScreen : public ILLLookWnd {
         logic_ = &logic;
     }
     void MoveXY(bool) override {
-        if (!logic_->DrawLine(points_)) {
+        if (logic_->CanAutoRandomPos()) {
             ++reshuffles;
-            logic_->RandomPos(false);
         }
     }
     void YinDaoUpdate() override {}
@@ -53,7 +52,6 @@ class HeadlessScreen : public ILLLookWnd {
 
   private:
     LLLookLogic* logic_ = nullptr;
-    std::vector<Point*> points_;
 };
 
 LLLBox* TileAt(const std::vector<LLLBox*>& box, const Point* p) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Pelmora with warnings as errors and runs the tests, then does the same under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Sources must be formatted with clang-format.
-# When clang and its fuzzer runtime are installed, every fuzz target then runs for a short fixed
-# time (PELMORA_FUZZ_SECONDS, 20 by default), so that a new crash fails the run (docs/fuzzing.md).
+# AddressSanitizer and UndefinedBehaviorSanitizer. Sources must be formatted with clang-format
+# and pass clang-tidy. When clang and its fuzzer runtime are installed, every fuzz target then
+# runs for a short fixed time (PELMORA_FUZZ_SECONDS, 20 by default), so that a new crash fails the
+# run (docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,6 +18,15 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 echo "== tests =="
 ctest --preset ci -j "$jobs"
+
+# The checks kept and the reason for each one turned off are in .clang-tidy. It reads the ci
+# build's compile commands, so it sees exactly what the compiler saw.
+if command -v run-clang-tidy >/dev/null 2>&1 && command -v clang-tidy >/dev/null 2>&1; then
+  echo "== clang-tidy =="
+  run-clang-tidy -quiet -j "$jobs" -p build/ci '/(src|tests|bench|tools)/'
+else
+  echo "== clang-tidy: not installed, skipped =="
+fi
 
 echo "== build (address + undefined-behaviour sanitizers) =="
 cmake --preset asan >/dev/null

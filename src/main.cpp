@@ -12,6 +12,7 @@
 
 #include "app/AppShell.h"
 #include "app/CommandLine.h"
+#include "app/ProcessState.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
 #include "platform/engine/Audio.h"
@@ -36,7 +37,7 @@ double MsSinceStart() {
 }
 
 int RunHeadless(AppOptions options, const std::string& script) {
-    engine::Audio::Reset();
+    ResetProcessState();  // no back-end: headless runs are silent
     AppShell shell(std::move(options), nullptr);
     automation::ScriptRunner runner;
     automation::RegisterCoreCommands(runner, shell);

@@ -6,6 +6,7 @@
 #include "app/MainScript.h"
 #include "app/SDKUtils.h"
 #include "app/SaveNotice.h"
+#include "app/ProcessState.h"
 #include "app/ShowcaseScene.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
@@ -75,21 +76,8 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
 
 AppShell::~AppShell() {
     loop_->Quit();
-    render::Effects::Clear();
     loop_.reset();
-    ui::GRoot::ResetInstance();
-    // The windows went with the root; the game mode and the wallet are the process's.
-    WindowBase::CollectClosed();
-    GameCtrl::ResetForTests();
-    MyData::ResetForTests();
-    ui::UIPackage::RemoveAllPackages();
-    engine::PlatformStore::Close();
-    SDKUtils::Reset();
-    sdk::Analytics::Reset();
-    AnalyseUtils::_Sign.clear();
-    LogCollect::Reset();
-    engine::Config::Reset();
-    engine::Application::SetUrlHandler(nullptr);
+    ResetProcessState();
     // A folder made for this run alone goes with it; a named one is the caller's.
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "economy/TaskCounter.h"
-#include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/CheckedNumber.h"
@@ -108,9 +107,9 @@ void MyData::SetSound() {
     }
 }
 
-void MyData::PbhSync() {
+void MyData::PbhSync(int maxLv) {
     if (leaderboard_ != nullptr) {
-        leaderboard_->ReportScore(ImgMgr::_MaxLv, PHB_LV_KEY);
+        leaderboard_->ReportScore(maxLv, PHB_LV_KEY);
     }
 }
 

@@ -37,7 +37,8 @@ class MyData {
     static void SetToolNum();
     static void SetMusic();
     static void SetSound();
-    static void PbhSync();
+    // Reports the highest level reached to the leaderboard.
+    static void PbhSync(int maxLv);
 
     // Coin displays are refreshed in the order they were added (the main window first).
     static void AddCoinDisplay(ICoinDisplay* display);

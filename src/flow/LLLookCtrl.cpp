@@ -12,9 +12,9 @@
 #include "platform/engine/Log.h"
 #include "puzzle/LLLookLogic.h"
 
-LLLookCtrl::LLLookCtrl() : _Model(LLLookModel::Presets()) {
-    // Only the controller of the very first run plays the tutorial, even if that run is cut short.
-    isGuide = PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0;
+// Only the controller of the very first run plays the tutorial, even if that run is cut short.
+LLLookCtrl::LLLookCtrl()
+    : isGuide(PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0), _Model(LLLookModel::Presets()) {
     PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
     // Levels count from 1; a number outside the key's range can only come from a damaged store,
     // and the bounded read clamps it with an error.
@@ -67,6 +67,9 @@ void LLLookCtrl::SetPorts(const LevelPorts& ports) {
     }
     if (p.analytics == nullptr) {
         p.analytics = &analytics_;
+    }
+    if (p.progress == nullptr) {
+        p.progress = &progress_;
     }
     _Logic->SetPorts(p);
 }

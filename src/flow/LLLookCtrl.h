@@ -8,6 +8,7 @@
 #include "flow/CtrlMgr.h"
 #include "flow/GRootTouch.h"
 #include "flow/SoundManagerPlayer.h"
+#include "flow/ThemeProgress.h"
 #include "flow/TimerDelayedCalls.h"
 #include "puzzle/LLLookModel.h"
 #include "puzzle/LevelPorts.h"
@@ -50,9 +51,9 @@ class LLLookCtrl : public CtrlMgr {
 
     // The board screen, created by the provider on first use.
     void SetScreenProvider(std::function<BoardScreen()> provider);
-    // The windows, effects and services the level logic calls. Empty delayed-call, sound,
-    // touch and analytics ports are filled with calls on the timer manager, the sound table, the
-    // toolkit's root and the analytics gateway.
+    // The windows, effects and services the level logic calls. Empty delayed-call, sound, touch,
+    // analytics and progress ports are filled with calls on the timer manager, the sound table, the
+    // toolkit's root, the analytics gateway and the tile themes.
     void SetPorts(const LevelPorts& ports);
 
   private:
@@ -65,6 +66,7 @@ class LLLookCtrl : public CtrlMgr {
     SoundManagerPlayer sounds_;
     GRootTouch touch_;
     AnalyticsReports analytics_;
+    ThemeProgress progress_;
     // Expires with the controller, so the timer registration, which is never removed, falls
     // silent instead of calling a controller that is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

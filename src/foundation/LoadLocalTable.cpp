@@ -256,7 +256,7 @@ std::unique_ptr<TableBase> LoadLocalTable::ParseObject(
     std::unique_ptr<TableBase> obj = TableStruct.create();
     const std::vector<std::string> cells = SplitCells(lines[idx]);
     for (const auto& [column, member] : propertyInfos) {
-        const std::size_t cell = static_cast<std::size_t>(column);
+        const auto cell = static_cast<std::size_t>(column);
         if (cell >= cells.size() || cells[cell].empty()) {
             continue;
         }

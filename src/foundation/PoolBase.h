@@ -34,7 +34,7 @@ class PoolBase {
     // Takes over the memory of an object made outside the pool (the saved-board reader makes its
     // own tiles), so that it can be returned like any other. It is neither counted nor queued.
     IPool* Adopt(std::unique_ptr<IPool> object);
-    bool Owns(const IPool* object) const { return owned_.count(object) != 0; }
+    bool Owns(const IPool* object) const { return owned_.contains(object); }
 
     const std::deque<IPool*>& Queue() const { return queue; }
     std::size_t OwnedCount() const { return owned_.size(); }

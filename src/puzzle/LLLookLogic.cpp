@@ -7,8 +7,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "economy/TaskCounter.h"
-#include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/Serialization.h"
@@ -93,6 +91,14 @@ bool LLLookLogic::DrawLine(std::vector<Point*>& points) {
     return false;
 }
 
+bool LLLookLogic::CanAutoRandomPos() {
+    if (DrawLine(stuckPoints_)) {
+        return false;
+    }
+    RandomPos(false);
+    return true;
+}
+
 namespace {
 
 constexpr int kBomTileTime = 100000;
@@ -175,13 +181,13 @@ void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar
         candidate = _GuideMgr.GetGuilde(true, _Step);
         if (_Step >= 4) {
             isGuide = false;
-            TaskCounter::CompleteLv(ImgMgr::_MaxLv);
+            CountLevel();
         }
     } else {
         if (auto loaded = LoadBox()) {
             candidate = std::move(*loaded);
         }
-        TaskCounter::CompleteLv(ImgMgr::_MaxLv);
+        CountLevel();
     }
 
     std::vector<LLLBox*> previous = std::move(_Box);
@@ -214,6 +220,12 @@ void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar
     }
 }
 
+void LLLookLogic::CountLevel() const {
+    if (ports_.progress != nullptr) {
+        ports_.progress->CompleteLv(ports_.progress->MaxLv());
+    }
+}
+
 void LLLookLogic::ReleaseTiles(std::vector<LLLBox*>& tiles) {
     for (LLLBox* t : tiles) {
         if (t != nullptr && std::find(_Box.begin(), _Box.end(), t) == _Box.end()) {
@@ -225,7 +237,7 @@ void LLLookLogic::ReleaseTiles(std::vector<LLLBox*>& tiles) {
 
 std::vector<LLLBox*> LLLookLogic::RandomCreate(bool restar) {
     if (!restar) {
-        _BigImg = ImgMgr::GetRandomImg();
+        _BigImg = ports_.progress != nullptr ? ports_.progress->DrawTheme() : 0;
         const int r = engine::Random::Range(0, 5);
         _BgID = r == 4 ? engine::Random::Range(2, 6) : r % 2;
         PlayerPrefsMgr::SetInt(Keys::BgID, _BgID);
@@ -283,7 +295,7 @@ void LLLookLogic::RestartDraw() {
     }
 }
 
-void LLLookLogic::MoveXY(bool b) {
+void LLLookLogic::MoveXY(bool b) const {
     if (_Wnd != nullptr) {
         _Wnd->MoveXY(b);
     }
@@ -303,7 +315,7 @@ void LLLookLogic::SaveBox(bool isOver) {
     SaveTime();
 }
 
-void LLLookLogic::SaveTime() {
+void LLLookLogic::SaveTime() const {
     // The screen stores the clock on every step; the tutorial's boards leave the store alone.
     if (isGuide) {
         return;
@@ -312,7 +324,7 @@ void LLLookLogic::SaveTime() {
     PlayerPrefsMgr::SetInt(Keys::BoxCurTime, _CurTime);
 }
 
-std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() {
+std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() const {
     const std::string text = PlayerPrefsMgr::GetString(Keys::BoxData);
     if (text.empty()) {
         return std::nullopt;

@@ -72,6 +72,10 @@ class LLLookLogic {
     // Finds the first pair of equal pictures, in list order, that can be linked; points is its
     // line from the earlier tile to the later one. False, with points empty, when none links.
     bool DrawLine(std::vector<Point*>& points);
+    // The stuck-board check the screen runs after a shift has settled: when no pair can be
+    // linked, reshuffles the board (a redraw through the screen). True when it found no pair, so
+    // the screen drops its selection; an empty board is left as it is.
+    bool CanAutoRandomPos();
 
     // Starts a level play: the tutorial board, the saved board or a new one. restar keeps the
     // picture set and background and ignores a saved board.
@@ -81,13 +85,13 @@ class LLLookLogic {
     // Shuffles the pictures until a pair can be linked (unless isJumpRandom), saves and redraws.
     void RandomPos(bool isJumpRandom);
     void RestartDraw();
-    void MoveXY(bool b);
+    void MoveXY(bool b) const;
     // Saves the board, the stars and the clock; isOver empties the board first.
     void SaveBox(bool isOver);
-    void SaveTime();
+    void SaveTime() const;
     // The saved board if it is a usable board of the current size; otherwise nothing, with an
     // error in the log when the text was damaged.
-    std::optional<std::vector<LLLBox*>> LoadBox();
+    std::optional<std::vector<LLLBox*>> LoadBox() const;
     // Forgets the saved board (the pass).
     void ClearBox();
 
@@ -139,6 +143,8 @@ class LLLookLogic {
     void Lose();
     // Gives tiles that left the board to the pool, except those still on it.
     void ReleaseTiles(std::vector<LLLBox*>& tiles);
+    // Reports the started level to the player's progress.
+    void CountLevel() const;
 
     LevelPorts ports_;
     // Tiles taken off the board in memory but still shown until the next board is drawn.
@@ -152,4 +158,6 @@ class LLLookLogic {
     // the next tile with its picture (or -1), and the table of pictures that builds the links.
     std::vector<int> nextSame_;
     std::vector<std::pair<int, int>> pictureSlots_;
+    // The line the stuck-board check found, kept so the check allocates nothing.
+    std::vector<Point*> stuckPoints_;
 };

@@ -4,8 +4,8 @@
 #include <string>
 
 // What the level logic calls outside the puzzle: the result and revive windows, the celebration
-// effect, sounds, the UI root's touchable flag, delayed calls and analytics. Each is set by the
-// controller; a port left empty is skipped.
+// effect, sounds, the UI root's touchable flag, delayed calls, analytics and the player's
+// progress. Each is set by the controller; a port left empty is skipped.
 
 class IContinueWnd {
   public:
@@ -52,6 +52,18 @@ class IAnalytics {
     virtual void StartLevel(int lv) = 0;
 };
 
+// The player's progress, kept by the game flow: the highest level reached, the draw of a new
+// board's picture set, and the task counter a started level counts for.
+class ILevelProgress {
+  public:
+    virtual ~ILevelProgress() = default;
+    virtual int MaxLv() const = 0;
+    // The picture set of a new board.
+    virtual int DrawTheme() = 0;
+    // A level began; maxLv is the highest level reached.
+    virtual void CompleteLv(int maxLv) = 0;
+};
+
 struct LevelPorts {
     IContinueWnd* continueWnd = nullptr;
     IGameOverWnd* gameOverWnd = nullptr;
@@ -60,4 +72,6 @@ struct LevelPorts {
     IUiRoot* uiRoot = nullptr;
     IDelayedCalls* delayed = nullptr;
     IAnalytics* analytics = nullptr;
+    // Without it a new board shows picture set 0 and no level is counted.
+    ILevelProgress* progress = nullptr;
 };

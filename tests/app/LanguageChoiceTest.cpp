@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppParam.h"
+#include "app/ProcessState.h"
 #include "app/SDKUtils.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Application.h"
@@ -14,16 +15,10 @@ namespace {
 
 class LanguageChoice : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::PlatformStore::OpenInMemory();
-        Restart();
-    }
-    void TearDown() override {
-        SDKUtils::Reset();
-        PlayerPrefsMgr::ResetStatics();
-        engine::Application::Reset();
-    }
-    // A new process on the same store: nothing remembered in memory.
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
+    // A new process on the same store: nothing remembered in memory. (ResetProcessState would
+    // also close the store, which here lives only in memory.)
     void Restart() {
         PlayerPrefsMgr::ResetStatics();
         SDKUtils::Reset();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "app/ProcessState.h"
 #include "app/ShowcaseScene.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Controller.h"
@@ -14,17 +17,13 @@ namespace {
 
 class ShowcaseSceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ui::UIPackage::RemoveAllPackages();
-        ui::GRoot::ResetInstance();
-    }
-    void TearDown() override {
-        ui::GRoot::ResetInstance();
-        ui::UIPackage::RemoveAllPackages();
-    }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
     void Advance(float seconds) {
-        for (; seconds > 1e-6f; seconds -= 1.0f / 60) {
-            ui::GRoot::inst().Update(std::min(1.0f / 60, seconds));
+        constexpr float kFrame = 1.0f / 60;
+        const int frames = static_cast<int>(std::ceil(seconds / kFrame - 1e-4f));
+        for (int i = 0; i < frames; ++i) {
+            ui::GRoot::inst().Update(std::min(kFrame, seconds - static_cast<float>(i) * kFrame));
         }
     }
     void Tap(ui::Vec2 at) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ProcessState.h"
 #include "app/SoundSwitches.h"
 #include "economy/MyData.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -14,22 +15,11 @@
 class WalletSoundSwitches : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::PlatformStore::OpenInMemory();
-        PlayerPrefsMgr::ResetStatics();
-        SoundManager::Reset();
-        engine::Audio::Reset();
-        ui::GRoot::ResetInstance();
+        ResetProcessState();
         ui::GRoot::inst().SetSoundSink(std::make_shared<render::AudioSoundSink>());
-        MyData::ResetForTests();
         MyData::SetAudioSwitches(&SoundSwitches::Shared());
     }
-    void TearDown() override {
-        MyData::ResetForTests();
-        SoundManager::Reset();
-        ui::GRoot::ResetInstance();
-        engine::Audio::Reset();
-        PlayerPrefsMgr::ResetStatics();
-    }
+    void TearDown() override { ResetProcessState(); }
 };
 
 TEST_F(WalletSoundSwitches, SwitchesReachTheOneShotOutputAndTheMusicSource) {

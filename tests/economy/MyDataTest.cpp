@@ -15,7 +15,7 @@ namespace {
 using Event = RecordingTaskCounter::Event;
 
 struct RecordingDisplay : ICoinDisplay {
-    void SetGlobalData(int coin, int star) override { shown.push_back({coin, star}); }
+    void SetGlobalData(int coin, int star) override { shown.emplace_back(coin, star); }
     std::vector<std::pair<int, int>> shown;
 };
 
@@ -27,19 +27,15 @@ struct RecordingAudio : IAudioSwitches {
 
 struct RecordingBoard : ILeaderboard {
     void ReportScore(long long num, const std::string& title) override {
-        reports.push_back({num, title});
+        reports.emplace_back(num, title);
     }
     std::vector<std::pair<long long, std::string>> reports;
 };
 
 class MyDataTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetTestStore();
-        MyData::ResetForTests();
-        ImgMgr::ResetDefaults();
-    }
-    void TearDown() override { MyData::ResetForTests(); }
+    void SetUp() override { ResetTestStore(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 TEST_F(MyDataTest, NewPlayerStartsWithOneOfEachToolAndBothSwitchesOn) {
@@ -168,8 +164,7 @@ TEST_F(MyDataTest, LeaderboardGetsTheCurrentLevel) {
     RecordingBoard board;
     MyData::SetLeaderboard(&board);
     MyData::PHB_LV_KEY = "board-id";
-    ImgMgr::_MaxLv = 42;
-    MyData::PbhSync();
+    MyData::PbhSync(42);
     EXPECT_EQ(board.reports, (std::vector<std::pair<long long, std::string>>{{42, "board-id"}}));
     MyData::PHB_LV_KEY.clear();
 }

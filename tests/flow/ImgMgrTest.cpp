@@ -16,10 +16,9 @@ class ImgMgrTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetTestStore();
-        ImgMgr::ResetDefaults();
         engine::Random::InitState(1234);
     }
-    void TearDown() override { ImgMgr::ResetDefaults(); }
+    void TearDown() override { ResetProcessState(); }
 
     static std::set<int> Draws(int n) {
         std::set<int> seen;

@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 
+#include "app/ProcessState.h"
 #include "foundation/Language.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/LgeLib.h"
@@ -73,10 +74,10 @@ TEST(LgeLib, UnknownLanguageGivesEnglishAndFormatFillsPlaceholders) {
 
 class LanguageTable : public ::testing::Test {
   protected:
-    void SetUp() override { LanguageManager::ResetInstance(); }
+    void SetUp() override { ResetProcessState(); }
     void TearDown() override {
         LoadLocalTable::SetTextProvider({});
-        LanguageManager::ResetInstance();
+        ResetProcessState();
     }
 };
 

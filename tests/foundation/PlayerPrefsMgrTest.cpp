@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/FrameLoop.h"
@@ -19,15 +21,12 @@ engine::KeyValueStore& Store() {
 class PlayerPrefsMgrTest : public ::testing::Test {
   protected:
     PlayerPrefsMgrTest() : loop(clock) {
-        engine::PlatformStore::OpenInMemory();
-        PlayerPrefsMgr::ResetStatics();
+        ResetProcessState();
         mgr = loop.CreateObject("main").AddComponent<PlayerPrefsMgr>();
     }
-    ~PlayerPrefsMgrTest() override { PlayerPrefsMgr::ResetStatics(); }
+    void TearDown() override { ResetProcessState(); }
 
-    void RunSeconds(double seconds) {
-        loop.RunForMs(clock, static_cast<std::int64_t>(seconds * 1000 + 0.5), 16);
-    }
+    void RunSeconds(double seconds) { loop.RunForMs(clock, std::llround(seconds * 1000), 16); }
 
     engine::ManualClock clock;
     engine::FrameLoop loop;

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "app/ProcessState.h"
 #include "foundation/PoolsGeneral.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Log.h"
 #include "puzzle/LLLBox.h"
+#include "puzzle/PoolExt.h"
 
 namespace {
 
@@ -31,13 +33,19 @@ class Counted : public IPool {
 };
 
 PoolsGeneral CountedPool(Counts& counts) {
-    return PoolsGeneral(PoolType::Star, [&counts] { return std::make_unique<Counted>(counts); });
+    return {PoolType::Star, [&counts] { return std::make_unique<Counted>(counts); }};
 }
 
 class Registry : public ::testing::Test {
   protected:
-    void SetUp() override { PoolsMgr::DestroyInstance(); }
-    void TearDown() override { PoolsMgr::DestroyInstance(); }
+    void SetUp() override {
+        ResetProcessState();
+        PoolExt::RegisterPools();
+    }
+    void TearDown() override {
+        ResetProcessState();
+        PoolsGeneral::Register(PoolType::Bom, {});
+    }
 };
 
 }  // namespace
@@ -95,6 +103,19 @@ TEST_F(Registry, KindWithoutAClassGivesNothingAndSaysSo) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
     EXPECT_TRUE(log.Contains("Lipao"));
     EXPECT_EQ(PoolsMgr::Inst().Find(PoolType::Lipao)->CreateCount(), 0);
+}
+
+TEST_F(Registry, KindRegisteredAfterItsPoolWasMadeCreatesItsClass) {
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(PoolsMgr::Get(PoolType::Bom), nullptr);
+    }
+    Counts counts;
+    PoolsGeneral::Register(PoolType::Bom, [&counts] { return std::make_unique<Counted>(counts); });
+    IPool* made = PoolsMgr::Get(PoolType::Bom);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(PoolsMgr::Inst().Find(PoolType::Bom)->CreateCount(), 1);
+    PoolsMgr::DestroyInstance();  // while the counts still exist
 }
 
 TEST(Pool, ReturningTwiceResetsTwiceButQueuesOnce) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -121,7 +121,8 @@ TEST(PreferencePersistence, AProcessKilledWhileFlushingLeavesWholeBatchesOnly) {
                 for (int k = 0; k < 20; ++k) {
                     PlayerPrefsMgr::SetInt("key" + std::to_string(k), batch);
                 }
-                PlayerPrefsMgr::SetString("BoxData", std::string(2000, 'a' + batch % 26));
+                PlayerPrefsMgr::SetString("BoxData",
+                                          std::string(2000, static_cast<char>('a' + batch % 26)));
                 PlayerPrefsMgr::Flush();
                 if (batch == 20) {
                     ready();  // writing is under way; go on until killed
@@ -142,7 +143,7 @@ TEST(PreferencePersistence, AProcessKilledWhileFlushingLeavesWholeBatchesOnly) {
     for (int k = 1; k < 20; ++k) {
         EXPECT_EQ(store->GetInt("key" + std::to_string(k)), batch) << "key" << k;
     }
-    EXPECT_EQ(store->GetString("BoxData"), std::string(2000, 'a' + batch % 26));
+    EXPECT_EQ(store->GetString("BoxData"), std::string(2000, static_cast<char>('a' + batch % 26)));
 }
 
 TEST(PreferencePersistence, ANormalQuitLosesNothing) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/ProcessState.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Random.h"
 #include "puzzle/LLLBox.h"
@@ -70,8 +71,8 @@ TEST(Presets, SizesAndBudgets) {
 
 class PooledTiles : public ::testing::Test {
   protected:
-    void SetUp() override { PoolsMgr::DestroyInstance(); }
-    void TearDown() override { PoolsMgr::DestroyInstance(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 TEST_F(PooledTiles, TilesFromThePoolNeverCarryAnOldBomb) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ProcessState.h"
 #include "foundation/PoolsMgr.h"
 #include "puzzle/BoardFixture.h"
 #include "puzzle/LLKGuideMgr.h"
@@ -12,8 +13,8 @@ namespace {
 
 class TutorialBoards : public ::testing::Test {
   protected:
-    void SetUp() override { PoolsMgr::DestroyInstance(); }
-    void TearDown() override { PoolsMgr::DestroyInstance(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
 };
 
 struct Placed {

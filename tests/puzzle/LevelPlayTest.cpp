@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/GRoot.h"
+#include "puzzle/BomCountdown.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "support/GameWorld.h"
@@ -158,6 +159,34 @@ TEST_F(LevelPlayTest, ClearingTheBoardInTheLastStepIsAWin) {
     EXPECT_EQ(world.ports.results[0].time, 0);  // -220 ms read as 0 whole seconds
 }
 
+// The level number and the theme of a new board come from the progress port.
+TEST_F(LevelPlayTest, ANewBoardDrawsItsThemeAndCountsItsLevelThroughTheProgressPort) {
+    struct Progress : ILevelProgress {
+        int MaxLv() const override { return 17; }
+        int DrawTheme() override {
+            ++draws;
+            return 9;
+        }
+        void CompleteLv(int maxLv) override { counted.push_back(maxLv); }
+        int draws = 0;
+        std::vector<int> counted;
+    } progress;
+    PlayerPrefsMgr::SetInt("IsGuide", 1);
+    PlayerPrefsMgr::SetInt("LLKMaxNum", 2);
+    world.StartController();
+    LevelPorts ports = world.ports.Ports();
+    ports.progress = &progress;
+    world.ctrl->SetPorts(ports);
+    world.ctrl->Show();
+    EXPECT_EQ(progress.draws, 1);
+    EXPECT_EQ(progress.counted, std::vector<int>{17});
+    ASSERT_FALSE(world.logic()._Box.empty());
+    for (const LLLBox* b : world.logic()._Box) {
+        EXPECT_EQ(b->_BigImgIndex, 9);
+    }
+    world.ctrl->SetPorts(world.ports.Ports());
+}
+
 TEST_F(LevelPlayTest, WithoutATouchPortTheWinBlocksTheToolkitRoot) {
     world.ShowLevel(1);
     LevelPorts ports = world.ports.Ports();
@@ -189,7 +218,7 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     }
     EXPECT_GE(armed, 1);
     EXPECT_EQ(logic._Box.back()->_maxtime, 0);
-    ASSERT_NE(world.screen.bomTile, nullptr);
+    ASSERT_NE(world.screen.bom.Tile(), nullptr);
 
     logic.TouchBox();
     ASSERT_TRUE(world.RunUntilEnd(101000));
@@ -198,14 +227,14 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(world.ports.offers[0].time, logic._AllTime);
     const int clock = logic._CurTime;
     EXPECT_GT(clock, 0);
-    LLLBox* spent = world.screen.bomTile;
+    LLLBox* spent = world.screen.bom.Tile();
     ASSERT_LT(spent->_BomTime, 0);
 
     world.ports.Answer(false);
     EXPECT_EQ(logic._Status, LLKStatus::Start);
     EXPECT_EQ(logic._CurTime, clock);
     EXPECT_EQ(world.screen.destroyedBombs, 1);
-    EXPECT_EQ(world.screen.bomTile, nullptr);
+    EXPECT_EQ(world.screen.bom.Tile(), nullptr);
     EXPECT_EQ(tasks.events.back(), (RecordingTaskCounter::Event{TaskType::CLEAR_BOM, 1, false}));
     // The defused bomb is an ordinary tile, so the board saved from now on resumes.
     EXPECT_EQ(spent->_BomTime, 0);
@@ -217,8 +246,8 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
         << why;
 
     // Bomb and clock running out in the same step: the bomb is offered first, the time next.
-    world.screen.bomTile = logic._Box.back();
     logic._Box.back()->_MaxTime(10);
+    world.screen.bom = BomCountdown::Of({logic._Box.back()});
     logic._CurTime = 10;
     world.Run(16);
     ASSERT_EQ(world.ports.offers.size(), 2u);
@@ -231,8 +260,8 @@ TEST_F(LevelPlayTest, ABombTileArmedOnABombLevelExpires) {
     EXPECT_EQ(logic._CurTime, logic._AllTime / 2);
 
     // Declining a bomb revive is a loss.
-    world.screen.bomTile = logic._Box.front();
     logic._Box.front()->_MaxTime(10);
+    world.screen.bom = BomCountdown::Of({logic._Box.front()});
     ASSERT_TRUE(world.RunUntilEnd(100));
     ASSERT_TRUE(world.ports.offers.back().isBom);
     world.ports.Answer(true);
@@ -261,7 +290,7 @@ TEST_F(LevelPlayTest, TheBombToolRemovesAWholePicture) {
     }
     int gone = 0;
     for (const auto& [img, n] : before) {
-        if (after.count(img) == 0) {
+        if (!after.contains(img)) {
             ++gone;
             EXPECT_EQ(n, removed);
         } else {
@@ -457,9 +486,9 @@ TEST_F(LevelPlayTest, DelayedCallsOfAControllerThatIsGoneDoNothing) {
     EXPECT_TRUE(world.ports.fireworks.empty());
 }
 
-TEST_F(LevelPlayTest, AStoredLevelBelowOneIsPlayedAsLevelOne) {
+TEST(LevelPlay, AStoredLevelBelowOneIsPlayedAsLevelOne) {
     for (const int stored : {0, -7}) {
-        ResetGameStatics();
+        GameWorld world;  // a new process each time
         PlayerPrefsMgr::SetInt("IsGuide", 1);
         PlayerPrefsMgr::SetInt("LLKMaxNum", stored);
         engine::LogCapture log;

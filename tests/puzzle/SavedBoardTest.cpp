@@ -10,6 +10,7 @@
 #include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "puzzle/BomCountdown.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "support/GameWorld.h"
@@ -110,8 +111,8 @@ TEST_F(SavedBoardTest, AValidSavedBoardIsResumedAsItWas) {
     EXPECT_EQ(logic._BigImg, 7);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     // The resumed bomb is the one the screen counts down.
-    ASSERT_NE(world().screen.bomTile, nullptr);
-    EXPECT_EQ(world().screen.bomTile->_maxtime, 100000);
+    ASSERT_NE(world().screen.bom.Tile(), nullptr);
+    EXPECT_EQ(world().screen.bom.Tile()->_maxtime, 100000);
 }
 
 TEST_F(SavedBoardTest, AnUnusableSavedBoardGivesANewBoardAndOneError) {

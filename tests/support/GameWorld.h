@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ProcessState.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
@@ -20,14 +21,6 @@
 #include "support/RecordingBoardScreen.h"
 #include "support/RecordingLevelPorts.h"
 
-// Forgets every piece of static game state, as a new process would start.
-inline void ResetGameStatics() {
-    GameCtrl::ResetForTests();
-    PlayerPrefsMgr::ResetStatics();
-    ImgMgr::ResetDefaults();
-    MyData::ResetForTests();
-}
-
 // One run of the game without a screen: the frame loop on a manual clock, the timer manager,
 // the preference store on a data folder (or in memory), and the puzzle controller with a
 // recording board screen and recording windows. Destroying it and building another on the same
@@ -35,7 +28,7 @@ inline void ResetGameStatics() {
 class GameWorld {
   public:
     explicit GameWorld(const std::filesystem::path& dataDir = {}) : loop(clock), screen(&loop) {
-        ResetGameStatics();
+        ResetProcessState();
         if (dataDir.empty()) {
             engine::PlatformStore::OpenInMemory();
         } else {
@@ -79,14 +72,15 @@ class GameWorld {
         return logic()._Status == LLKStatus::End;
     }
     ~GameWorld() {
+        // The controller goes while the timer manager it registered with still exists.
         GameCtrl::ResetForTests();
         loop.Quit();
-        engine::PlatformStore::Close();
+        ResetProcessState();
     }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
-    LLLookLogic& logic() { return *ctrl->_Logic; }
+    LLLookLogic& logic() const { return *ctrl->_Logic; }
     // Runs frames of 16 ms for the given time.
     void Run(std::int64_t ms, std::int64_t stepMs = 16) { loop.RunForMs(clock, ms, stepMs); }
 

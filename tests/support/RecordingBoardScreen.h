@@ -8,15 +8,16 @@
 #include "flow/UI.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/FrameLoop.h"
+#include "puzzle/BomCountdown.h"
 #include "puzzle/ILLLookWnd.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "puzzle/Point.h"
 
 // A board screen without a screen: it records what the level logic asks of it and does the
-// screen's part of the rules (the bomb countdown, the redraw clearing bombs of the tiles it
-// showed, returning removed tiles to the pool, the stuck check after a move), so whole level
-// plays can run headless.
+// screen's part (the redraw clearing bombs of the tiles it showed, returning removed tiles to
+// the pool) and calls the rules the real screen calls (the bomb countdown, the stuck check after
+// a move), so whole level plays can run headless.
 class RecordingBoardScreen : public UI, public ILLLookWnd {
   public:
     explicit RecordingBoardScreen(engine::FrameLoop* loop = nullptr) : loop_(loop) {}
@@ -34,16 +35,15 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
         if (logic_ != nullptr) {
             logic_->SaveTime();
         }
-        if (bomTile == nullptr) {
-            return false;
+        const double frameMs = loop_ != nullptr ? loop_->deltaTimeMs() : 16.0;
+        const BomCountdown::Step step = bom.Advance(frameMs);
+        if (step.digit >= 0) {
+            bomDigits.push_back(step.digit);
         }
-        if (bomTile->_maxtime == 0) {
+        if (step.state == BomCountdown::State::Ended) {
             SetDestroyBom();
-            return false;
         }
-        const int frameMs = loop_ != nullptr ? static_cast<int>(loop_->deltaTimeMs()) : 16;
-        bomTile->_BomTime -= frameMs;
-        return bomTile->_BomTime < 0;
+        return step.state == BomCountdown::State::Exploded;
     }
     void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int maxWidth,
                      int maxHeight) override {
@@ -54,19 +54,12 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
             b->Reset();
         }
         onScreen = box;
-        bomTile = nullptr;
-        for (LLLBox* b : onScreen) {
-            if (b->_BomTime > 0) {
-                bomTile = b;
-            }
-        }
+        bom = BomCountdown::Of(onScreen);
     }
     void MoveXY(bool b) override {
         moves.push_back(b);
-        std::vector<Point*> points;
-        if (logic_ != nullptr && !logic_->DrawLine(points)) {
+        if (logic_ != nullptr && logic_->CanAutoRandomPos()) {
             ++stuckShuffles;
-            logic_->RandomPos(false);
         }
     }
     void YinDaoUpdate() override { ++yinDaoUpdates; }
@@ -78,7 +71,7 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
     }
     void SetDestroyBom() override {
         ++destroyedBombs;
-        bomTile = nullptr;
+        bom.End();
         TaskCounter::Complete(TaskType::CLEAR_BOM, 1, false);
     }
     void ShowLevelUp() override { ++levelUps; }
@@ -139,7 +132,9 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
     std::vector<bool> moves;
     std::vector<int> bombed;
     std::vector<LLLBox*> onScreen;
-    LLLBox* bomTile = nullptr;
+    BomCountdown bom;
+    // The seconds written on the bomb tile, in order.
+    std::vector<int> bomDigits;
 
   private:
     void TakeOff(LLLBox* b) {

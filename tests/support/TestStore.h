@@ -1,10 +1,8 @@
 #pragma once
 
-#include "foundation/PlayerPrefsMgr.h"
-#include "platform/engine/PlatformStore.h"
+#include "app/ProcessState.h"
 
-// Gives each test an empty preference store in memory.
+// Gives each test a fresh process: an empty preference store in memory and nothing remembered.
 inline void ResetTestStore() {
-    engine::PlatformStore::OpenInMemory();
-    PlayerPrefsMgr::ResetStatics();
+    ResetProcessState();
 }

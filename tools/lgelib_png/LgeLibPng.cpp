@@ -53,7 +53,7 @@ void Blit(SDL_Surface* page, const render::TextBlock& block, int x, int y) {
 // Lays out the table once to measure it, then draws it when `page` is given.
 int Table(SDL_Surface* page, const std::vector<std::size_t>& languages, const Page& p) {
     const int width = p.keyWidth + static_cast<int>(languages.size()) * p.columnWidth;
-    const float cellWidth = static_cast<float>(p.columnWidth - 2 * kPad);
+    const auto cellWidth = static_cast<float>(p.columnWidth - 2 * kPad);
     int y = kPad;
     int headerHeight = 0;
     for (std::size_t c = 0; c < languages.size(); ++c) {

@@ -225,8 +225,8 @@ struct Room {
 void AddReverb(Buffer& buffer, double roomSize, double damping, float wet) {
     Room left(0);
     Room right(23);
-    const float feedback = static_cast<float>(0.7 + 0.28 * roomSize);
-    const float damp = static_cast<float>(damping * 0.4);
+    const auto feedback = static_cast<float>(0.7 + 0.28 * roomSize);
+    const auto damp = static_cast<float>(damping * 0.4);
     const std::size_t n = buffer.Size();
     std::vector<float> outL(n), outR(n);
     const int passes = buffer.wrap ? 2 : 1;
@@ -273,7 +273,7 @@ void FadeOut(Buffer& buffer, double seconds) {
     const std::size_t count = std::min(n, static_cast<std::size_t>(seconds * kRate));
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = n - count + k;
-        const float g = static_cast<float>(0.5 + 0.5 * std::cos(kPi * (k + 1) / count));
+        const auto g = static_cast<float>(0.5 + 0.5 * std::cos(kPi * (k + 1) / count));
         buffer.left[i] *= g;
         buffer.right[i] *= g;
     }
@@ -314,7 +314,7 @@ bool WriteWave(const std::string& path, const Buffer& buffer, bool stereo, WaveS
         return false;
     }
     const std::uint32_t channels = stereo ? 2 : 1;
-    const std::uint32_t frames = static_cast<std::uint32_t>(buffer.Size());
+    const auto frames = static_cast<std::uint32_t>(buffer.Size());
     const std::uint32_t dataBytes = frames * channels * 2;
     out.write("RIFF", 4);
     PutLe(out, 36 + dataBytes, 4);

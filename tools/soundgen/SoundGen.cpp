@@ -399,10 +399,10 @@ Buffer MusicLoop() {
         const Chord& chord = chords[c];
         const double start = c * 2 * bar;
         // Pad: three slightly detuned voices per chord tone breathe slowly.
-        for (int i = 0; i < 4; ++i) {
+        for (int tone : chord.tones) {
             for (double detune : {-0.0025, 0.0, 0.0025}) {
                 Tone pad;
-                pad.frequency = MidiToHz(chord.tones[i] - 12) * (1 + detune);
+                pad.frequency = MidiToHz(tone - 12) * (1 + detune);
                 pad.attack = 0.9;
                 pad.decay = 40;
                 pad.hold = 2 * bar;

@@ -76,7 +76,7 @@ std::string ScriptRunner::RunLine(const std::string& line) {
         answer["ok"] = true;
         lastOk_ = true;
         if (result.is_object()) {
-            for (auto& [k, v] : result.items()) {
+            for (const auto& [k, v] : result.items()) {
                 answer[k] = v;
             }
         } else if (!result.is_null()) {

@@ -34,7 +34,7 @@ class ScriptRunner {
     };
 
     void Register(const std::string& name, Handler handler, std::string help, bool setup = false);
-    bool Has(const std::string& name) const { return commands_.count(name) != 0; }
+    bool Has(const std::string& name) const { return commands_.contains(name); }
     const std::map<std::string, Command>& Commands() const { return commands_; }
 
     // Called once, before the first command that is not a set-up command.

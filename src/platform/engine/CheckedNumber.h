@@ -22,7 +22,7 @@ std::optional<T> ToInteger(double v) {
     const double t = std::trunc(v);
     // Both bounds are powers of two (or zero), so they are exact as doubles; the upper one is
     // exclusive because max() itself may round up when converted.
-    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr auto lo = static_cast<double>(std::numeric_limits<T>::min());
     constexpr double hiExclusive = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
     if (t < lo || t >= hiExclusive) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -35,9 +36,7 @@ class ManualClock : public Clock {
 
     void AdvanceMicroseconds(std::int64_t us) { now_ += us > 0 ? us : 0; }
     void AdvanceMs(std::int64_t ms) { AdvanceMicroseconds(ms * 1000); }
-    void AdvanceSeconds(double seconds) {
-        AdvanceMicroseconds(static_cast<std::int64_t>(seconds * 1e6 + 0.5));
-    }
+    void AdvanceSeconds(double seconds) { AdvanceMicroseconds(std::llround(seconds * 1e6)); }
 
   private:
     std::int64_t now_;

@@ -76,8 +76,8 @@ void FrameLoop::Destroy(SceneObject& object) {
     object.destroyed_ = true;
     ++running_;
     // By index: OnDestroy may add components to this object.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
+    for (auto& component : object.components_) {
+        Component& c = *component;
         if (!c.destroyed_) {
             c.destroyed_ = true;
             c.OnDestroy();

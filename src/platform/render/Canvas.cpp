@@ -443,7 +443,7 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
 Canvas::Entry* Canvas::LoadFile(const std::string& path) {
     const std::string key = "F" + path;
     Entry* e = Find(key);
-    if (e != nullptr || failedFiles_.count(path) != 0) {
+    if (e != nullptr || failedFiles_.contains(path)) {
         return e;
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -591,7 +591,8 @@ void Canvas::DrawLine(float x0, float y0, float x1, float y1, float width, Rgba 
         return;
     }
     const float deg = std::atan2(dy, dx) * 180.f / 3.14159265358979f;
-    FillRect(len, width, color,
+    // A line is a rectangle as long as the line and as tall as its width.
+    FillRect(len, width, color,  // NOLINT(readability-suspicious-call-argument)
              xform * Affine::Translate(x0, y0) * Affine::Rotate(deg) *
                  Affine::Translate(0, -width * 0.5f),
              alpha);

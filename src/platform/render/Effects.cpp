@@ -71,7 +71,7 @@ std::shared_ptr<const EffectDef> Effects::Definition(const std::string& resource
     if (auto it = r.defs.find(resourcePath); it != r.defs.end()) {
         return it->second;
     }
-    if (r.failed.count(resourcePath) != 0) {
+    if (r.failed.contains(resourcePath)) {
         return nullptr;
     }
     // Resource paths are ours ("Effect/BoxBom"); anything that climbs out of the assets is refused.

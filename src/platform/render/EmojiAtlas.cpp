@@ -83,7 +83,7 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) 
     if (auto it = cells_.find(key); it != cells_.end()) {
         return &it->second;
     }
-    if (missing_.count(utf8) != 0) {
+    if (missing_.contains(utf8)) {
         return nullptr;
     }
     TTF_Font* font = FontLibrary::Shared().Get(Face::Emoji, FontLibrary::kEmojiStrike, false);

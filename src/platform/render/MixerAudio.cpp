@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/engine/Log.h"
 
@@ -84,7 +85,7 @@ class MixerSource : public engine::AudioSource {
     }
     void ApplyVolume() override {
         if (device_->open && channel_ >= 0) {
-            Mix_Volume(channel_, static_cast<int>(Volume() * MIX_MAX_VOLUME + 0.5f));
+            Mix_Volume(channel_, static_cast<int>(std::lround(Volume() * MIX_MAX_VOLUME)));
         }
     }
 
@@ -173,7 +174,8 @@ void MixerAudio::PlayOneShot(const engine::AudioClipPtr& clip, float volume) {
         // Every shared voice is busy; a dropped effect is better than a cut one.
         return;
     }
-    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel,
+               static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 std::unique_ptr<engine::AudioSource> MixerAudio::CreateSource() {

@@ -7,9 +7,11 @@
 
 namespace render {
 
-Offscreen::Offscreen(int width, int height) : width_(width), height_(height) {
-    // No alpha channel: a screen is opaque, and blending into it takes SDL's fast paths.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+// No alpha channel: a screen is opaque, and blending into it takes SDL's fast paths.
+Offscreen::Offscreen(int width, int height)
+    : width_(width),
+      height_(height),
+      surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)) {
     if (surface_ == nullptr) {
         engine::Log::Error(std::string("Offscreen: cannot create the surface: ") + SDL_GetError());
         return;

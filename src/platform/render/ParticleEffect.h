@@ -59,7 +59,7 @@ struct EffectDef {
     // Logs an error naming the file and the fault, and yields none, for a missing or malformed
     // definition.
     static std::shared_ptr<const EffectDef> Load(const std::string& path);
-    static std::shared_ptr<const EffectDef> Parse(const std::string& json, const std::string& name);
+    static std::shared_ptr<const EffectDef> Parse(const std::string& text, const std::string& name);
 };
 
 class ParticleSystem {

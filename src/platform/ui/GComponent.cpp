@@ -69,8 +69,8 @@ void GComponent::HandleSizeChanged() {
     lastSize_ = size();
     if (dw == 0 && dh == 0)
         return;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        GObject* c = children_[i].get();
+    for (auto& i : children_) {
+        GObject* c = i.get();
         const int r = c->relations();
         if (r == kRelationNone)
             continue;
@@ -332,8 +332,8 @@ Controller* GComponent::GetController(std::string_view name) const {
 
 void GComponent::ApplyController(Controller* controller) {
     HandleControllerChanged(controller);
-    for (size_t i = 0; i < children_.size(); ++i)
-        children_[i]->HandleControllerChanged(controller);
+    for (auto& i : children_)
+        i->HandleControllerChanged(controller);
 }
 
 Transition* GComponent::AddTransition(std::unique_ptr<Transition> transition) {

@@ -229,7 +229,9 @@ GRoot* GObject::root() const {
         top = top->parent_;
     if (top->type() != ObjectType::Root)
         return nullptr;
-    return static_cast<GRoot*>(const_cast<GObject*>(top));
+    // The root is reached from a const object only to hand out the one mutable root.
+    return static_cast<GRoot*>(
+        const_cast<GObject*>(top));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
 
 void GObject::group(GGroup* value) {
@@ -434,19 +436,19 @@ TweenValue GObject::ReadTweenValue(TweenPropType prop) const {
         case TweenPropType::Y:
             return TweenValue(y_);
         case TweenPropType::XY:
-            return TweenValue(x_, y_);
+            return {x_, y_};
         case TweenPropType::Width:
             return TweenValue(width_);
         case TweenPropType::Height:
             return TweenValue(height_);
         case TweenPropType::Size:
-            return TweenValue(width_, height_);
+            return {width_, height_};
         case TweenPropType::ScaleX:
             return TweenValue(scaleX_);
         case TweenPropType::ScaleY:
             return TweenValue(scaleY_);
         case TweenPropType::Scale:
-            return TweenValue(scaleX_, scaleY_);
+            return {scaleX_, scaleY_};
         case TweenPropType::Rotation:
             return TweenValue(rotation_);
         case TweenPropType::Alpha:

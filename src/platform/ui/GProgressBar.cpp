@@ -60,13 +60,13 @@ double GProgressBar::fraction() const {
 void GProgressBar::Update() {
     const double f = fraction();
     if (bar_ != nullptr && GetChildIndex(bar_) >= 0) {
-        const float w = static_cast<float>(barRect_.width * f);
+        const auto w = static_cast<float>(barRect_.width * f);
         bar_->SetSize(w, barRect_.height);
         if (reverse_)
             bar_->SetXY(barRect_.x + barRect_.width - w, barRect_.y);
     }
     if (barV_ != nullptr && GetChildIndex(barV_) >= 0) {
-        const float h = static_cast<float>(barVRect_.height * f);
+        const auto h = static_cast<float>(barVRect_.height * f);
         barV_->SetSize(barVRect_.width, h);
         if (reverse_)
             barV_->SetXY(barVRect_.x, barVRect_.y + barVRect_.height - h);

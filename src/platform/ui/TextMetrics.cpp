@@ -12,7 +12,8 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
     if (c < 0x80) {
         ++pos;
         return c;
-    } else if ((c & 0xE0) == 0xC0) {
+    }
+    if ((c & 0xE0) == 0xC0) {
         extra = 1;
         cp = c & 0x1F;
     } else if ((c & 0xF0) == 0xE0) {

@@ -33,6 +33,6 @@ class SimpleTextMetrics final : public ITextMetrics {
 };
 
 // Decodes one UTF-8 sequence at pos, advancing pos; invalid bytes decode as U+FFFD.
-char32_t DecodeUtf8(std::string_view text, size_t& pos);
+char32_t DecodeUtf8(std::string_view s, size_t& pos);
 
 }  // namespace ui

@@ -117,7 +117,7 @@ TEST(KeyValueStore, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreStarts) {
             }
         }
         ASSERT_FALSE(aside.empty()) << c.name;
-        EXPECT_EQ(ReadFile(dir.File(aside.c_str())), before) << c.name;
+        EXPECT_EQ(ReadFile(dir.File(aside)), before) << c.name;
         store.reset();
         auto again = KeyValueStore::Open(path);
         EXPECT_EQ(again->GetInt("fresh"), 1) << c.name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessState.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Clock.h"
@@ -141,10 +142,7 @@ class ResourcesTest : public ::testing::Test {
         Write("b/Sound/pop.wav", "RIFF");
         Resources::SetRoots({(dir_ / "a").string(), (dir_ / "b").string()});
     }
-    void TearDown() override {
-        Resources::Reset();
-        Audio::Reset();
-    }
+    void TearDown() override { ResetProcessState(); }
     void Write(const std::string& rel, const std::string& text) {
         fs::create_directories((dir_ / rel).parent_path());
         std::ofstream(dir_ / rel, std::ios::binary) << text;

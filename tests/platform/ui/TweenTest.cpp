@@ -167,13 +167,13 @@ TEST_F(UiTest, CallbacksMayAddAndRemoveDuringAPass) {
     auto& tweens = root().tweens();
     std::uint64_t victim = 0;
     tweens.DelayedCall(0.1f).OnComplete([&] {
-        log.push_back("a");
+        log.emplace_back("a");
         tweens.Kill(victim, false);  // removes a later one
         // Made with the 0.1 s left of this frame: due 0.05 s into the next one.
-        tweens.DelayedCall(0.15f).OnComplete([&] { log.push_back("added"); });
+        tweens.DelayedCall(0.15f).OnComplete([&] { log.emplace_back("added"); });
     });
-    victim = tweens.DelayedCall(0.1f).OnComplete([&] { log.push_back("victim"); }).id();
-    tweens.DelayedCall(0.1f).OnComplete([&] { log.push_back("c"); });
+    victim = tweens.DelayedCall(0.1f).OnComplete([&] { log.emplace_back("victim"); }).id();
+    tweens.DelayedCall(0.1f).OnComplete([&] { log.emplace_back("c"); });
     root().Update(0.2f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     root().Update(0.1f);

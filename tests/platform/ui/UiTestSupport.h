@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProcessState.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 
 namespace ui::test {
 
-// Every toolkit test starts from a fresh root and no packages.
+// Every toolkit test starts as a new process does: a fresh root and no packages.
 class UiTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        UIPackage::RemoveAllPackages();
-        GRoot::ResetInstance();
-    }
-    void TearDown() override {
-        GRoot::ResetInstance();
-        UIPackage::RemoveAllPackages();
-    }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
     GRoot& root() { return GRoot::inst(); }
     // Steps the toolkit in fixed frames.
     void Advance(float seconds, float step = 1.0f / 60) {

@@ -1,0 +1,73 @@
+# Compiles one include line exactly as the build compiles the sources of a layer, and checks that
+# the layer refuses it (with the expected message) or accepts it. Run by CTest in script mode:
+#   cmake -DCOMPILE_COMMANDS=<compile_commands.json> -DLAYER_DIR=<source folder of the layer>
+#         -DINCLUDE=<header> -DFORM=angled|quoted -DEXPECT=refused|accepted [-DMESSAGE=<regex>]
+#         -DWORK_DIR=<folder for the probe> -P LayerProbe.cmake
+foreach(var COMPILE_COMMANDS LAYER_DIR INCLUDE FORM EXPECT WORK_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "LayerProbe: ${var} is not set")
+  endif()
+endforeach()
+
+file(READ ${COMPILE_COMMANDS} commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+set(command)
+foreach(i RANGE ${last})
+  string(JSON file GET "${commands}" ${i} file)
+  string(FIND "${file}" "${LAYER_DIR}/" at)
+  if(at EQUAL 0)
+    string(JSON command GET "${commands}" ${i} command)
+    break()
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "LayerProbe: no source of ${LAYER_DIR} in ${COMPILE_COMMANDS}")
+endif()
+
+# The layer's compiler and flags, without the launcher, the dependency file, the object file
+# and the source.
+separate_arguments(args UNIX_COMMAND "${command}")
+list(GET args 0 first)
+if(first MATCHES "ccache$")
+  list(REMOVE_AT args 0)
+endif()
+set(flags)
+set(skip_next OFF)
+foreach(arg IN LISTS args)
+  if(skip_next)
+    set(skip_next OFF)
+  elseif(arg MATCHES "^-(o|c|MT|MF)$")
+    set(skip_next ON)
+  elseif(NOT arg MATCHES "^-MD$")
+    list(APPEND flags "${arg}")
+  endif()
+endforeach()
+
+if(FORM STREQUAL "angled")
+  set(line "#include <${INCLUDE}>")
+else()
+  set(line "#include \"${INCLUDE}\"")
+endif()
+string(MAKE_C_IDENTIFIER "${LAYER_DIR}_${INCLUDE}" stem)
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(probe ${WORK_DIR}/${stem}.cpp)
+file(WRITE ${probe} "${line}\n")
+execute_process(COMMAND ${flags} -fsyntax-only ${probe}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+
+if(EXPECT STREQUAL "accepted")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${LAYER_DIR} should accept ${line} but does not:\n${err}")
+  endif()
+  message(STATUS "${LAYER_DIR} accepts ${line}")
+else()
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${LAYER_DIR} should refuse ${line} but compiles it")
+  endif()
+  if(DEFINED MESSAGE AND NOT err MATCHES "${MESSAGE}")
+    message(FATAL_ERROR "${LAYER_DIR} refuses ${line}, but not for the expected reason "
+                        "('${MESSAGE}'):\n${err}")
+  endif()
+  message(STATUS "${LAYER_DIR} refuses ${line}")
+endif()

@@ -1,0 +1,53 @@
+#include "app/ProcessState.h"
+
+#include "app/SDKUtils.h"
+#include "economy/MyData.h"
+#include "economy/TaskCounter.h"
+#include "flow/GameCtrl.h"
+#include "flow/ImgMgr.h"
+#include "foundation/LanguageManager.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "foundation/PoolsMgr.h"
+#include "foundation/SoundManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Config.h"
+#include "platform/engine/PlatformStore.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Effects.h"
+#include "platform/ui/GRoot.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/ui/UIPackage.h"
+#include "services/AnalyseUtils.h"
+#include "services/LogCollect.h"
+#include "windows/UIBase.h"
+
+void ResetProcessState() {
+    // From the top down: the controllers hold tiles, windows and timers of everything below.
+    GameCtrl::ResetForTests();
+    render::Effects::Clear();
+    ui::GRoot::ResetInstance();
+    // The windows' own objects went with their components; the closed ones are collected here.
+    WindowBase::CollectClosed();
+    ui::UIPackage::RemoveAllPackages();
+    // Tiles go after the windows that showed them.
+    PoolsMgr::DestroyInstance();
+
+    SoundManager::Reset();
+    LanguageManager::ResetInstance();
+    MyData::ResetForTests();
+    ImgMgr::ResetDefaults();
+    TaskCounter::Set(nullptr);
+    SDKUtils::Reset();
+    sdk::Analytics::Reset();
+    AnalyseUtils::_Sign.clear();
+    LogCollect::Reset();
+    // The cached values go without a flush: whoever wanted them kept flushed them on quit.
+    PlayerPrefsMgr::ResetStatics();
+
+    engine::PlatformStore::Close();
+    engine::Resources::Reset();
+    engine::Config::Reset();
+    engine::Application::Reset();
+    engine::Audio::Reset();
+}

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/ProcessState.h"
+#include "economy/MyData.h"
+#include "economy/TaskCounter.h"
+#include "flow/ImgMgr.h"
+#include "foundation/PlayerPrefsMgr.h"
+#include "foundation/PoolsMgr.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PlatformStore.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GRoot.h"
+#include "puzzle/PoolExt.h"
+#include "support/RecordingTaskCounter.h"
+
+namespace {
+
+// Whatever a run leaves in the process, the one reset takes it back to how a new process
+// starts; the shell and the test world rely on it between runs.
+TEST(ProcessState, TheOneResetForgetsWhatARunLeftBehind) {
+    ResetProcessState();
+    const auto freshRoots = engine::Resources::roots();
+    const std::string freshLanguage = engine::Application::systemLanguage();
+
+    MyData::_CoinNum(777);
+    ImgMgr::_MaxLv = 40;
+    ImgMgr::LvStatus[3] = 1;
+    RecordingTaskCounter tasks;
+    PlayerPrefsMgr::SetInt("LLKMaxNum", 12);
+    engine::PlatformStore::Get().SetInt("kept", 1);
+    PoolExt::GetLLLBox(1, 2, 3, 4);
+    ui::GRoot::inst().AddChild(std::make_unique<ui::GComponent>());
+    engine::Resources::SetRoots({"/nowhere"});
+    engine::Application::systemLanguageOverride("fr");
+
+    ResetProcessState();
+
+    EXPECT_EQ(MyData::_CoinNum(), 0);
+    EXPECT_EQ(ImgMgr::_MaxLv, 1);
+    EXPECT_EQ(ImgMgr::LvStatus[3], 0);
+    EXPECT_EQ(TaskCounter::Get(), nullptr);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("LLKMaxNum", -1), -1);
+    EXPECT_EQ(engine::PlatformStore::Get().GetInt("kept", -1), -1);
+    EXPECT_EQ(PoolsMgr::Inst().Find(PoolType::LLLBox), nullptr);
+    EXPECT_FALSE(ui::GRoot::HasInstance());
+    EXPECT_EQ(engine::Resources::roots(), freshRoots);
+    EXPECT_EQ(engine::Application::systemLanguage(), freshLanguage);
+}
+
+}  // namespace
