@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +36,7 @@ void BM_HundredConcurrentTextRequests(benchmark::State& state) {
     server.Set("/text", testsupport::LocalHttpServer::Text(std::string(2048, 't')));
     engine::ManualClock clock;
     engine::FrameLoop loop(clock);
-    DownloadJson* service = loop.CreateObject("main").AddComponent<DownloadJson>();
+    auto* service = loop.CreateObject("main").AddComponent<DownloadJson>();
     const int requests = static_cast<int>(state.range(0));
     std::vector<double> steps;
     double longestCpuUs = 0;

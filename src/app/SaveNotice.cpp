@@ -58,6 +58,7 @@ constexpr const char* kLines[][10] = {
     {"What you play now is lost when the game closes; the game keeps trying to save.",
      "现在的进度会在关闭游戏时丢失；游戏会继续尝试保存。",
      "現在的進度會在關閉遊戲時遺失；遊戲會繼續嘗試儲存。",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, split to fit the line
      "Всё, что вы сыграете сейчас, пропадёт при закрытии игры; игра продолжает пытаться "
      "сохранить.",
      "Ce que vous jouez maintenant sera perdu à la fermeture du jeu ; le jeu continue "

@@ -28,7 +28,7 @@ namespace {
 // The task list is a virtual list, as the game's long lists are: it has no items until code
 // says how many there are and what each shows. Tapping a task ticks it off and shows the toast.
 void FillTasks(ui::GComponent* main) {
-    ui::GList* list = ui::Get<ui::GList>(main, "list");
+    auto* list = ui::Get<ui::GList>(main, "list");
     if (list == nullptr) {
         return;
     }

@@ -36,7 +36,7 @@ void MainWnd::Construct() {
 
     ui::Bind<ui::GButton>(Wnd, "LoginBtn", [this] { Login(); });
     _imgBtn = ui::Bind<ui::GButton>(Wnd, "imgBtn", [this] { Img(); });
-    ui::GButton* gift = ui::Get<ui::GButton>(Wnd, "libaoBtn");
+    auto* gift = ui::Get<ui::GButton>(Wnd, "libaoBtn");
     if (services.onlineReward) {
         _OnlineReward = services.onlineReward(gift);
     } else {
@@ -73,7 +73,7 @@ void MainWnd::Construct() {
     InitCoin();
     if (_CoinBtn != nullptr) {
         _CoinBtn->SetRenderLayerDeep(AppParam::CoinTopLayer);
-        if (ui::GObject* icon = ui::Get<ui::GObject>(_CoinBtn, "icon")) {
+        if (auto* icon = ui::Get<ui::GObject>(_CoinBtn, "icon")) {
             _CoinPos = _CoinBtn->LocalToGlobal(
                 icon->xy() + ui::Vec2(icon->width() * 0.5f, icon->height() * 0.5f));
         }

@@ -62,7 +62,7 @@ void WindowBase::Build() {
         ForgetInstance();
         return;
     }
-    ui::GComponent* dipanel = ui::Find<ui::GComponent>(Wnd, "dipanel");
+    auto* dipanel = ui::Find<ui::GComponent>(Wnd, "dipanel");
     ui::GComponent* holder = dipanel != nullptr ? dipanel : Wnd;
     close_btn = ui::Find<ui::GButton>(holder, "close_btn");
     if (close_btn != nullptr) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 namespace testsupport {
 

@@ -60,8 +60,7 @@ class LocalHttpServer {
         return r;
     }
 
-    LocalHttpServer() {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    LocalHttpServer() : listen_(socket(AF_INET, SOCK_STREAM, 0)) {
         if (listen_ < 0) {
             throw std::runtime_error("socket");
         }
@@ -131,11 +130,12 @@ class LocalHttpServer {
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         socklen_t len = sizeof addr;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                           getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
         close(fd);
-        return ntohs(addr.sin_port);
+        // Port 1 is reserved and unused on a test machine: a refused connection all the same.
+        return bound ? ntohs(addr.sin_port) : 1;
     }
 
   private:

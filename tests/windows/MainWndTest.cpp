@@ -195,7 +195,7 @@ TEST_F(MainWndTest, ButtonsOpenTheirWindowsThroughTheirOpeners) {
     }
     std::vector<std::string> opened;
     for (const Case& c : cases)
-        WindowOpeners::Set(c.opener, [&opened, c] { opened.push_back(c.opener); });
+        WindowOpeners::Set(c.opener, [&opened, c] { opened.emplace_back(c.opener); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         opened.clear();
@@ -208,7 +208,9 @@ TEST_F(MainWndTest, TheLeaderboardOpensOnlyAfterASuccessfulSignIn) {
     HomeServices& services = HomeServices::Get();
     bool answer = false;
     int boards = 0;
-    services.interactiveSignIn = [&answer](HomeServices::SignInCallback done) { done(answer); };
+    services.interactiveSignIn = [&answer](const HomeServices::SignInCallback& done) {
+        done(answer);
+    };
     services.showLeaderboard = [&boards] { ++boards; };
     MainWnd::Instance().Show();
     Frames(1.5f);
@@ -222,7 +224,7 @@ TEST_F(MainWndTest, TheLeaderboardOpensOnlyAfterASuccessfulSignIn) {
 TEST_F(MainWndTest, PlayStartsTheLevelAndHidesTheHomeScreen) {
     int silent = 0;
     int banners = 0;
-    HomeServices::Get().silentSignIn = [&silent](HomeServices::SignInCallback) { ++silent; };
+    HomeServices::Get().silentSignIn = [&silent](const HomeServices::SignInCallback&) { ++silent; };
     HomeServices::Get().showBannerBottom = [&banners] { ++banners; };
     MainWnd& wnd = MainWnd::Instance();
     EXPECT_EQ(silent, 1);

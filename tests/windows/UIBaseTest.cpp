@@ -103,7 +103,7 @@ class TestWnd : public UIBase<T> {
     void InitLanguage() override {
         UIBase<T>::InitLanguage();
         // Reached from the base's first step, before the window's own construction.
-        languageCalls.push_back(constructed ? "after" : "during");
+        languageCalls.emplace_back(constructed ? "after" : "during");
     }
     // close without the button sound of Close, as code inside a window calls it.
     void CloseNow() { this->close(nullptr); }

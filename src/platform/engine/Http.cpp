@@ -132,9 +132,8 @@ std::string HttpRequest::TakeBody() {
     return transfer_ ? std::move(transfer_->response.body) : std::string();
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() : multi_(curl_multi_init()) {
     GlobalInit();
-    multi_ = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
@@ -163,14 +162,14 @@ HttpRequest HttpClient::Get(const std::string& url, const HttpOptions& options) 
         t->done = true;
         t->response.error = HttpError::BadUrl;
         t->response.message = "\"" + url + "\" is not an http or https address";
-        return HttpRequest(this, t, alive_);
+        return {this, t, alive_};
     }
     CURL* easy = curl_easy_init();
     if (easy == nullptr) {
         t->done = true;
         t->response.error = HttpError::Network;
         t->response.message = "no transfer could be made";
-        return HttpRequest(this, t, alive_);
+        return {this, t, alive_};
     }
     t->easy = easy;
     t->limit = options.maxBodyBytes;
@@ -198,7 +197,7 @@ HttpRequest HttpClient::Get(const std::string& url, const HttpOptions& options) 
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
     transfers_[easy] = t;
     waiting_.push_back(t.get());
-    return HttpRequest(this, t, alive_);
+    return {this, t, alive_};
 }
 
 void HttpClient::Pump() {
@@ -232,7 +231,9 @@ void HttpClient::Pump() {
             continue;
         }
         const std::shared_ptr<HttpRequest::Transfer> t = it->second;
-        Finish(*t, static_cast<int>(msg->data.result));
+        // libcurl reports a finished transfer in this union member.
+        Finish(*t, static_cast<int>(
+                       msg->data.result));  // NOLINT(cppcoreguidelines-pro-type-union-access)
     }
 }
 

@@ -53,7 +53,7 @@ std::string CountryFromLocale(const std::string& locale) {
 namespace {
 
 std::string DeviceCountry() {
-    const std::string configured = engine::Config::String("native.country");
+    std::string configured = engine::Config::String("native.country");
     if (!configured.empty()) {
         return configured;
     }

@@ -8,7 +8,7 @@ void NativeSide::Register(const std::string& nativeClass, const std::string& met
 }
 
 bool NativeSide::Has(const std::string& nativeClass, const std::string& method) const {
-    return handlers_.count({nativeClass, method}) != 0;
+    return handlers_.contains({nativeClass, method});
 }
 
 std::optional<std::string> NativeSide::CallStatic(const std::string& nativeClass,

@@ -209,7 +209,7 @@ TweenHandle TweenManager::Create(TweenKind kind) {
     t->catchUp_ = passDepth_ > 0 && handoff_ > 0;
     GTweener* raw = t.get();
     active_.push_back(std::move(t));
-    return TweenHandle(raw, life_);
+    return {raw, life_};
 }
 
 TweenHandle TweenManager::ToValue(const TweenValue& start, const TweenValue& end, float duration) {

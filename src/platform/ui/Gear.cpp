@@ -35,11 +35,11 @@ TweenValue Gear::Numbers(const GearState& s) const {
         case GearType::XY:
             return TweenValue(s.xy);
         case GearType::Size:
-            return TweenValue(s.size.x, s.size.y, s.scale.x, s.scale.y);
+            return {s.size.x, s.size.y, s.scale.x, s.scale.y};
         case GearType::Look:
-            return TweenValue(s.alpha, s.rotation);
+            return {s.alpha, s.rotation};
         default:
-            return TweenValue();
+            return {};
     }
 }
 

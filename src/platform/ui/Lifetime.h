@@ -14,6 +14,8 @@ class Lifetime {
   public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}
+    // Keeps its own life: there is nothing to copy, so assigning to itself is no different.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment,cert-oop54-cpp)
     Lifetime& operator=(const Lifetime&) { return *this; }
     ~Lifetime() = default;
 

@@ -40,7 +40,7 @@ std::string WhatName(const RequiredName& name) {
 
 // One fault of a name against a freshly built component, or nothing.
 std::string CheckOne(const GComponent& design, const RequiredName& name) {
-    const std::string missing = "has no " + WhatName(name) + " \"" + name.path + "\"";
+    std::string missing = "has no " + WhatName(name) + " \"" + name.path + "\"";
     if (name.what == RequiredName::What::Object) {
         const GObject* found = design.FindChildByPath(name.path);
         if (found == nullptr)

@@ -51,7 +51,7 @@ class ScrollPane {
     // The view's place for a finger place (the stretch past the ends) and back.
     float Stretched(float raw) const;
     float Unstretched(float position) const;
-    void Step(float dt);
+    void Step(float h);
 
     float limit_ = 0;
     float view_ = 0;

@@ -26,7 +26,7 @@ bool Resolve(const UIPackage& package, const json& desc, const char* key, const 
     auto it = desc.find(key);
     if (it == desc.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
         return false;
-    const std::string& ref = it->get_ref<const std::string&>();
+    const auto& ref = it->get_ref<const std::string&>();
     std::string pkg = package.name();
     name = ref;
     if (ref.starts_with("ui://") && !UIPackage::SplitURL(ref, pkg, name))
@@ -78,7 +78,7 @@ long long BuildCost::Children(const UIPackage& package, const json& desc, int de
         auto type = c.find("type");
         if (type == c.end() || !type->is_string())
             continue;
-        const std::string& t = type->get_ref<const std::string&>();
+        const auto& t = type->get_ref<const std::string&>();
         if (t == "component" || t == "button" || t == "progress" || t == "list") {
             if (depth + 1 > kMaxNesting)
                 continue;

@@ -198,7 +198,7 @@ std::unique_ptr<GObject> PackageBuilder::Instantiate(const std::string& src, int
 
 void PackageBuilder::BindGroups(GComponent& com,
                                 const std::vector<std::pair<GObject*, const json*>>& built) {
-    for (auto& [child, d] : built) {
+    for (const auto& [child, d] : built) {
         std::string group;
         if (!Read(*d, "group", group, ChildWhere(child->name())) || group.empty())
             continue;
@@ -209,7 +209,7 @@ void PackageBuilder::BindGroups(GComponent& com,
         }
         child->group(static_cast<GGroup*>(g));
     }
-    for (auto& [child, d] : built) {
+    for (const auto& [child, d] : built) {
         if (child->type() == ObjectType::Group && !d->contains("size")) {
             static_cast<GGroup*>(child)->UpdateBounds();
         }

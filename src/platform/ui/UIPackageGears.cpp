@@ -41,7 +41,7 @@ void PackageBuilder::BuildControllers(GComponent& com, const json& list) {
 // Radio buttons tied to a page of the parent's controller: "button": {"controller", "page"}.
 void PackageBuilder::BindRadioButtons(GComponent& com,
                                       const std::vector<std::pair<GObject*, const json*>>& built) {
-    for (auto& [child, d] : built) {
+    for (const auto& [child, d] : built) {
         auto b = d->find("button");
         if (b == d->end() || !b->is_object() || !b->contains("controller"))
             continue;
@@ -94,7 +94,7 @@ void PackageBuilder::BindGears(GComponent& com, GObject& child, const json& d) {
     static const std::map<std::string, GearType> kKinds = {
         {"display", GearType::Display}, {"xy", GearType::XY},     {"size", GearType::Size},
         {"look", GearType::Look},       {"text", GearType::Text}, {"icon", GearType::Icon}};
-    for (auto& [kind, gd] : it->items()) {
+    for (const auto& [kind, gd] : it->items()) {
         auto k = kKinds.find(kind);
         if (k == kKinds.end()) {
             Fault(where, "unknown gear \"" + kind + "\"");
@@ -144,7 +144,7 @@ void PackageBuilder::BindGears(GComponent& com, GObject& child, const json& d) {
             Fault(where, "gear \"" + kind + "\" pages must map page to value");
             continue;
         }
-        for (auto& [key, value] : pages->items()) {
+        for (const auto& [key, value] : pages->items()) {
             const int index = PageIndex(*c, key);
             if (index < 0) {
                 Fault(where, "gear \"" + kind + "\" names a missing page \"" + key + "\" of \"" +

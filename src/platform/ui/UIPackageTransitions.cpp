@@ -150,6 +150,10 @@ bool PackageBuilder::ReadKeyValue(TransitionProp prop, const json& v, const Cont
             Fault(where, "colour keys must be \"#rrggbb\"");
             return false;
         case TransitionProp::Controller: {
+            if (controller == nullptr) {
+                Fault(where, "a switch key needs the track's controller");
+                return false;
+            }
             int index = -1;
             if (v.is_number_integer()) {
                 index = engine::JsonInteger<int>(v).value_or(-1);

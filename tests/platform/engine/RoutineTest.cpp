@@ -89,7 +89,7 @@ TEST(RoutineTest, RoutinesStartedDuringAPassRunInTheNext) {
     Routines r;
     r.Start([](Routines& owner, std::vector<std::string>& log) -> Routine {
         owner.Start(Counter(log, "child", 0));
-        log.push_back("parent");
+        log.emplace_back("parent");
         co_return;
     }(r, log));
     r.Resume();

@@ -57,11 +57,12 @@ TEST_F(DesktopNativeTest, AnswersArriveOnALaterFrameAsMessagesToMain) {
                                  {Value("pub"), Value(true), Value("https://p.example")}));
     EXPECT_TRUE(sink->received.empty()) << "never inside the call";
     EXPECT_EQ(side.DeliverPending(loop), 5);
-    EXPECT_EQ(sink->received,
-              (std::vector<std::string>{
-                  "GetFitHeight:1|0|88", "ResultOsVersion:34", "ResultCountryCode:CA",
-                  "SignInfo:pelmora-linux-" PELMORA_VERSION "|pelmora-desktop|desktop",
-                  "OkBack:NON_PERSONALIZED"}));
+    EXPECT_EQ(
+        sink->received,
+        (std::vector<std::string>{
+            "GetFitHeight:1|0|88", "ResultOsVersion:34", "ResultCountryCode:CA",
+            std::string("SignInfo:pelmora-linux-") + PELMORA_VERSION + "|pelmora-desktop|desktop",
+            "OkBack:NON_PERSONALIZED"}));
 }
 
 TEST_F(DesktopNativeTest, ArgumentsAreDataAndFaultsGoBackToTheCaller) {

@@ -61,7 +61,7 @@ TEST_F(AnalyticsTest, EachCallIsOneJsonLineInTheDataFolder) {
 TEST_F(AnalyticsTest, TheFileIsRotatedAtItsLimitAndNothingIsLost) {
     Analytics::SetRotateBytes(400);
     for (int i = 0; i < 20; ++i) {
-        Analytics::Event("e", std::string(20, 'a' + static_cast<char>(i)));
+        Analytics::Event("e", std::string(20, static_cast<char>('a' + i)));
     }
     namespace fs = std::filesystem;
     EXPECT_LE(fs::file_size(dir.File(Analytics::kFileName)), 400u);

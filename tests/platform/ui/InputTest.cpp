@@ -237,8 +237,8 @@ TEST_F(UiTest, SecondFingerIsIgnoredWhileOneIsDownUnlessMultiTouch) {
     auto* a = root().Add(Box("a", 0, 0, 100, 100));
     auto* b = root().Add(Box("b", 200, 0, 100, 100));
     std::vector<std::string> clicks;
-    a->onClick().Add([&](EventContext&) { clicks.push_back("a"); });
-    b->onClick().Add([&](EventContext&) { clicks.push_back("b"); });
+    a->onClick().Add([&](EventContext&) { clicks.emplace_back("a"); });
+    b->onClick().Add([&](EventContext&) { clicks.emplace_back("b"); });
     auto twoFingers = [&] {
         clicks.clear();
         root().TouchBegin(0, {50, 50});

@@ -174,16 +174,16 @@ TEST_F(UiTest, AnObjectsDelayedCallsAndTimersEndWithIt) {
     GComponent* window = AddWindow(root());
     GObject* panel = window->GetChild("panel");
     std::vector<std::string> log;
-    window->DelayedCall(0.5f, [&] { log.push_back("window call"); });
-    window->AddTimer(0.2f, kRepeatForever, [&] { log.push_back("window tick"); });
-    panel->DelayedCall(0.5f, [&] { log.push_back("panel call"); });
-    root().timers().CallLaterUnbound(0.5f, [&] { log.push_back("unbound"); });
+    window->DelayedCall(0.5f, [&] { log.emplace_back("window call"); });
+    window->AddTimer(0.2f, kRepeatForever, [&] { log.emplace_back("window tick"); });
+    panel->DelayedCall(0.5f, [&] { log.emplace_back("panel call"); });
+    root().timers().CallLaterUnbound(0.5f, [&] { log.emplace_back("unbound"); });
     GTween::Kill(window);  // timers are not tweens
     root().Update(0.3f);
     EXPECT_EQ(log, (std::vector<std::string>{"window tick"}));
 
     window->Dispose();  // takes the panel with it
-    EXPECT_EQ(window->DelayedCall(0.1f, [&] { log.push_back("late"); }), 0u)
+    EXPECT_EQ(window->DelayedCall(0.1f, [&] { log.emplace_back("late"); }), 0u)
         << "a disposed object starts no timer";
     root().Update(1.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"window tick", "unbound"}));
