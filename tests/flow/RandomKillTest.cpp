@@ -164,12 +164,15 @@ std::vector<std::string> StoreFiles(const std::string& dir) {
     return names;
 }
 
-// Nothing of the store was moved aside: the only files named after it are the store and its
-// journal. Other files of the game (its analytics log) may stand beside them.
+// Nothing of the store was moved aside: the only files named after it are the store and
+// SQLite's own journals (a rollback journal when the kill came while the new store was made,
+// before it turned to write-ahead logging). Other files of the game (its analytics log) may
+// stand beside them.
 bool OnlyStoreFiles(const std::vector<std::string>& names) {
     const std::string db = engine::PlatformStore::kFileName;
     for (const std::string& n : names) {
-        if (n.rfind(db, 0) == 0 && n != db && n != db + "-wal" && n != db + "-shm") {
+        if (n.rfind(db, 0) == 0 && n != db && n != db + "-wal" && n != db + "-shm" &&
+            n != db + "-journal") {
             return false;
         }
     }
