@@ -17,14 +17,16 @@
 
 namespace {
 
+// Both lists are never destroyed: a root still alive at exit tears its windows down after the
+// ordinary statics are gone, and each window then leaves the first and joins the second.
 std::vector<WindowBase*>& Registry() {
-    static std::vector<WindowBase*> windows;
-    return windows;
+    static auto* windows = new std::vector<WindowBase*>();
+    return *windows;
 }
 
 std::vector<std::unique_ptr<WindowBase>>& Graveyard() {
-    static std::vector<std::unique_ptr<WindowBase>> closed;
-    return closed;
+    static auto* closed = new std::vector<std::unique_ptr<WindowBase>>();
+    return *closed;
 }
 
 std::function<void(const std::string&)>& SoundPlayer() {

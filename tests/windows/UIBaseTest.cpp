@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -508,3 +509,17 @@ TEST_F(UIBaseTest, AMissingComponentIsOneErrorAndAnInertWindow) {
 }
 
 }  // namespace
+
+// A program may end with windows open and nobody resetting them (a crash handler's exit, a tool
+// that stops early): the toolkit root tears itself down at exit, and the windows' registry must
+// still be there when their components go.
+TEST_F(UIBaseTest, AProgramEndingWithWindowsOpenTearsThemDownSoundly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            FullWnd::Instance();
+            PlainWnd::Instance().Close();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
