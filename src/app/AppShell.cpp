@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <random>
 
+#include "app/GameServices.h"
 #include "app/MainScript.h"
 #include "app/SDKUtils.h"
 #include "app/SaveNotice.h"
 #include "app/ShowcaseScene.h"
 #include "economy/MyData.h"
+#include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -77,6 +79,7 @@ AppShell::~AppShell() {
     loop_->Quit();
     render::Effects::Clear();
     loop_.reset();
+    UnplugGameServices();
     ui::GRoot::ResetInstance();
     // The windows went with the root; the game mode and the wallet are the process's.
     WindowBase::CollectClosed();
@@ -138,6 +141,8 @@ void AppShell::Start() {
     services.AddComponent<Tesk::Time::TimeMgr>();
     services.AddComponent<PlayerPrefsMgr>();
     services.AddComponent<FrameCtrl>();
+    // Reads the task table and the stored progress, and takes the counted events from here on.
+    services.AddComponent<TaskMgr>();
     // The bridge puts itself on "main" and asks the native side for the notch at once.
     services.AddComponent<SDKUtils>(native_.get());
     // The download service before the log collector, which sends through it.
@@ -146,6 +151,8 @@ void AppShell::Start() {
     // Asks for the signature when it starts, after the bridge has woken.
     services.AddComponent<AnalyseUtils>(
         [](AnalyseUtils::TextCallback cb) { SDKUtils::inst().RequestSign(std::move(cb)); });
+    // The games service after the tasks, whose achievements it lists.
+    PlugGameServices(*loop_, dataDir_);
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.
     r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);
