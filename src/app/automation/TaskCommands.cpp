@@ -91,6 +91,30 @@ void RegisterTaskCommands(ScriptRunner& runner, AppShell& shell) {
         "the achievements and the service screens open");
 
     runner.Register(
+        "games_report",
+        [](const nlohmann::json& c) -> nlohmann::json {
+            const std::string type = StringArg(c, "achievement", "");
+            const std::string key = "games.achievement." + type;
+            if (!engine::Config::Has(key)) {
+                throw CommandError(
+                    "\"achievement\" must be a TaskType with a games.achievement "
+                    "key, not \"" +
+                    type + "\"");
+            }
+            const std::string id = engine::Config::String(key);
+            if (c.contains("percent")) {
+                UserSDKMgr::SetAchievement(id, static_cast<float>(NumberArg(c, "percent", 0)));
+            } else {
+                UserSDKMgr::SetAchievementStep(
+                    id, static_cast<int>(IntegerArg(c, "steps", 1, 1, 1000000)));
+            }
+            const auto a = sdk::GamesService::Achievement(id);
+            return {{"id", id}, {"steps", a.steps}, {"unlocked", a.unlocked}};
+        },
+        "{\"achievement\":\"USE_BOM\",\"steps\":1} reports achievement progress as the toast "
+        "does (steps, or percent); dropped while signed out");
+
+    runner.Register(
         "games_screen",
         [](const nlohmann::json& c) -> nlohmann::json {
             const std::string which = StringArg(c, "show", "");

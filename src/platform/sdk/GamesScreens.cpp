@@ -1,5 +1,6 @@
 #include "platform/sdk/GamesScreens.h"
 
+#include <any>
 #include <array>
 #include <memory>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/ui/GList.h"
 #include "platform/ui/GProgressBar.h"
 #include "platform/ui/GRoot.h"
+#include "platform/ui/GTextField.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
 
@@ -85,6 +87,38 @@ void SetText(ui::GComponent* from, const char* name, const std::string& text) {
     }
 }
 
+// Right-to-left languages read the screens mirrored: the component's "rtl" page moves its
+// pieces, and its texts take the opposite side of the one they were designed with (kept in the
+// text's data, so an item shown again is not flipped back).
+void ApplyDirection(ui::GComponent* com) {
+    const bool rtl = St().language == "Arabic";
+    if (ui::Controller* c = com->FindController("rtl")) {
+        c->selectedIndex(rtl ? 1 : 0);
+    }
+    for (int i = 0; i < com->numChildren(); ++i) {
+        auto* text = dynamic_cast<ui::GTextField*>(com->GetChildAt(i));
+        if (text == nullptr) {
+            continue;
+        }
+        if (!text->data().has_value()) {
+            text->data(text->format().align);
+        }
+        const auto* designed = std::any_cast<ui::AlignType>(&text->data());
+        if (designed == nullptr) {
+            continue;
+        }
+        ui::AlignType align = *designed;
+        if (rtl && align != ui::AlignType::Center) {
+            align = align == ui::AlignType::Left ? ui::AlignType::Right : ui::AlignType::Left;
+        }
+        if (text->format().align != align) {
+            ui::TextFormat f = text->format();
+            f.align = align;
+            text->format(f);
+        }
+    }
+}
+
 ui::GComponent* Build(const std::string& name) {
     GamesScreens::CloseAll();
     if (St().languageSource) {
@@ -106,9 +140,7 @@ ui::GComponent* Build(const std::string& name) {
     // Above everything the game draws, its coin display included.
     screen->SetRenderLayerDeep(GamesScreens::kLayer);
     St().open[name] = {screen, screen->token()};
-    if (ui::Controller* rtl = screen->FindController("rtl")) {
-        rtl->selectedIndex(St().language == "Arabic" ? 1 : 0);
-    }
+    ApplyDirection(screen);
     auto close = [name] {
         auto it = St().open.find(name);
         if (it != St().open.end()) {
@@ -192,9 +224,14 @@ ui::GComponent* GamesScreens::ShowLeaderboard(const std::string& board) {
         list->SetVirtual();
         list->itemRenderer([rows](int index, ui::GObject* obj) {
             auto* item = dynamic_cast<ui::GComponent*>(obj);
+            // Items the list makes later join the screen's layer.
+            if (obj != nullptr) {
+                obj->SetRenderLayerDeep(GamesScreens::kLayer);
+            }
             if (item == nullptr || index < 0 || index >= static_cast<int>(rows->size())) {
                 return;
             }
+            ApplyDirection(item);
             const GamesService::ScoreRow& r = (*rows)[static_cast<std::size_t>(index)];
             SetText(item, "rank", std::to_string(r.rank));
             SetText(item, "name", r.isPlayer ? r.name + " · " + Text("you") : r.name);
@@ -230,9 +267,14 @@ ui::GComponent* GamesScreens::ShowAchievements() {
         list->SetVirtual();
         list->itemRenderer([defs](int index, ui::GObject* obj) {
             auto* item = dynamic_cast<ui::GComponent*>(obj);
+            // Items the list makes later join the screen's layer.
+            if (obj != nullptr) {
+                obj->SetRenderLayerDeep(GamesScreens::kLayer);
+            }
             if (item == nullptr || index < 0 || index >= static_cast<int>(defs->size())) {
                 return;
             }
+            ApplyDirection(item);
             const GamesService::AchievementDef& d = (*defs)[static_cast<std::size_t>(index)];
             const GamesService::AchievementState a = GamesService::Achievement(d.id);
             std::string title = d.id;
@@ -252,6 +294,7 @@ ui::GComponent* GamesScreens::ShowAchievements() {
             const int total = d.totalSteps > 0 ? d.totalSteps : 100;
             const int done = d.totalSteps > 0 ? a.steps : static_cast<int>(a.percent);
             if (auto* bar = ui::Get<ui::GProgressBar>(item, "bar")) {
+                bar->reverse(St().language == "Arabic");
                 bar->max(total);
                 bar->value(a.unlocked ? total : done);
             }
