@@ -1,5 +1,6 @@
 #include "platform/sdk/GamesScreens.h"
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <memory>
@@ -242,7 +243,10 @@ ui::GComponent* GamesScreens::ShowLeaderboard(const std::string& board) {
         list->numItems(static_cast<int>(rows->size()));
         for (std::size_t i = 0; i < rows->size(); ++i) {
             if ((*rows)[i].isPlayer) {
-                list->ScrollToView(static_cast<int>(i));
+                // The player's row with the rivals just behind it in view too.
+                const int at = static_cast<int>(i);
+                list->ScrollToView(std::min(at + 3, list->numItems() - 1));
+                list->ScrollToView(at);
             }
         }
     }
