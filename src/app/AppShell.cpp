@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <random>
 
+#include "app/GameServices.h"
 #include "app/MainScript.h"
+#include "app/ProcessState.h"
 #include "app/SDKUtils.h"
 #include "app/SaveNotice.h"
-#include "app/ProcessState.h"
 #include "app/ShowcaseScene.h"
 #include "economy/MyData.h"
+#include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "foundation/FrameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -77,6 +79,7 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
 AppShell::~AppShell() {
     loop_->Quit();
     loop_.reset();
+    UnplugGameServices();
     ResetProcessState();
     // A folder made for this run alone goes with it; a named one is the caller's.
     if (ownsDataDir_ && !dataDir_.empty()) {
@@ -126,6 +129,8 @@ void AppShell::Start() {
     services.AddComponent<Tesk::Time::TimeMgr>();
     services.AddComponent<PlayerPrefsMgr>();
     services.AddComponent<FrameCtrl>();
+    // Reads the task table and the stored progress, and takes the counted events from here on.
+    services.AddComponent<TaskMgr>();
     // The bridge puts itself on "main" and asks the native side for the notch at once.
     services.AddComponent<SDKUtils>(native_.get());
     // The download service before the log collector, which sends through it.
@@ -134,6 +139,8 @@ void AppShell::Start() {
     // Asks for the signature when it starts, after the bridge has woken.
     services.AddComponent<AnalyseUtils>(
         [](AnalyseUtils::TextCallback cb) { SDKUtils::inst().RequestSign(std::move(cb)); });
+    // The games service after the tasks, whose achievements it lists.
+    PlugGameServices(*loop_, dataDir_);
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.
     r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);

@@ -3,6 +3,7 @@
 #include "app/SDKUtils.h"
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
+#include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
 #include "foundation/LanguageManager.h"
@@ -15,11 +16,13 @@
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Effects.h"
-#include "platform/ui/GRoot.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/GamesService.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "services/AnalyseUtils.h"
 #include "services/LogCollect.h"
+#include "services/UserSDKMgr.h"
 #include "windows/UIBase.h"
 
 void ResetProcessState() {
@@ -37,7 +40,10 @@ void ResetProcessState() {
     LanguageManager::ResetInstance();
     MyData::ResetForTests();
     ImgMgr::ResetDefaults();
+    TaskMgr::ResetForTests();
     TaskCounter::Set(nullptr);
+    UserSDKMgr::Reset();
+    sdk::GamesService::Reset();
     SDKUtils::Reset();
     sdk::Analytics::Reset();
     AnalyseUtils::_Sign.clear();

@@ -6,12 +6,12 @@
 #include "app/AppShell.h"
 #include "app/MainScript.h"
 #include "app/SDKUtils.h"
+#include "economy/TaskMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/ui/GRoot.h"
-#include "support/RecordingTaskCounter.h"
 #include "support/TempDir.h"
 #include "windows/MainWnd.h"
 
@@ -68,16 +68,24 @@ TEST_F(MainScriptTest, AnswersAfterTheScreenWasBuiltChangeNothing) {
 
 // The entry component drives the home screen every frame, also while a level hides it.
 TEST_F(MainScriptTest, TheHomeScreenCountsOnlineMinutesFromTheFrames) {
-    RecordingTaskCounter tasks;
     AppShell shell(options, nullptr);
     shell.Start();
+    // The start scene's task manager takes the minutes.
+    ASSERT_EQ(TaskCounter::Get(), TaskMgr::inst());
+    int online = 0;
+    for (const TaskData& d : TaskMgr::_Data()) {
+        if (d.bType == TaskType::ONLINE_TIME) {
+            online = d._ID;
+            break;
+        }
+    }
+    ASSERT_NE(online, 0);
     shell.Advance(2500, 16);
     ASSERT_TRUE(MainWnd::Exist());
     MainWnd::Instance().Hide();
     // The game clock runs from the start of the application, not from the home screen.
     shell.Advance(56'000, 20);
-    EXPECT_TRUE(tasks.events.empty());
+    EXPECT_EQ(TaskMgr::GetStatus(online).Params(), 0);
     shell.Advance(2'000, 20);
-    const std::vector<RecordingTaskCounter::Event> one{{TaskType::ONLINE_TIME, 1, false}};
-    EXPECT_EQ(tasks.events, one);
+    EXPECT_EQ(TaskMgr::GetStatus(online).Params(), 1);
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace sdk {
+
+// The games service's local stand-in: a signed-in player named after the user of this machine,
+// leaderboards and achievement progress kept in "games.sqlite" in the data folder, and the
+// service's own two screens (see GamesScreens.h). Sign-in answers on a later frame, after the
+// configured delay, and succeeds unless configured to fail; configured to wait, it never
+// answers. Reports made while signed out are dropped, as the service does.
+class GamesService {
+  public:
+    static constexpr const char* kFileName = "games.sqlite";
+    enum class SignIn { Succeed, Fail, Wait };
+
+    struct Settings {
+        SignIn signIn = SignIn::Succeed;
+        // Seconds from the request to the answer.
+        double delaySeconds = 0.3;
+        // The player's name; empty: the user name of this machine.
+        std::string playerName;
+    };
+
+    struct ScoreRow {
+        int rank = 0;
+        std::string name;
+        std::string id;
+        long long score = 0;
+        bool isPlayer = false;
+    };
+
+    // An achievement as the service's console defines it.
+    struct AchievementDef {
+        std::string id;
+        // The package picture shown beside it.
+        std::string icon;
+        // Steps to unlock an incremental achievement; 0: unlocked by a percent report.
+        int totalSteps = 0;
+    };
+    struct AchievementState {
+        std::string id;
+        int steps = 0;
+        double percent = 0;
+        bool unlocked = false;
+    };
+
+    // Opens (or creates) the service's file in the folder; an empty folder keeps everything in
+    // memory. A damaged file is moved aside with one error and a fresh one started. The rivals
+    // of the leaderboards are made up the first time, so they stay the same for this install.
+    static bool Open(const std::string& dataDir);
+    static void Close();
+    static bool IsOpen();
+
+    static void Configure(Settings settings);
+    static const Settings& settings();
+
+    // interactive: the service may show its sign-in screen (the local one has none).
+    static void Authenticate(bool interactive, std::function<void(bool)> done);
+    static bool Authenticated();
+    static void SignOut();
+    static std::string PlayerName();
+    static std::string PlayerId();
+    // The user name the player is named after ($USER, $LOGNAME, else "Player").
+    static std::string UserName();
+
+    // Keeps the player's best score on that board.
+    static bool ReportScore(const std::string& board, long long score);
+    static bool ReportProgress(const std::string& achievement, double percent);
+    static bool IncrementSteps(const std::string& achievement, int steps);
+
+    // Up to rows rows of the board, the player's row among them (when it has a score), in rank
+    // order, rank 1 the best.
+    static std::vector<ScoreRow> LoadScores(const std::string& board, int rows);
+    static long long PlayerScore(const std::string& board);
+
+    static void DefineAchievements(std::vector<AchievementDef> defs);
+    static const std::vector<AchievementDef>& Achievements();
+    static AchievementState Achievement(const std::string& id);
+
+    // Delivers the answers that are due; the game's service component calls it every frame.
+    static void Advance(double seconds);
+
+    // Forgets the sign-in, pending answers and definitions, and closes the file.
+    static void Reset();
+
+  private:
+    static void MakeRivals(const std::string& board);
+};
+
+}  // namespace sdk
