@@ -39,6 +39,7 @@ int RunHeadless(AppOptions options, const std::string& script) {
     automation::RegisterCoreCommands(runner, shell);
     automation::RegisterUiCommands(runner, shell);
     automation::RegisterGameCommands(runner, shell);
+    automation::RegisterAdsCommands(runner, shell);
     int failures = 0;
     if (script == "-") {
         failures = runner.Run(std::cin, std::cout);

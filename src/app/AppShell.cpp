@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/AppParam.h"
 #include "app/MainScript.h"
 #include "app/SDKUtils.h"
 #include "app/SaveNotice.h"
@@ -23,6 +24,8 @@
 #include "platform/render/AudioSoundSink.h"
 #include "platform/render/Effects.h"
 #include "platform/render/TtfTextMetrics.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AdViews.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/ToolkitHook.h"
@@ -30,7 +33,9 @@
 #include "services/AnalyseUtils.h"
 #include "services/DownloadJson.h"
 #include "services/LogCollect.h"
+#include "services/TeskUtilsAds.h"
 #include "windows/UIBase.h"
+#include "windows/WindowOpeners.h"
 
 namespace {
 
@@ -70,12 +75,15 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
     ui::InstallToolkitHook(*loop_, [](float dt) {
         render::Effects::Update(dt);
         engine::Audio::Backend().Advance(dt);
+        // The ad network answers loads and runs its countdowns after the game's components.
+        sdk::AdNetwork::Update(dt);
     });
 }
 
 AppShell::~AppShell() {
     loop_->Quit();
     render::Effects::Clear();
+    sdk::AdNetwork::SetPresenter(nullptr);
     loop_.reset();
     ui::GRoot::ResetInstance();
     // The windows went with the root; the game mode and the wallet are the process's.
@@ -86,6 +94,7 @@ AppShell::~AppShell() {
     engine::PlatformStore::Close();
     SDKUtils::Reset();
     sdk::Analytics::Reset();
+    sdk::AdNetwork::Reset();
     AnalyseUtils::_Sign.clear();
     LogCollect::Reset();
     engine::Config::Reset();
@@ -146,9 +155,16 @@ void AppShell::Start() {
     // Asks for the signature when it starts, after the bridge has woken.
     services.AddComponent<AnalyseUtils>(
         [](AnalyseUtils::TextCallback cb) { SDKUtils::inst().RequestSign(std::move(cb)); });
+    // The advertising manager after the bridge: it asks the native side for consent.
+    services.AddComponent<TeskUtilsAds>(native_.get());
+    HomeServices::Get().showBannerBottom = [] { TeskUtilsAds::OnShowBannerBtm(); };
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.
     r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);
+    sdk::AdNetwork::SetScreen(r.screenSize().x, r.screenSize().y);
+    // The ads draw on the root above the game, in the game's package and language.
+    sdk::AdNetwork::SetPresenter(
+        std::make_unique<sdk::ToolkitAdPresenter>(r, "Game", [] { return AppParam::Lge(); }));
     r.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
     auto sink = std::make_shared<render::AudioSoundSink>();
     // Buttons name their sounds as the sound table does; other names are resource paths
