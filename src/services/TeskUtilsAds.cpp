@@ -58,10 +58,16 @@ void TeskUtilsAds::OkBack(const std::string& status) {
             return;
         }
     }
+    if (_VideoAds1 && IsShowingAd()) {
+        // The slots are built anew once the ad on screen has closed: its reward belongs to them.
+        rebuild_ = true;
+        return;
+    }
     InitAds();
 }
 
 void TeskUtilsAds::InitAds() {
+    rebuild_ = false;
     _VideoAds1 = std::make_unique<VideoMgr>(AdsData::_VideoIDs1());
     _VideoAds2 = std::make_unique<VideoMgr>(AdsData::_VideoIDs2());
     _InterAds = std::make_unique<InterstitialMgr>(AdsData::_IntersIDs());
@@ -81,6 +87,10 @@ void TeskUtilsAds::Update() {
     LinkAds();
     if (_IsChildAds == 0) {
         return;
+    }
+    if (rebuild_ && !IsShowingAd()) {
+        rebuild_ = false;
+        InitAds();
     }
     const auto dt = static_cast<float>(Loop().deltaTime());
     if (_VideoAds1->Update(dt)) {

@@ -67,4 +67,5 @@ class TeskUtilsAds : public engine::Component, public engine::MessageReceiver {
 
     static inline TeskUtilsAds* inst_ = nullptr;
     native::NativeSide* side_;
+    bool rebuild_ = false;
 };
