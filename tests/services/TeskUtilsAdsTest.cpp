@@ -18,6 +18,10 @@ struct Answers {
     }
 };
 
+bool InterstitialReady(const AdsWorld& w) {
+    return w.ads->_InterAds && w.ads->_InterAds->IsLoaded();
+}
+
 const IAds& Video1(const AdsWorld& w) {
     return w.ads->_VideoAds1->slot();
 }
@@ -202,8 +206,8 @@ TEST(TeskUtilsAds, AnAdThatFailsToShowAnswersNo) {
         SCOPED_TRACE(kind);
         AdsWorld w({"adnet.show_fail=pelmora-pub-7203/4100000003,pelmora-pub-7203/4100000005",
                     "ads.video2=[]"});
-        ASSERT_TRUE(w.RunUntil(
-            [&] { return TeskUtilsAds::CanLookVideo() && w.ads->_InterAds->IsLoaded(); }));
+        ASSERT_TRUE(
+            w.RunUntil([&] { return TeskUtilsAds::CanLookVideo() && InterstitialReady(w); }));
         Answers a;
         if (kind == std::string("video")) {
             TeskUtilsAds::OnShowVideo(a.Record());
@@ -226,7 +230,7 @@ TEST(TeskUtilsAds, TheSecondVideoSlotServesWhenTheFirstHasNone) {
 
 TEST(TeskUtilsAds, AnInterstitialReportsWhenItOpensAndClosesAfterItsCountdown) {
     AdsWorld w;
-    ASSERT_TRUE(w.RunUntil([&] { return w.ads->_InterAds->IsLoaded(); }));
+    ASSERT_TRUE(w.RunUntil([&] { return InterstitialReady(w); }));
     Answers a;
     TeskUtilsAds::OnShowInterstitial(a.Record());
     w.Run(16);
@@ -239,19 +243,20 @@ TEST(TeskUtilsAds, AnInterstitialReportsWhenItOpensAndClosesAfterItsCountdown) {
 }
 
 TEST(TeskUtilsAds, BannersAppearWhenWantedAndStayHiddenWhenHiddenBeforeTheyLoad) {
-    AdsWorld w(OnlySlots({"ads.banner_bottom=b/1", "adnet.latency_ms=1000"}));
-    w.Run(50);
-    TeskUtilsAds::OnShowBannerBtm();  // before it has loaded
-    EXPECT_TRUE(sdk::AdNetwork::VisibleBanners().empty());
-    w.Run(1100);
-    ASSERT_EQ(sdk::AdNetwork::VisibleBanners().size(), 1u);
-    EXPECT_EQ(sdk::AdNetwork::VisibleBanners()[0].first->position(), sdk::AdPosition::Bottom);
-    TeskUtilsAds::BtmBannerDestory();
-    EXPECT_TRUE(sdk::AdNetwork::VisibleBanners().empty());
-    // Hiding keeps the loaded banner: the next request shows it at once.
-    TeskUtilsAds::OnShowBannerBtm();
-    EXPECT_EQ(sdk::AdNetwork::VisibleBanners().size(), 1u);
-
+    {
+        AdsWorld w(OnlySlots({"ads.banner_bottom=b/1", "adnet.latency_ms=1000"}));
+        w.Run(50);
+        TeskUtilsAds::OnShowBannerBtm();  // before it has loaded
+        EXPECT_TRUE(sdk::AdNetwork::VisibleBanners().empty());
+        w.Run(1100);
+        ASSERT_EQ(sdk::AdNetwork::VisibleBanners().size(), 1u);
+        EXPECT_EQ(sdk::AdNetwork::VisibleBanners()[0].first->position(), sdk::AdPosition::Bottom);
+        TeskUtilsAds::BtmBannerDestory();
+        EXPECT_TRUE(sdk::AdNetwork::VisibleBanners().empty());
+        // Hiding keeps the loaded banner: the next request shows it at once.
+        TeskUtilsAds::OnShowBannerBtm();
+        EXPECT_EQ(sdk::AdNetwork::VisibleBanners().size(), 1u);
+    }
     AdsWorld h(OnlySlots({"ads.banner_big=b/2", "adnet.latency_ms=1000"}));
     h.Run(50);
     TeskUtilsAds::OnShowBigBanner();
@@ -271,7 +276,7 @@ TEST(TeskUtilsAds, ReturningAfterMoreThanTenSecondsShowsAnInterstitial) {
                          Case{10'500, false, true}, Case{30'000, true, false}}) {
         SCOPED_TRACE(c.awayMs);
         AdsWorld w;
-        ASSERT_TRUE(w.RunUntil([&] { return w.ads->_InterAds->IsLoaded(); }));
+        ASSERT_TRUE(w.RunUntil([&] { return InterstitialReady(w); }));
         if (c.pending) {
             w.ads->_CallBack = [](bool) {};
         }
