@@ -99,6 +99,9 @@ AppShell::~AppShell() {
     LogCollect::Reset();
     engine::Config::Reset();
     engine::Application::SetUrlHandler(nullptr);
+    if (ownsReachability_) {
+        engine::Application::SetReachabilityProbe(nullptr);
+    }
     // A folder made for this run alone goes with it; a named one is the caller's.
     if (ownsDataDir_ && !dataDir_.empty()) {
         std::error_code ec;
@@ -139,6 +142,7 @@ void AppShell::Start() {
     // folder.
     engine::Resources::SetAssetRoot(options_.assets);
     LoadConfiguration();
+    ApplyNetworkSetting();
     // A start is a fresh process as far as the cached store is concerned.
     PlayerPrefsMgr::ResetStatics();
     // The long-lived services of the start scene, in their start-up order: the timer manager
@@ -199,6 +203,25 @@ void AppShell::LoadConfiguration() {
         (std::filesystem::path(engine::Resources::AssetRoot()) / "config" / "pelmora.json")
             .string(),
         user, options_.config);
+}
+
+void AppShell::ApplyNetworkSetting() {
+    const std::string network =
+        engine::Config::Has("native.network") ? engine::Config::String("native.network") : "";
+    if (network.empty()) {
+        return;
+    }
+    if (network != "online" && network != "offline") {
+        engine::Log::Error("App: native.network must be online, offline or empty, not \"" +
+                           network + "\"; the network is probed");
+        return;
+    }
+    const bool online = network == "online";
+    ownsReachability_ = true;
+    engine::Application::SetReachabilityProbe([online] {
+        return online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                      : engine::NetworkReachability::NotReachable;
+    });
 }
 
 void AppShell::BuildShowcase() {
