@@ -4,6 +4,7 @@
 
 #include "economy/TaskCounter.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/native/DesktopNative.h"
@@ -72,7 +73,10 @@ void TeskUtilsAds::InitAds() {
     _VideoAds2 = std::make_unique<VideoMgr>(AdsData::_VideoIDs2());
     _InterAds = std::make_unique<InterstitialMgr>(AdsData::_IntersIDs());
 
-    const int width = static_cast<int>(sdk::MobileAds::kScreenWidthDp);
+    const float safe = sdk::MobileAds::SafeAreaWidth();
+    const float pixels = safe > 0 ? safe : sdk::MobileAds::ScreenWidth();
+    const int width =
+        engine::ClampToInteger<int>(pixels / sdk::MobileAds::DeviceScale() + 1e-3f, 0, 4096);
     const sdk::AdSize adaptive =
         sdk::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(width);
     _TopAds = std::make_unique<BannerMgr>(sdk::AdPosition::Top, adaptive, AdsData::_BannerIDs());

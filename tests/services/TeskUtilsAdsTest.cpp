@@ -49,6 +49,8 @@ TEST(TeskUtilsAds, StartsOnlineThenBuildsTheSlotsOnAKnownConsent) {
     ASSERT_TRUE(w.ads->_VideoAds1 && w.ads->_VideoAds2 && w.ads->_InterAds && w.ads->_TopAds &&
                 w.ads->_BtmAds && w.ads->_BigAds);
     EXPECT_EQ(w.ads->_BigAds->slot()._AdSize, sdk::AdSize::MediumRectangle());
+    // The strips span the screen: 360 dp on the desktop's 640 pixels.
+    EXPECT_EQ(w.ads->_BtmAds->slot()._AdSize, (sdk::AdSize{360, 56}));
     EXPECT_TRUE(w.RunUntil([] { return TeskUtilsAds::CanLookVideo(); }, 2000));
     // The top banner has no identifiers and never loads.
     w.Run(30'000);

@@ -175,6 +175,15 @@ float MobileAds::DeviceScale() {
     return S().screenWidth > 0 ? S().screenWidth / kScreenWidthDp : 1.f;
 }
 
+float MobileAds::ScreenWidth() {
+    return S().screenWidth;
+}
+
+float MobileAds::SafeAreaWidth() {
+    // A portrait desktop screen has no cut-outs at its sides.
+    return S().screenWidth;
+}
+
 void Mediation::SetAgeRestrictedUser(bool restricted) {
     S().mediationAgeRestricted = restricted;
 }

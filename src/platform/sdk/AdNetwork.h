@@ -127,6 +127,9 @@ class MobileAds {
     static bool appPauseOnBackground();
     // Device pixels per dp: the screen is taken as 360 dp wide.
     static float DeviceScale();
+    // The screen's width and the width of its safe area, in device pixels.
+    static float ScreenWidth();
+    static float SafeAreaWidth();
     static constexpr float kScreenWidthDp = 360;
 };
 
