@@ -22,7 +22,7 @@ bool InterstitialReady(const AdsWorld& w) {
     return w.ads->_InterAds && w.ads->_InterAds->IsLoaded();
 }
 
-const IAds& Video1(const AdsWorld& w) {
+const VideoAds& Video1(const AdsWorld& w) {
     return w.ads->_VideoAds1->slot();
 }
 
@@ -339,4 +339,19 @@ TEST(TeskUtilsAds, AConsentAnswerWhileAVideoPlaysRebuildsTheSlotsOnlyAfterItPaid
     w.Run(32);
     EXPECT_NE(w.ads->_VideoAds1.get(), playing);
     EXPECT_TRUE(w.RunUntil([] { return TeskUtilsAds::CanLookVideo(); }));
+}
+
+TEST(TeskUtilsAds, TheSlotLoadingTheNextVideoWhileOnePlaysKeepsThatOnesReward) {
+    AdsWorld w(OnlySlots({"ads.video1=v/1"}));
+    // Past the slot's interval: opening the video lets it start the next load at once.
+    w.Run(25'000);
+    ASSERT_TRUE(TeskUtilsAds::CanLookVideo());
+    Answers a;
+    TeskUtilsAds::OnShowVideo(a.Record());
+    const sdk::RewardedAd* playing = Video1(w)._RewardedAd.get();
+    w.Run(1000);
+    EXPECT_NE(Video1(w)._RewardedAd.get(), playing);
+    EXPECT_TRUE(TeskUtilsAds::CanLookVideo()) << "the next video is ready";
+    w.Run(15'000);
+    EXPECT_EQ(a.got, std::vector<bool>{true});
 }
