@@ -146,3 +146,23 @@ TEST(AdsEndToEnd, ASlotWhoseFirstIdentifierFailsLoadsTheNext) {
     EXPECT_EQ(v["unit"], "pelmora-pub-7203/4100000092");
     EXPECT_EQ(s.Answer(3)["overlay"]["unit"], "pelmora-pub-7203/4100000092");
 }
+
+TEST(AdsEndToEnd, ReturningToTheGameAfterMoreThanTenSecondsShowsAnInterstitial) {
+    const testsupport::TempDir dir("focus");
+    const Session s = RunGame(dir, {
+                                       R"({"cmd":"advance","ms":2500})",
+                                       R"({"cmd":"focus","value":false})",
+                                       R"({"cmd":"advance","ms":5000})",
+                                       R"({"cmd":"focus","value":true,"id":1})",
+                                       R"({"cmd":"ads","id":2})",
+                                       R"({"cmd":"focus","value":false})",
+                                       R"({"cmd":"advance","ms":10500})",
+                                       R"({"cmd":"focus","value":true})",
+                                       R"({"cmd":"ads","id":3})",
+                                       R"({"cmd":"focus","value":"yes","id":4})",
+                                   });
+    EXPECT_EQ(s.Answer(1)["focus"], true);
+    EXPECT_EQ(s.Answer(2)["overlay"], nullptr);
+    EXPECT_EQ(s.Answer(3)["overlay"]["kind"], "interstitial");
+    EXPECT_EQ(s.Answer(4)["ok"], false);
+}
