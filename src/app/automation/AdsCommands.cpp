@@ -66,7 +66,7 @@ nlohmann::json Overlay() {
             {"unit", showing->unitId},
             {"seconds", showing->length},
             {"seconds_left", showing->remaining},
-            {"done", showing->remaining <= 0},
+            {"done", showing->ended},
             {"rewarded", showing->rewarded},
             {"path", presenter != nullptr && presenter->overlay() != nullptr
                          ? nlohmann::json(sdk::ToolkitAdPresenter::kOverlayName)
@@ -204,7 +204,7 @@ void RegisterAdsCommands(ScriptRunner& runner, AppShell& shell) {
             if (!showing) {
                 throw CommandError("no ad is showing");
             }
-            if (showing->kind == sdk::AdKind::Interstitial && showing->remaining > 0) {
+            if (showing->kind == sdk::AdKind::Interstitial && !showing->ended) {
                 throw CommandError("the interstitial cannot be closed for another " +
                                    std::to_string(static_cast<int>(std::ceil(showing->remaining))) +
                                    " s");

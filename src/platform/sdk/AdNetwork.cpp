@@ -309,7 +309,7 @@ void AdNetwork::Open(AdBase* ad, AdKind kind) {
         return;
     }
     const float length = kind == AdKind::Rewarded ? VideoSeconds() : InterstitialCloseSeconds();
-    s.showing = Showing{kind, ad->unitId(), length, length, false};
+    s.showing = Showing{kind, ad->unitId(), length, length, false, false};
     s.showingAd = ad;
     if (s.presenter) {
         s.presenter->OpenOverlay(kind, ad->unitId(), length);
@@ -370,9 +370,11 @@ void AdNetwork::Update(float dt) {
         }
     }
 
-    if (s.showing && s.showing->remaining > 0) {
+    // A countdown of 0 s runs out on the first update after the ad opened.
+    if (s.showing && !s.showing->ended) {
         s.showing->remaining = std::max(0.f, s.showing->remaining - dt);
         const bool done = s.showing->remaining <= 0;
+        s.showing->ended = done;
         if (s.presenter) {
             s.presenter->UpdateOverlay(s.showing->remaining, done);
         }
@@ -394,7 +396,7 @@ const std::optional<AdNetwork::Showing>& AdNetwork::showing() {
 }
 
 bool AdNetwork::ShowingDone() {
-    return S().showing && S().showing->remaining <= 0;
+    return S().showing && S().showing->ended;
 }
 
 bool AdNetwork::CloseShowing() {
@@ -402,7 +404,7 @@ bool AdNetwork::CloseShowing() {
     if (!s.showing) {
         return false;
     }
-    if (s.showing->kind == AdKind::Interstitial && s.showing->remaining > 0) {
+    if (s.showing->kind == AdKind::Interstitial && !s.showing->ended) {
         // Its close button appears only when the countdown has run out.
         return false;
     }

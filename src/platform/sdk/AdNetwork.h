@@ -172,6 +172,7 @@ class AdNetwork {
         float length = 0;     // seconds of the countdown
         float remaining = 0;  // seconds left
         bool rewarded = false;
+        bool ended = false;  // the countdown has run out
     };
 
     // Runs the loads and the countdown: once per frame, after the game's components.

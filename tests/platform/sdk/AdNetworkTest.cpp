@@ -186,3 +186,18 @@ TEST_F(AdNetworkTest, BannersSitAtTheirPlacesOnScreen) {
     bottom.Destroy();
     EXPECT_TRUE(sdk::AdNetwork::VisibleBanners().empty());
 }
+
+TEST_F(AdNetworkTest, AZeroSecondVideoPaysOnTheFirstUpdate) {
+    Configure({"adnet.latency_ms=0", "adnet.video_seconds=0"});
+    sdk::RewardedAd ad("v/1");
+    Events e;
+    e.Attach(ad);
+    ad.LoadAd({});
+    Run(16);
+    ad.Show();
+    EXPECT_FALSE(sdk::AdNetwork::ShowingDone());
+    Run(16);
+    EXPECT_TRUE(sdk::AdNetwork::ShowingDone());
+    EXPECT_TRUE(sdk::AdNetwork::CloseShowing());
+    EXPECT_EQ(e.seen, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
+}
