@@ -32,6 +32,8 @@ class AdsWorld {
     ~AdsWorld() {
         loop.Quit();
         engine::Application::SetReachabilityProbe(nullptr);
+        engine::Config::Reset();
+        sdk::AdNetwork::Reset();
     }
     AdsWorld(const AdsWorld&) = delete;
     AdsWorld& operator=(const AdsWorld&) = delete;
