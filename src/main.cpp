@@ -44,6 +44,7 @@ int RunHeadless(AppOptions options, const std::string& script) {
     automation::RegisterUiCommands(runner, shell);
     automation::RegisterGameCommands(runner, shell);
     automation::RegisterTaskCommands(runner, shell);
+    automation::RegisterAdsCommands(runner, shell);
     int failures = 0;
     if (script == "-") {
         failures = runner.Run(std::cin, std::cout);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/AppParam.h"
 #include "app/GameServices.h"
 #include "app/MainScript.h"
 #include "app/ProcessState.h"
@@ -26,6 +27,8 @@
 #include "platform/render/AudioSoundSink.h"
 #include "platform/render/Effects.h"
 #include "platform/render/TtfTextMetrics.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AdViews.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/ToolkitHook.h"
@@ -33,7 +36,9 @@
 #include "services/AnalyseUtils.h"
 #include "services/DownloadJson.h"
 #include "services/LogCollect.h"
+#include "services/TeskUtilsAds.h"
 #include "windows/UIBase.h"
+#include "windows/WindowOpeners.h"
 
 namespace {
 
@@ -73,11 +78,14 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
     ui::InstallToolkitHook(*loop_, [](float dt) {
         render::Effects::Update(dt);
         engine::Audio::Backend().Advance(dt);
+        // The ad network answers loads and runs its countdowns after the game's components.
+        sdk::AdNetwork::Update(dt);
     });
 }
 
 AppShell::~AppShell() {
     loop_->Quit();
+    sdk::AdNetwork::SetPresenter(nullptr);
     loop_.reset();
     UnplugGameServices();
     ResetProcessState();
@@ -121,6 +129,7 @@ void AppShell::Start() {
     // folder.
     engine::Resources::SetAssetRoot(options_.assets);
     LoadConfiguration();
+    ApplyNetworkSetting();
     // A start is a fresh process as far as the cached store is concerned.
     PlayerPrefsMgr::ResetStatics();
     // The long-lived services of the start scene, in their start-up order: the timer manager
@@ -141,9 +150,16 @@ void AppShell::Start() {
         [](AnalyseUtils::TextCallback cb) { SDKUtils::inst().RequestSign(std::move(cb)); });
     // The games service after the tasks, whose achievements it lists.
     PlugGameServices(*loop_, dataDir_);
+    // The advertising manager after the bridge: it asks the native side for consent.
+    services.AddComponent<TeskUtilsAds>(native_.get());
+    HomeServices::Get().showBannerBottom = [] { TeskUtilsAds::OnShowBannerBtm(); };
     ui::GRoot& r = root();
     // Global coordinates are design coordinates; the window letterboxes them onto the screen.
     r.SetScreenSize(ui::GRoot::kDesignWidth, ui::GRoot::kDesignHeight);
+    sdk::AdNetwork::SetScreen(r.screenSize().x, r.screenSize().y);
+    // The ads draw on the root above the game, in the game's package and language.
+    sdk::AdNetwork::SetPresenter(
+        std::make_unique<sdk::ToolkitAdPresenter>(r, "Game", [] { return AppParam::Lge(); }));
     r.SetTextMetrics(std::make_shared<render::TtfTextMetrics>());
     auto sink = std::make_shared<render::AudioSoundSink>();
     // Buttons name their sounds as the sound table does; other names are resource paths
@@ -178,6 +194,25 @@ void AppShell::LoadConfiguration() {
         (std::filesystem::path(engine::Resources::AssetRoot()) / "config" / "pelmora.json")
             .string(),
         user, options_.config);
+}
+
+void AppShell::ApplyNetworkSetting() {
+    const std::string network =
+        engine::Config::Has("native.network") ? engine::Config::String("native.network") : "";
+    if (network.empty()) {
+        return;
+    }
+    if (network != "online" && network != "offline") {
+        engine::Log::Error("App: native.network must be online, offline or empty, not \"" +
+                           network + "\"; the network is probed");
+        return;
+    }
+    const bool online = network == "online";
+    ownsReachability_ = true;
+    engine::Application::SetReachabilityProbe([online] {
+        return online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                      : engine::NetworkReachability::NotReachable;
+    });
 }
 
 void AppShell::BuildShowcase() {

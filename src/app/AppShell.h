@@ -69,6 +69,8 @@ class AppShell {
   private:
     void BuildShowcase();
     void LoadConfiguration();
+    // native.network: what the desktop reports of the device's network.
+    void ApplyNetworkSetting();
 
     AppOptions options_;
     std::unique_ptr<engine::ManualClock> manual_;
@@ -80,4 +82,5 @@ class AppShell {
     bool ownsDataDir_ = false;
     bool storeOpen_ = false;
     bool started_ = false;
+    bool ownsReachability_ = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/Effects.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/ui/GRoot.h"
@@ -46,6 +47,7 @@ void ResetProcessState() {
     sdk::GamesService::Reset();
     SDKUtils::Reset();
     sdk::Analytics::Reset();
+    sdk::AdNetwork::Reset();
     AnalyseUtils::_Sign.clear();
     LogCollect::Reset();
     // The cached values go without a flush: whoever wanted them kept flushed them on quit.

@@ -36,8 +36,11 @@ Session RunGame(const testsupport::TempDir& dir, const std::vector<std::string>&
 // The children of the root by name, with the top of each.
 std::vector<std::pair<std::string, double>> Screens(const nlohmann::json& treeAnswer) {
     std::vector<std::pair<std::string, double>> out;
-    for (const auto& c : treeAnswer.at("tree").at("children"))
-        out.emplace_back(c["name"].get<std::string>(), c["global"][1].get<double>());
+    for (const auto& c : treeAnswer.at("tree").at("children")) {
+        // The ads lie on the root above the game; AdsEndToEndTest follows them.
+        if (c["name"].get<std::string>().rfind("Ad", 0) != 0)
+            out.emplace_back(c["name"].get<std::string>(), c["global"][1].get<double>());
+    }
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/sdk/AdViews.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
@@ -37,6 +38,17 @@ bool AddGame() {
     return ui::UIPackage::AddPackage(std::string(PELMORA_SOURCE_ASSETS) + "/ui/Game") != nullptr;
 }
 
+// The local ad network's full-screen ads, as its presenter draws them.
+bool BuildAd(ui::GRoot& root, sdk::AdKind kind) {
+    if (!AddGame()) {
+        return false;
+    }
+    sdk::ToolkitAdPresenter presenter(root, "Game", [] { return std::string("Arabic"); });
+    presenter.OpenOverlay(kind, "u/1", 15);
+    presenter.UpdateOverlay(5, false);
+    return presenter.overlay() != nullptr;
+}
+
 const Window kWindows[] = {
     {"showcase",
      [](ui::GRoot& root) { return ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS) != nullptr; }},
@@ -46,6 +58,8 @@ const Window kWindows[] = {
          return ui::GetTransition(splash, "show") != nullptr;
      }},
     {"MainWnd", [](ui::GRoot&) { return AddGame() && MainWnd::Instance().Wnd != nullptr; }},
+    {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
+    {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

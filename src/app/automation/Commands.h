@@ -19,6 +19,8 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell);
 void RegisterGameCommands(ScriptRunner& runner, AppShell& shell);
 // The tasks and the games service: tasks, games, games_screen.
 void RegisterTaskCommands(ScriptRunner& runner, AppShell& shell);
+// The advertising commands: ads, ad_finish and ad_close.
+void RegisterAdsCommands(ScriptRunner& runner, AppShell& shell);
 
 // An object's state as JSON; with depth > 0 also its children to that depth (-1: all).
 nlohmann::json DescribeObject(const ui::GObject& object, int depth);

@@ -54,6 +54,18 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
         "{\"ms\":N,\"step\":16} runs frames on the manual clock until N ms have passed");
 
     runner.Register(
+        "focus",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            if (!c.contains("value") || !c["value"].is_boolean()) {
+                throw CommandError("\"value\" must be true or false");
+            }
+            // As the player leaving for another app and coming back: every component hears it.
+            shell.loop().SetFocus(c["value"].get<bool>());
+            return {{"focus", shell.loop().hasFocus()}};
+        },
+        "{\"value\":false} the application loses (false) or gains (true) the focus");
+
+    runner.Register(
         "seed",
         [](const nlohmann::json& c) -> nlohmann::json {
             if (!c.contains("value") || !c["value"].is_number_integer()) {

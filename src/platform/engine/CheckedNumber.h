@@ -4,12 +4,14 @@
 // types the program works with. A plain static_cast of an out-of-range double is undefined
 // behaviour; these either refuse (std::nullopt) or clamp, and never invoke it.
 
+#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -59,6 +61,17 @@ inline std::optional<float> ToFloat(double v) {
         return std::nullopt;
     }
     return static_cast<float>(v);
+}
+
+// A decimal number written as text (a configured "UNIT=0.5", say): the whole text must be the
+// number and it must be finite.
+inline std::optional<double> TextNumber(std::string_view text) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
 }
 
 // A JSON number as T: integers must fit, floating values are truncated toward zero like

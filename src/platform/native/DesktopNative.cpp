@@ -105,7 +105,13 @@ void RegisterDesktopHandlers(NativeSide& side, DesktopHost& host) {
         TextArg(args, 0, "RequestConsentInfoUpdate");
         FlagArg(args, 1, "RequestConsentInfoUpdate");
         TextArg(args, 2, "RequestConsentInfoUpdate");
-        side.Answer(kAnswerObject, "OkBack", engine::Config::String("native.consent"));
+        const std::string consent = engine::Config::String("native.consent");
+        if (consent.empty()) {
+            // As a consent form the user never answers: the game must do without ads.
+            engine::Log::Info("Native: no answer to the consent request (native.consent is empty)");
+            return;
+        }
+        side.Answer(kAnswerObject, "OkBack", consent);
     });
     side.Register(kNotchUtils, "GetHeight", [&side](const std::vector<Value>&) {
         const auto height = engine::Config::Integer("native.notch_height");

@@ -114,3 +114,20 @@ TEST(CountryFromLocale, ReadsTheRegionOfALocaleName) {
         EXPECT_EQ(native::CountryFromLocale(locale), country) << locale;
     }
 }
+
+TEST_F(DesktopNativeTest, TheConsentAnswerIsTheConfiguredOneOrNone) {
+    for (const auto& [consent, answers] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"PERSONALIZED", {"OkBack:PERSONALIZED"}},
+             {"NON_PERSONALIZED", {"OkBack:NON_PERSONALIZED"}},
+             {"LATER", {"OkBack:LATER"}},
+             {"", {}}}) {
+        SCOPED_TRACE(consent);
+        sink->received.clear();
+        ASSERT_TRUE(engine::Config::Override("native.consent=" + consent));
+        EXPECT_FALSE(side.CallStatic(native::kAdsUtils, "RequestConsentInfoUpdate",
+                                     {Value("pub"), Value(true), Value("https://p.example")}));
+        side.DeliverPending(loop);
+        EXPECT_EQ(sink->received, answers);
+    }
+}
