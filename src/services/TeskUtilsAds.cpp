@@ -107,9 +107,11 @@ void TeskUtilsAds::Update() {
         CallBack(true);
     }
     // A video closed before it paid, or an ad that failed to show: the caller hears no.
-    const bool unanswered =
-        _VideoAds1->TakeUnanswered() | _VideoAds2->TakeUnanswered() | _InterAds->TakeUnanswered();
-    if (unanswered) {
+    // Every slot's flag is taken, also when an earlier one was set.
+    const bool video1 = _VideoAds1->TakeUnanswered();
+    const bool video2 = _VideoAds2->TakeUnanswered();
+    const bool inter = _InterAds->TakeUnanswered();
+    if (video1 || video2 || inter) {
         CallBack(false);
     }
     _TopAds->Update(dt);
