@@ -19,6 +19,9 @@ class PoolsGeneral : public PoolBase {
 
     // The fixed table from kind to class; empty for a kind whose class has not been registered.
     static Factory FactoryOf(PoolType type);
+    // Registers the class of a kind whose class lives above this layer (the effects). Pools
+    // made afterwards create it.
+    static void SetFactory(PoolType type, Factory factory);
 
   private:
     Factory t;

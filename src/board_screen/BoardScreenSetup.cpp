@@ -1,0 +1,24 @@
+#include "board_screen/BoardScreenSetup.h"
+
+#include "board_screen/BoardEffects.h"
+#include "board_screen/LLLookWnd.h"
+#include "flow/LLLookCtrl.h"
+#include "platform/engine/SceneObject.h"
+#include "windows/WindowOpeners.h"
+
+void InstallBoardScreen(engine::SceneObject& scene) {
+    RegisterBoardEffects();
+    if (StarCollent::inst == nullptr) {
+        scene.AddComponent<StarCollent>();
+    }
+    HomeServices::Get().configurePuzzle = [](LLLookCtrl& ctrl) {
+        ctrl.SetScreenProvider([] {
+            LLLookWnd& wnd = LLLookWnd::Instance();
+            return BoardScreen{&wnd, &wnd};
+        });
+        static LipaoPort lipao;
+        LevelPorts ports;
+        ports.lipao = &lipao;
+        ctrl.SetPorts(ports);
+    };
+}
