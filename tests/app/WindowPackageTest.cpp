@@ -7,6 +7,7 @@
 
 #include "app/MainScript.h"
 #include "app/ShowcaseScene.h"
+#include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -46,6 +47,7 @@ const Window kWindows[] = {
          return ui::GetTransition(splash, "show") != nullptr;
      }},
     {"MainWnd", [](ui::GRoot&) { return AddGame() && MainWnd::Instance().Wnd != nullptr; }},
+    {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

@@ -17,6 +17,8 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell);
 
 // The game's own commands: windows and wallet.
 void RegisterGameCommands(ScriptRunner& runner, AppShell& shell);
+// The board screen's commands: board, tap_tile and move (registered by RegisterGameCommands).
+void RegisterBoardCommands(ScriptRunner& runner);
 
 // An object's state as JSON; with depth > 0 also its children to that depth (-1: all).
 nlohmann::json DescribeObject(const ui::GObject& object, int depth);
