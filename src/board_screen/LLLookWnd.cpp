@@ -18,6 +18,7 @@
 #include "platform/ui/WindowKit.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
+#include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "board_screen/BoardEffects.h"
 #include "board_screen/BoardGeometry.h"
 #include "board_screen/TilePictures.h"
+#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Audio.h"
@@ -213,4 +214,33 @@ TEST(BoardEffectsTest, CollectedStarsSoundAtMostThreeTimesInARow) {
         EXPECT_EQ(collect.count(), 0);
     }
     MyData::_Sound = 1;
+}
+
+TEST_F(BoardPieces, ACoinFliesToTheDisplayAndPaysWhenItLands) {
+    RegisterBoardEffects();
+    ui::GRoot& root = ui::GRoot::inst();
+    auto* wnd = static_cast<ui::GComponent*>(root.AddChild(std::make_unique<ui::GComponent>()));
+    wnd->SetSize(640, 1136);
+    int paid = 0;
+    UIUtils::ShowCoin([&paid] { ++paid; }, {10, 10}, {300, 40}, wnd);
+    EXPECT_FALSE(root.touchable()) << "no taps while the coin flies";
+    ASSERT_EQ(wnd->numChildren(), 1);
+    root.Update(1.3f);
+    EXPECT_EQ(paid, 0);
+    root.Update(0.2f);
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(root.touchable());
+    root.Update(0.0f);
+    EXPECT_EQ(wnd->numChildren(), 0) << "the coin is gone";
+
+    // A window that has gone pays at once, without a flight.
+    UIUtils::ShowCoin([&paid] { ++paid; }, {10, 10}, {300, 40}, nullptr);
+    EXPECT_EQ(paid, 2);
+    EXPECT_TRUE(root.touchable());
+    // A window that goes during the flight still pays, once.
+    UIUtils::ShowCoin([&paid] { ++paid; }, {10, 10}, {300, 40}, wnd);
+    wnd->Dispose();
+    root.Update(2.0f);
+    EXPECT_EQ(paid, 3);
+    EXPECT_TRUE(root.touchable());
 }
