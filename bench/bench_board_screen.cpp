@@ -58,6 +58,11 @@ std::unique_ptr<AppShell> OpenLevel(int lv, int coins = 0) {
     return shell;
 }
 
+int BombLeft(const LLLookWnd& wnd) {
+    const auto* tile = std::any_cast<LLLBox*>(&wnd.BombData()->_BomButton->data());
+    return tile != nullptr ? (*tile)->_BomTime : 0;
+}
+
 bool Settled(const ui::GButton* b) {
     return b != nullptr && !ui::GTween::IsTweening(b) && b->scaleX() == 1 && b->alpha() == 1;
 }
@@ -121,10 +126,14 @@ void BM_GameWndWholeFrame(benchmark::State& state) {
         return;
     }
     Tap(shell->root(), *wnd->BoxComs().front());
+    const std::int64_t frames = shell->loop().frameCount();
+    const int bombBefore = wnd->BombData() != nullptr ? BombLeft(*wnd) : 0;
     for (auto _ : state) {
         shell->Advance(16, 16);
     }
-    state.counters["bomb"] = wnd->BombData() != nullptr ? 1 : 0;
+    state.counters["frames"] = static_cast<double>(shell->loop().frameCount() - frames);
+    state.counters["bomb_ms_counted"] =
+        wnd->BombData() != nullptr ? bombBefore - BombLeft(*wnd) : -1;
 }
 void BM_GameWndSoftwareDraw(benchmark::State& state) {
     BM_GameWndFrameMidLink(state, true);
@@ -164,6 +173,17 @@ void BM_BotPlaysHundredLevels(benchmark::State& state) {
         }
         std::vector<Point*> points;
         std::size_t heapAt30 = 0;
+        // The pools are the process's: count what this run makes.
+        const std::vector<std::pair<PoolType, const char*>> kinds{
+            {PoolType::Star, "stars_made"},
+            {PoolType::DragEffect, "trails_made"},
+            {PoolType::BoxBom, "bursts_made"},
+            {PoolType::LLLBox, "tiles_made"}};
+        std::vector<int> before;
+        for (const auto& kind : kinds) {
+            const PoolBase* pool = PoolsMgr::Inst().Find(kind.first);
+            before.push_back(pool != nullptr ? pool->CreateCount() : 0);
+        }
         for (int lv = 0; lv < 100; ++lv) {
             int pairs = 0;
             for (int tries = 0; !wnd->Logic()->_Box.empty() && tries < 200; ++tries) {
@@ -192,14 +212,9 @@ void BM_BotPlaysHundredLevels(benchmark::State& state) {
         const std::size_t heapAt300 = mallinfo2().uordblks;
         state.counters["heap_growth_kb_30_to_100"] =
             (static_cast<double>(heapAt300) - static_cast<double>(heapAt30)) / 1024.0;
-        for (const auto& [kind, name] :
-             std::vector<std::pair<PoolType, const char*>>{{PoolType::Star, "stars_made"},
-                                                           {PoolType::DragEffect, "trails_made"},
-                                                           {PoolType::BoxBom, "bursts_made"},
-                                                           {PoolType::LLLBox, "tiles_made"}}) {
-            if (const PoolBase* pool = PoolsMgr::Inst().Find(kind)) {
-                state.counters[name] = pool->CreateCount();
-            }
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const PoolBase* pool = PoolsMgr::Inst().Find(kinds[k].first);
+            state.counters[kinds[k].second] = pool != nullptr ? pool->CreateCount() - before[k] : 0;
         }
         state.counters["buttons_made"] = static_cast<double>(wnd->CreatedBoxes());
         state.PauseTiming();
