@@ -140,6 +140,8 @@ void LLLookWnd::BeginGame() {
     if (_StarBtn != nullptr) {
         _StarBtn->title("0");
     }
+    // Stars still flying from the level before count for that level only.
+    ++playGen_;
     if (_Bar != nullptr) {
         _Bar->max(100);
         _Bar->value(100);
@@ -290,6 +292,10 @@ void LLLookWnd::ResetBox(ui::GButton* _A, bool isEffect) {
     }
     ui::GTween::Kill(_A, false);
     _A->selected(false);
+    // A tile taken away while selected (the bomb tool) is no longer the first choice.
+    if (this->_A == _A) {
+        this->_A = nullptr;
+    }
     const auto it = std::find(_BoxComs.begin(), _BoxComs.end(), _A);
     if (it != _BoxComs.end()) {
         _BoxComs.erase(it);

@@ -136,7 +136,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void CenterShowStyle();
     void ParkBox(ui::GButton* button);
     void ParkSegment(ui::GComponent* segment);
-    void StarFlight(int starsNum, int henNum, int shuNum);
+    void StarFlight(int starsNum, int henNum, int shuNum, int startNum, int gen);
     ui::GComponent* TakeSegment(std::deque<ui::GComponent*>& idle,
                                 std::vector<ui::GComponent*>& onScreen, const char* name,
                                 bool onlyLine, int isGuide);
@@ -194,6 +194,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     std::size_t createdBoxes_ = 0;
     std::size_t createdSegments_ = 0;
     int lastStyle_ = -1;
+    // Counts level plays (BeginGame), so a flight of the level before leaves the counter alone.
+    int playGen_ = 0;
     std::vector<Point*> scratchPoints_;
 
   public:

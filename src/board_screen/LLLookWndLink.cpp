@@ -252,20 +252,21 @@ void LLLookWnd::ResetAB(ui::GButton* a, ui::GButton* b) {
 }
 
 void LLLookWnd::EffectLine(int _StarsNum, int henNum, int shuNum) {
-    if (Wnd != nullptr) {
-        Wnd->DelayedCall(
-            0.7f, [this, _StarsNum, henNum, shuNum] { StarFlight(_StarsNum, henNum, shuNum); });
+    if (Wnd != nullptr && _Logic != nullptr) {
+        // The count before this match, taken now: by the flight the level may have changed.
+        const int start = _Logic->_StarNum - _StarsNum;
+        const int gen = playGen_;
+        Wnd->DelayedCall(0.7f, [this, _StarsNum, henNum, shuNum, start, gen] {
+            StarFlight(_StarsNum, henNum, shuNum, start, gen);
+        });
     }
     if (_Logic != nullptr) {
         _Logic->OnAction();
     }
 }
 
-void LLLookWnd::StarFlight(int starsNum, int henNum, int shuNum) {
-    if (_Logic == nullptr) {
-        return;
-    }
-    auto num = std::make_shared<int>(_Logic->_StarNum - starsNum);
+void LLLookWnd::StarFlight(int starsNum, int henNum, int shuNum, int startNum, int gen) {
+    auto num = std::make_shared<int>(startNum);
     const float rootWidth = ui::GRoot::inst().width() - 150;
     const std::size_t n =
         std::min(_StarsComs.size(), static_cast<std::size_t>(std::max(starsNum, 0)));
@@ -283,10 +284,10 @@ void LLLookWnd::StarFlight(int starsNum, int henNum, int shuNum) {
         com->TweenRotate(yaw, 0.2f).SetEase(ui::EaseType::Linear);
         com->TweenMove(_StarPos, duration)
             .SetEase(ui::EaseType::BackIn)
-            .OnComplete([this, star, num] {
+            .OnComplete([this, star, num, gen] {
                 PoolsMgr::Reset(star);
                 *num += 1;
-                if (_StarBtn != nullptr) {
+                if (_StarBtn != nullptr && gen == playGen_) {
                     _StarBtn->title(std::to_string(*num));
                 }
                 if (_StarIcon != nullptr) {

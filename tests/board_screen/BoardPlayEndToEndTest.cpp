@@ -360,3 +360,24 @@ TEST(BoardPlay, FiftyLevelsReuseTheTileButtonsAndSegments) {
     EXPECT_EQ(made, boards[25]["buttons"]["made"]);
     EXPECT_LE(boards.back()["buttons"]["segments"].get<int>(), 12);
 }
+
+TEST(BoardPlay, StarsStillFlyingWhenTheNextLevelStartsLeaveItsCounterAlone) {
+    testsupport::TempDir dir("board-pass-flight");
+    // Two links on the large board, their stars still on the way, then the pass.
+    std::vector<json> script = StartLevel(21, {{"MyDataCoinNum", 240}});
+    Append(script, {{{"cmd", "move"}},
+                    Advance(100),
+                    {{"cmd", "move"}},
+                    {{"cmd", "tap"}, {"path", "GameWnd/passBtn"}}});
+    // The flights land between 0.9 and 1.7 s after the match.
+    for (int t = 0; t < 40; ++t) {
+        script.push_back(Advance(50));
+        script.push_back({{"cmd", "object"}, {"path", "GameWnd/starBtn"}});
+    }
+    script.push_back(Board());
+    const Session run = Play(dir, script);
+    ASSERT_EQ(run.Of("board").at(0)["level"], 22);
+    for (const json& o : run.Of("object")) {
+        EXPECT_EQ(o["object"]["text"], "0") << "the new level has no stars yet";
+    }
+}
