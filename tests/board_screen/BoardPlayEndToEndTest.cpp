@@ -98,12 +98,13 @@ TEST(BoardPlay, ALevelIsWonByTappingEveryPairOnScreen) {
     }
     script.push_back(Advance(2000));
     script.push_back({{"cmd", "object"}, {"path", "GameWnd"}});
+    script.push_back(Board());
     script.push_back(Advance(4000));
     script.push_back(Board());
     const Session run = Play(dir, script);
 
     const auto boards = run.Of("board");
-    ASSERT_EQ(boards.size(), 2u);
+    ASSERT_EQ(boards.size(), 3u);
     EXPECT_EQ(boards[0]["cells"].size(), 40u);
     int stars = 0;
     for (const json& m : run.Of("move")) {
@@ -119,9 +120,12 @@ TEST(BoardPlay, ALevelIsWonByTappingEveryPairOnScreen) {
     const json wnd = run.Of("object").at(0)["object"];
     const auto& playing = wnd["playing"];
     EXPECT_NE(std::find(playing.begin(), playing.end(), "LevelUp"), playing.end()) << wnd.dump();
-    // The buttons of the board were made once and are all parked again.
-    EXPECT_EQ(boards[1]["buttons"]["made"], 40);
-    EXPECT_EQ(boards[1]["buttons"]["idle"], 40);
+    // Until the result window exists the next level follows the win; its board reuses the
+    // buttons of the first.
+    EXPECT_EQ(boards[2]["level"], 2);
+    EXPECT_EQ(boards[2]["cells"].size(), 40u);
+    EXPECT_EQ(boards[2]["stars"], 0);
+    EXPECT_EQ(boards[2]["buttons"]["made"], 40);
 }
 
 TEST(BoardPlay, AWrongPairAndAPairWithoutALineOnlyMoveTheSelection) {
@@ -289,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Payments, BoardTools,
                                            ToolCase{"neither", 0, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BoardPlay, TheBombTileCountsDownAndItsEndStopsTheLevel) {
+TEST(BoardPlay, TheBombTileCountsDownAndGoingOffLosesTheLevel) {
     testsupport::TempDir dir("board-bomb");
     std::vector<json> script = StartLevel(3);  // level 3 arms one tile
     script.push_back(Board());
@@ -312,9 +316,16 @@ TEST(BoardPlay, TheBombTileCountsDownAndItsEndStopsTheLevel) {
     EXPECT_GT(left, 8000);
     EXPECT_LT(left, 9500);
     EXPECT_EQ(boards[1]["status"], 1);
-    // Gone off: the level stops with time still on the clock.
-    EXPECT_EQ(boards[2]["status"], 3);
-    EXPECT_GT(boards[2]["time_left"].get<int>(), 0);
+    // Gone off with time still on the clock: without a revive window yet the level is lost and
+    // starts again, on a full board with a freshly armed bomb.
+    EXPECT_EQ(boards[2]["level"], 3);
+    EXPECT_EQ(boards[2]["status"], 0);
+    EXPECT_EQ(boards[2]["cells"].size(), 40u);
+    int fresh = 0;
+    for (const json& c : boards[2]["cells"]) {
+        fresh = std::max(fresh, c["bomb"].get<int>());
+    }
+    EXPECT_GT(fresh, 99000);
 }
 
 TEST(BoardPlay, ABoardResumedAfterARestartIsDrawnAsSaved) {
