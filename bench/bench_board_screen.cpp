@@ -162,6 +162,7 @@ bool PlayPair(AppShell& shell, LLLookWnd& wnd, std::vector<Point*>& points) {
 
 void BM_BotPlaysHundredLevels(benchmark::State& state) {
     long levels = 0;
+    long totalPairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto shell = OpenLevel(1);
@@ -192,12 +193,15 @@ void BM_BotPlaysHundredLevels(benchmark::State& state) {
                     continue;
                 }
                 ++pairs;
+                ++totalPairs;
                 shell->Advance(800, 100);
             }
-            // The result window arrives with its own issue; the next level starts as its
-            // button would start it, once the win has played out.
+            // The win plays out and the next level starts (see InstallBoardScreen).
+            const int lvBefore = wnd->Logic()->_Lv;
             shell->Advance(5000, 1000);
-            GameCtrl::inst().NextLv();
+            if (wnd->Logic()->_Lv == lvBefore) {
+                GameCtrl::inst().NextLv();
+            }
             shell->Advance(2000, 100);
             ++levels;
             if (lv == 29) {
@@ -217,10 +221,12 @@ void BM_BotPlaysHundredLevels(benchmark::State& state) {
             state.counters[kinds[k].second] = pool != nullptr ? pool->CreateCount() - before[k] : 0;
         }
         state.counters["buttons_made"] = static_cast<double>(wnd->CreatedBoxes());
+        state.counters["last_level"] = wnd->Logic()->_Lv;
         state.PauseTiming();
         shell.reset();
         state.ResumeTiming();
     }
+    state.counters["pairs"] = static_cast<double>(totalPairs);
     state.SetItemsProcessed(levels);
 }
 

@@ -6,6 +6,7 @@
 #include "flow/LLLookCtrl.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/GRoot.h"
 #include "windows/WindowOpeners.h"
 
 namespace {
@@ -20,11 +21,15 @@ class PlayOnResult : public IGameOverWnd {
             "GameOverWnd is not part of this build yet: " +
             std::string(isWin ? "the next level starts" : "the level starts again") + " (" +
             std::to_string(starNum) + " stars, " + std::to_string(time) + " s left)");
-        if (isWin) {
-            GameCtrl::inst().NextLv();
-        } else {
-            GameCtrl::inst().ReStart();
-        }
+        // On the next frame, as a window's button would: the level logic finishes its own
+        // bookkeeping of the level (it saves the emptied board) right after this call.
+        ui::GRoot::inst().timers().CallLaterUnbound(0.01f, [isWin] {
+            if (isWin) {
+                GameCtrl::inst().NextLv();
+            } else {
+                GameCtrl::inst().ReStart();
+            }
+        });
     }
 };
 

@@ -124,6 +124,7 @@ TEST(BoardPlay, ALevelIsWonByTappingEveryPairOnScreen) {
     // buttons of the first.
     EXPECT_EQ(boards[2]["level"], 2);
     EXPECT_EQ(boards[2]["cells"].size(), 40u);
+    EXPECT_EQ(boards[2]["tiles"], 40) << "the logic holds the new board, not the emptied one";
     EXPECT_EQ(boards[2]["stars"], 0);
     EXPECT_EQ(boards[2]["buttons"]["made"], 40);
 }
