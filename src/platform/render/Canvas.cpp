@@ -452,7 +452,7 @@ bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float natur
 }
 
 bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
-                       float alpha, Rgba tint, bool coarse) {
+                       float alpha, Rgba tint, float motion) {
     const Affine m = view_ * xform;
     const float scale = std::min(m.ScaleX(), m.ScaleY());
     if (scale <= 0 || width <= 0 || height <= 0) {
@@ -463,13 +463,16 @@ bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const
     const float aspect = Emoji().Aspect(utf8);
     const float fitH = std::min(height, width / aspect);
     const int px = std::max(4, static_cast<int>(std::floor(fitH * scale)));
-    const int packed = coarse ? (px + kEmojiStep - 1) / kEmojiStep * kEmojiStep : px;
+    const bool moving = motion > 0 && std::abs(motion - 1.f) > 0.001f;
+    const int packed =
+        moving ? std::max(4, static_cast<int>(std::floor(fitH * scale / motion))) : px;
     const EmojiAtlas::Cell* cell = Emoji().Get(utf8, packed);
     if (cell == nullptr) {
         return false;
     }
-    // A box larger than the largest cell stretches the cell to it; a coarser cell shrinks.
-    const float grow = cell->h < px || (coarse && cell->h > px)
+    // A box larger than the largest cell stretches the cell to it; a picture in motion is its
+    // size at rest, scaled.
+    const float grow = cell->h < px || (moving && cell->h > px)
                            ? static_cast<float>(px) / static_cast<float>(cell->h)
                            : 1.f;
     const float w = static_cast<float>(cell->w) * grow / scale;

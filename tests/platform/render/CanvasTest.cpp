@@ -100,9 +100,9 @@ TEST(EmojiAtlas, APictureInMotionIsPackedAtAFewSizesOnly) {
     for (int step = 1; step <= 54; ++step) {
         const float k = static_cast<float>(step) / 54.f;
         ASSERT_TRUE(c.DrawEmoji("🍎", 54, 54, Affine::Translate(100, 100) * Affine::Scale(k, k), 1,
-                                render::Rgba{}, /*coarse=*/true));
+                                render::Rgba{}, /*motion=*/k));
     }
-    EXPECT_LE(c.Emoji().Pictures(), 54 / render::Canvas::kEmojiStep + 2);
+    EXPECT_EQ(c.Emoji().Pictures(), 1);
     // At rest it is packed exactly at its size.
     c.DrawEmoji("🍎", 54, 54, Affine::Translate(100, 100), 1);
     ASSERT_NE(c.Emoji().Get("🍎", 54), nullptr);
