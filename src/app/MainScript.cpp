@@ -3,6 +3,7 @@
 #include "app/AppParam.h"
 #include "app/SDKUtils.h"
 #include "app/SoundSwitches.h"
+#include "board_screen/BoardScreenSetup.h"
 #include "economy/MyData.h"
 #include "flow/ImgMgr.h"
 #include "foundation/SoundManager.h"
@@ -50,6 +51,7 @@ void MainScript::Init() {
         engine::Log::Error("MainScript: the interface package is missing under " + package);
         return;
     }
+    InstallBoardScreen(sceneObject());
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {

@@ -81,8 +81,8 @@ TEST(GameStart, TheSplashPlaysThenTheHomeScreenTakesOver) {
     EXPECT_EQ(wallet["switches"], (nlohmann::json{{"sound", true}, {"music", true}}));
     EXPECT_EQ(wallet["language"], "English");
     EXPECT_EQ(s.Answer(6)["ok"], true);
-    // Playing hides the home screen; it stays for the return.
-    EXPECT_EQ(WindowNames(s.Answer(7)), std::vector<std::string>{"MainWnd hidden"});
+    // Playing hides the home screen, which stays for the return, and shows the board.
+    EXPECT_EQ(WindowNames(s.Answer(7)), (std::vector<std::string>{"MainWnd hidden", "GameWnd"}));
     EXPECT_EQ(s.Answer(8)["entries"], nlohmann::json::array()) << s.Answer(8).dump();
 }
 

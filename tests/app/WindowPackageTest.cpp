@@ -7,6 +7,7 @@
 
 #include "app/MainScript.h"
 #include "app/ShowcaseScene.h"
+#include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -60,6 +61,7 @@ const Window kWindows[] = {
     {"MainWnd", [](ui::GRoot&) { return AddGame() && MainWnd::Instance().Wnd != nullptr; }},
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
+    {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

@@ -21,6 +21,8 @@ void RegisterGameCommands(ScriptRunner& runner, AppShell& shell);
 void RegisterTaskCommands(ScriptRunner& runner, AppShell& shell);
 // The advertising commands: ads, ad_finish and ad_close.
 void RegisterAdsCommands(ScriptRunner& runner, AppShell& shell);
+// The board screen's commands: board, tap_tile and move (registered by RegisterGameCommands).
+void RegisterBoardCommands(ScriptRunner& runner);
 
 // An object's state as JSON; with depth > 0 also its children to that depth (-1: all).
 nlohmann::json DescribeObject(const ui::GObject& object, int depth);

@@ -24,6 +24,7 @@ int StackIndex(const WindowBase& window) {
 
 void RegisterGameCommands(ScriptRunner& runner, AppShell& shell) {
     (void)shell;
+    RegisterBoardCommands(runner);
     runner.Register(
         "windows",
         [](const nlohmann::json&) -> nlohmann::json {

@@ -110,6 +110,11 @@ AudioClipPtr NullAudioBackend::LoadClip(const std::string& path) {
 
 void NullAudioBackend::PlayOneShot(const AudioClipPtr& clip, float volume) {
     if (clip) {
+        // A long headless run plays without end; the record keeps the latest plays only.
+        if (oneShots_.size() >= kMaxOneShots) {
+            oneShots_.erase(oneShots_.begin(),
+                            oneShots_.begin() + static_cast<std::ptrdiff_t>(kMaxOneShots / 2));
+        }
         oneShots_.push_back({clip->Path(), std::clamp(volume, 0.f, 1.f)});
     }
 }

@@ -98,6 +98,8 @@ class NullAudioBackend : public AudioBackend {
     void Advance(float seconds) override;
     const char* Name() const override { return "null"; }
 
+    // The latest one-shot plays, oldest first; at most kMaxOneShots are kept.
+    static constexpr std::size_t kMaxOneShots = 1024;
     const std::vector<Play>& OneShots() const { return oneShots_; }
     void ClearOneShots() { oneShots_.clear(); }
     // Number of times any source of this back-end started a voice.

@@ -511,7 +511,7 @@ bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float natur
 }
 
 bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
-                       float alpha, Rgba tint) {
+                       float alpha, Rgba tint, float motion) {
     const Affine m = view_ * xform;
     const float scale = std::min(m.ScaleX(), m.ScaleY());
     if (scale <= 0 || width <= 0 || height <= 0) {
@@ -522,12 +522,18 @@ bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const
     const float aspect = Emoji().Aspect(utf8);
     const float fitH = std::min(height, width / aspect);
     const int px = std::max(4, static_cast<int>(std::floor(fitH * scale)));
-    const EmojiAtlas::Cell* cell = Emoji().Get(utf8, px);
+    const bool moving = motion > 0 && std::abs(motion - 1.f) > 0.001f;
+    const int packed =
+        moving ? std::max(4, static_cast<int>(std::floor(fitH * scale / motion))) : px;
+    const EmojiAtlas::Cell* cell = Emoji().Get(utf8, packed);
     if (cell == nullptr) {
         return false;
     }
-    // A box larger than the largest cell stretches the cell to it.
-    const float grow = cell->h < px ? static_cast<float>(px) / static_cast<float>(cell->h) : 1.f;
+    // A box larger than the largest cell stretches the cell to it; a picture in motion is its
+    // size at rest, scaled.
+    const float grow = cell->h < px || (moving && cell->h > px)
+                           ? static_cast<float>(px) / static_cast<float>(cell->h)
+                           : 1.f;
     const float w = static_cast<float>(cell->w) * grow / scale;
     const float h = static_cast<float>(cell->h) * grow / scale;
     Affine placed = xform * Affine::Translate((width - w) * 0.5f, (height - h) * 0.5f);

@@ -70,9 +70,12 @@ class Canvas {
     bool DrawImageFile9(const std::string& path, float naturalW, float naturalH,
                         const float insets[4], float width, float height, const Affine& xform,
                         float alpha, Rgba tint = Rgba{});
-    // An emoji picture (one emoji, possibly a sequence) scaled to the box.
+    // An emoji picture (one emoji, possibly a sequence) scaled to the box. motion: the scale
+    // of an animation on the object (a tile flying in, shrinking or pulsing; 1 at rest); the
+    // picture is packed at its size at rest and scaled by the animation, so an animation packs
+    // nothing new.
     bool DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
-                   float alpha, Rgba tint = Rgba{});
+                   float alpha, Rgba tint = Rgba{}, float motion = 1.f);
     // A rectangle of solid colour.
     void FillRect(float width, float height, Rgba color, const Affine& xform, float alpha);
     // A line of the given width between two points of the xform's space.

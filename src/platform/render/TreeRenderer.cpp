@@ -116,8 +116,19 @@ TextAlign ToAlign(ui::AlignType a) {
                                        : TextAlign::Left;
 }
 
+// The scale an object has from itself and its ancestors below the root (a tile flying in,
+// shrinking away or pulsing): its pictures are packed at their size without it, so that an
+// animation does not pack a picture once for every pixel size it passes through.
+float Motion(const ui::GObject& o) {
+    float m = 1;
+    for (const ui::GObject* p = &o; p != nullptr && p->parent() != nullptr; p = p->parent()) {
+        m *= std::min(std::abs(p->scaleX()), std::abs(p->scaleY()));
+    }
+    return m;
+}
+
 void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& rect, const Affine& m,
-              float alpha, Rgba tint, ui::FlipType flip) {
+              float alpha, Rgba tint, ui::FlipType flip, float motion = 1.f) {
     if (!item || rect.width <= 0 || rect.height <= 0) {
         return;
     }
@@ -129,7 +140,7 @@ void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& re
         local = local * Affine::Translate(0, rect.height) * Affine::Scale(1, -1);
     }
     if (!item->emoji.empty()) {
-        canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha, tint);
+        canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha, tint, motion);
     } else if (!item->file.empty() && item->scale9) {
         const float insets[4] = {item->scale9->x, item->scale9->y, item->scale9->width,
                                  item->scale9->height};
@@ -250,13 +261,13 @@ void DrawStep(Canvas& canvas, const Step& s) {
         case ui::ObjectType::Image: {
             const auto& img = static_cast<const ui::GImage&>(o);
             DrawItem(canvas, img.item(), {0, 0, o.width(), o.height()}, m, s.alpha,
-                     tint(img.color()), img.flip());
+                     tint(img.color()), img.flip(), Motion(o));
             break;
         }
         case ui::ObjectType::Loader: {
             const auto& l = static_cast<const ui::GLoader&>(o);
             DrawItem(canvas, l.item(), l.contentRect(), m, s.alpha, tint(l.color()),
-                     ui::FlipType::None);
+                     ui::FlipType::None, Motion(o));
             break;
         }
         case ui::ObjectType::Text:

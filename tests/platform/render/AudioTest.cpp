@@ -111,6 +111,13 @@ TEST(NullAudio, SourcesTakeTheClipLengthAndOneShotsAreRecorded) {
     ASSERT_EQ(null->OneShots().size(), 1u);
     EXPECT_EQ(null->OneShots()[0].path, tone);
     EXPECT_FLOAT_EQ(null->OneShots()[0].volume, 1.f);
+    // A long run does not keep every play: the record stays bounded and ends with the latest.
+    for (std::size_t i = 0; i < 5 * engine::NullAudioBackend::kMaxOneShots; ++i) {
+        engine::Audio::Backend().PlayOneShot(clip, 0.5f);
+    }
+    EXPECT_LE(null->OneShots().size(), engine::NullAudioBackend::kMaxOneShots);
+    EXPECT_FLOAT_EQ(null->OneShots().back().volume, 0.5f);
+    null->ClearOneShots();
 
     auto star = engine::Audio::Backend().CreateSource();
     star->Clip(clip);

@@ -94,6 +94,22 @@ TEST(EmojiAtlas, PacksPicturesLazilyAtTheirDrawnSize) {
     EXPECT_FALSE(c.DrawEmoji("x", 56, 56, Affine{}, 1)) << "not an emoji";
 }
 
+TEST(EmojiAtlas, APictureInMotionIsPackedAtAFewSizesOnly) {
+    render::Offscreen target(640, 1136);
+    ASSERT_TRUE(target.ok());
+    render::Canvas& c = target.canvas();
+    // A tile flying in: its picture passes through every size from 1 to 54 pixels.
+    for (int step = 1; step <= 54; ++step) {
+        const float k = static_cast<float>(step) / 54.f;
+        ASSERT_TRUE(c.DrawEmoji("🍎", 54, 54, Affine::Translate(100, 100) * Affine::Scale(k, k), 1,
+                                render::Rgba{}, /*motion=*/k));
+    }
+    EXPECT_EQ(c.Emoji().Pictures(), 1);
+    // At rest it is packed exactly at its size.
+    c.DrawEmoji("🍎", 54, 54, Affine::Translate(100, 100), 1);
+    ASSERT_NE(c.Emoji().Get("🍎", 54), nullptr);
+}
+
 namespace {
 
 // The extent of what was drawn over a magenta background.

@@ -1,0 +1,238 @@
+// The board screen in the real program, headless: one frame of "GameWnd" on a full 7 x 12 board
+// in the middle of links (30 line segments, 40 stars with their trails, a bomb tile counting
+// down), the toolkit's update and the software draw measured apart; and a bot that plays 100
+// levels through the screen by touches on the tile buttons, on the manual clock, reporting levels
+// per second and the growth of the live heap from its 30th level on (by then every board size and
+// every kind of effect has been met).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/AppShell.h"
+#include "board_screen/LLLookWnd.h"
+#include "flow/GameCtrl.h"
+#include "foundation/PoolsMgr.h"
+#include "foundation/StoredKeys.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlatformStore.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTween.h"
+#include "puzzle/LLLBox.h"
+#include "puzzle/LLLookLogic.h"
+#include "puzzle/Point.h"
+#include "windows/MainWnd.h"
+
+namespace {
+
+void Tap(ui::GRoot& root, const ui::GObject& target) {
+    const ui::Vec2 at = target.LocalToGlobal({target.width() * 0.5f, target.height() * 0.5f});
+    root.TouchBegin(0, at);
+    root.TouchEnd(0, at);
+}
+
+// A headless game on the board of level lv, its tiles in place.
+std::unique_ptr<AppShell> OpenLevel(int lv, int coins = 0) {
+    engine::Log::SetEcho(false);
+    AppOptions options;
+    options.headless = true;
+    auto shell = std::make_unique<AppShell>(options, nullptr);
+    shell->OpenStore();
+    engine::PlatformStore::SetInt(Keys::IsGuide.name, 1);
+    engine::PlatformStore::SetInt(Keys::LLKMaxNum.name, lv);
+    engine::PlatformStore::SetInt(Keys::MyDataCoinNum.name, coins);
+    shell->Start();
+    for (int i = 0; i < 300 && !MainWnd::Exist(); ++i) {
+        shell->Advance(16, 16);
+    }
+    shell->Advance(500, 16);
+    if (MainWnd* main = MainWnd::Current()) {
+        if (ui::GObject* play = main->Wnd->FindChild("LoginBtn")) {
+            Tap(shell->root(), *play);
+        }
+    }
+    shell->Advance(2000, 16);
+    return shell;
+}
+
+int BombLeft(const LLLookWnd& wnd) {
+    const auto* tile = std::any_cast<LLLBox*>(&wnd.BombData()->_BomButton->data());
+    return tile != nullptr ? (*tile)->_BomTime : 0;
+}
+
+bool Settled(const ui::GButton* b) {
+    return b != nullptr && !ui::GTween::IsTweening(b) && b->scaleX() == 1 && b->alpha() == 1;
+}
+
+void BM_GameWndFrameMidLink(benchmark::State& state, bool draw) {
+    // Level 27 is a 7 x 12 board with a bomb tile.
+    auto shell = OpenLevel(27);
+    LLLookWnd* wnd = LLLookWnd::Current();
+    if (wnd == nullptr || wnd->Logic() == nullptr || wnd->BoxComs().empty()) {
+        state.SkipWithError("no board on screen");
+        return;
+    }
+    // The clock and the bomb run from the first tap.
+    Tap(shell->root(), *wnd->BoxComs().front());
+    // Ten links of four cells through the ring above the board: three segments and four stars
+    // each. They are drawn as a match draws them, without the flight that would take them away.
+    std::vector<std::unique_ptr<Point>> cells;
+    for (int k = 0; k < 10; ++k) {
+        std::vector<Point*> path;
+        const int x = 1 + k % 7;
+        for (const auto& [cx, cy] :
+             std::vector<std::pair<int, int>>{{x, 1}, {x, 0}, {x + 1, 0}, {x + 1, 1}}) {
+            cells.push_back(std::make_unique<Point>(cx, cy));
+            path.push_back(cells.back().get());
+        }
+        int hen = 0;
+        int shu = 0;
+        wnd->Link(path, hen, shu, false, 0, true);
+    }
+    shell->Advance(300, 16);
+    state.counters["segments"] =
+        static_cast<double>(wnd->HengComs().size() + wnd->ShuComs().size());
+    state.counters["stars"] = static_cast<double>(wnd->StarsComs().size());
+    state.counters["bomb"] = wnd->BombData() != nullptr ? 1 : 0;
+    render::Screenshot shot;
+    ui::GRoot& root = shell->root();
+    for (auto _ : state) {
+        if (draw) {
+            if (!shot.Draw(root)) {
+                state.SkipWithError("cannot draw");
+                break;
+            }
+        } else {
+            root.Update(0.016f);
+        }
+    }
+}
+
+void BM_GameWndToolkitUpdate(benchmark::State& state) {
+    BM_GameWndFrameMidLink(state, false);
+}
+
+// A whole frame of the loop on that board: input, the timer manager with the level clock and the
+// bomb countdown, the toolkit and the effects with their trails (drawing aside). Bounded so the
+// bomb does not go off during the measurement.
+void BM_GameWndWholeFrame(benchmark::State& state) {
+    auto shell = OpenLevel(27);
+    LLLookWnd* wnd = LLLookWnd::Current();
+    if (wnd == nullptr || wnd->BoxComs().empty()) {
+        state.SkipWithError("no board on screen");
+        return;
+    }
+    Tap(shell->root(), *wnd->BoxComs().front());
+    const std::int64_t frames = shell->loop().frameCount();
+    const int bombBefore = wnd->BombData() != nullptr ? BombLeft(*wnd) : 0;
+    for (auto _ : state) {
+        shell->Advance(16, 16);
+    }
+    state.counters["frames"] = static_cast<double>(shell->loop().frameCount() - frames);
+    state.counters["bomb_ms_counted"] =
+        wnd->BombData() != nullptr ? bombBefore - BombLeft(*wnd) : -1;
+}
+void BM_GameWndSoftwareDraw(benchmark::State& state) {
+    BM_GameWndFrameMidLink(state, true);
+}
+
+// One pair by two touches on its buttons, once both stand still; false when the board has none.
+bool PlayPair(AppShell& shell, LLLookWnd& wnd, std::vector<Point*>& points) {
+    LLLookLogic& logic = *wnd.Logic();
+    for (int wait = 0; wait < 20; ++wait) {
+        if (!logic.DrawLine(points) || points.size() < 2) {
+            return false;
+        }
+        ui::GButton* a = wnd.FindBox(points.front()->X, points.front()->Y);
+        ui::GButton* b = wnd.FindBox(points.back()->X, points.back()->Y);
+        if (Settled(a) && Settled(b)) {
+            if (wnd.SelectedA() != a) {
+                Tap(shell.root(), *a);
+            }
+            Tap(shell.root(), *b);
+            return true;
+        }
+        shell.Advance(200, 100);
+    }
+    return false;
+}
+
+void BM_BotPlaysHundredLevels(benchmark::State& state) {
+    long levels = 0;
+    long totalPairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shell = OpenLevel(1);
+        LLLookWnd* wnd = LLLookWnd::Current();
+        state.ResumeTiming();
+        if (wnd == nullptr) {
+            state.SkipWithError("no board on screen");
+            break;
+        }
+        std::vector<Point*> points;
+        std::size_t heapAt30 = 0;
+        // The pools are the process's: count what this run makes.
+        const std::vector<std::pair<PoolType, const char*>> kinds{
+            {PoolType::Star, "stars_made"},
+            {PoolType::DragEffect, "trails_made"},
+            {PoolType::BoxBom, "bursts_made"},
+            {PoolType::LLLBox, "tiles_made"}};
+        std::vector<int> before;
+        for (const auto& kind : kinds) {
+            const PoolBase* pool = PoolsMgr::Inst().Find(kind.first);
+            before.push_back(pool != nullptr ? pool->CreateCount() : 0);
+        }
+        for (int lv = 0; lv < 100; ++lv) {
+            int pairs = 0;
+            for (int tries = 0; !wnd->Logic()->_Box.empty() && tries < 200; ++tries) {
+                if (!PlayPair(*shell, *wnd, points)) {
+                    shell->Advance(800, 100);  // the stuck board reshuffles itself
+                    continue;
+                }
+                ++pairs;
+                ++totalPairs;
+                shell->Advance(800, 100);
+            }
+            // The win plays out and the next level starts (see InstallBoardScreen).
+            const int lvBefore = wnd->Logic()->_Lv;
+            shell->Advance(5000, 1000);
+            if (wnd->Logic()->_Lv == lvBefore) {
+                GameCtrl::inst().NextLv();
+            }
+            shell->Advance(2000, 100);
+            ++levels;
+            if (lv == 29) {
+                heapAt30 = mallinfo2().uordblks;
+            }
+            if (lv == 64) {
+                state.counters["heap_growth_kb_30_to_65"] =
+                    (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapAt30)) /
+                    1024.0;
+            }
+        }
+        const std::size_t heapAt300 = mallinfo2().uordblks;
+        state.counters["heap_growth_kb_30_to_100"] =
+            (static_cast<double>(heapAt300) - static_cast<double>(heapAt30)) / 1024.0;
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const PoolBase* pool = PoolsMgr::Inst().Find(kinds[k].first);
+            state.counters[kinds[k].second] = pool != nullptr ? pool->CreateCount() - before[k] : 0;
+        }
+        state.counters["buttons_made"] = static_cast<double>(wnd->CreatedBoxes());
+        state.counters["last_level"] = wnd->Logic()->_Lv;
+        state.PauseTiming();
+        shell.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pairs"] = static_cast<double>(totalPairs);
+    state.SetItemsProcessed(levels);
+}
+
+BENCHMARK(BM_GameWndToolkitUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameWndWholeFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_GameWndSoftwareDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotPlaysHundredLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

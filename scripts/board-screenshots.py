@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Screenshots of the board screen for review: mid-link, mid-shift, a hint, mid-bomb and the
+level-cleared moment on the three board sizes, at scale 1 and 2, in the languages given
+(default English, Arabic and ChineseSimplified).
+
+    scripts/board-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
+"""
+import json
+import os
+import subprocess
+import sys
+
+EXE, OUT = sys.argv[1], sys.argv[2]
+LANGS = sys.argv[3:] or ["English", "Arabic", "ChineseSimplified"]
+# Per size class: a level that shifts its tiles, a level with a bomb tile, a level to clear.
+LEVELS = {0: (2, 3, 1), 1: (6, 35, 6), 2: (21, 27, 21)}
+PAIRS = {0: 20, 1: 30, 2: 42}
+
+
+def start(lv, lang):
+    c = [{"cmd": "preset", "values": {"IsGuide": 1, "LLKMaxNum": lv, "MyDataCoinNum": 1230}},
+         {"cmd": "seed", "value": 3, "generator": "both"}, {"cmd": "advance", "ms": 2000}]
+    if lang != "English":
+        c.append({"cmd": "language", "value": lang})
+    return c + [{"cmd": "tap", "path": "MainWnd/LoginBtn"}, {"cmd": "advance", "ms": 2200}]
+
+
+def shot(name):
+    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{name}_s{s}.png"), "scale": s}
+            for s in (1, 2)]
+
+
+def run(cmds):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    out = subprocess.run([EXE, "--headless", "--script", "-"], env=env, capture_output=True,
+                         text=True, input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
+    for line in out.splitlines():
+        if '"ok":false' in line:
+            print("failed:", line[:300])
+
+
+os.makedirs(OUT, exist_ok=True)
+for lang in LANGS:
+    for size, (shift, bomb, clear) in LEVELS.items():
+        tag = f"{lang}_{size}"
+        c = start(shift, lang) + [{"cmd": "move"}, {"cmd": "advance", "ms": 120}] + shot(f"{tag}_link")
+        c += [{"cmd": "advance", "ms": 480}] + shot(f"{tag}_shift")
+        c += [{"cmd": "advance", "ms": 1000}, {"cmd": "tap", "path": "GameWnd/tipbtn"},
+              {"cmd": "advance", "ms": 300}] + shot(f"{tag}_hint")
+        run(c)
+        # The bomb tile down to its last seconds, then the bomb tool going off.
+        c = start(bomb, lang) + [{"cmd": "move"}, {"cmd": "advance", "ms": 94800},
+                                 {"cmd": "tap", "path": "GameWnd/bomBtn"},
+                                 {"cmd": "advance", "ms": 100}] + shot(f"{tag}_bomb")
+        run(c)
+        c = start(clear, lang)
+        for _ in range(PAIRS[size]):
+            c += [{"cmd": "move"}, {"cmd": "advance", "ms": 1800}]
+        run(c + [{"cmd": "advance", "ms": 600}] + shot(f"{tag}_clear"))

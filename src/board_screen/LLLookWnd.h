@@ -1,0 +1,204 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "board_screen/BoardGeometry.h"
+#include "platform/ui/Types.h"
+#include "puzzle/ILLLookWnd.h"
+#include "windows/UIBase.h"
+
+class LLLBox;
+class LLLookLogic;
+class Point;
+class Star;
+
+namespace ui {
+class Controller;
+class EventContext;
+class GButton;
+class GComponent;
+class GLoader;
+class GObject;
+class GProgressBar;
+class GTextField;
+class Transition;
+}  // namespace ui
+
+// The bomb tile being counted down.
+class BomData {
+  public:
+    BomData(ui::GButton* _Btn, ui::GProgressBar* bar);
+    ui::GButton* _BomButton = nullptr;
+    int _Djs = 0;
+    ui::GProgressBar* _Bar = nullptr;
+};
+
+// The window a level is played in: the view of the level logic. The logic owns the board and
+// calls the window to draw it, to move tiles after a shift, to remove tiles and to refresh the
+// time bar; the window turns taps into selections and asks the logic whether two tiles link.
+// It decides no rule itself.
+class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
+  public:
+    LLLookWnd();
+    ~LLLookWnd() override;
+
+    // ILLLookWnd
+    void BeginGame() override;
+    bool UpdateBar(int _CurTime, int _AllTime) override;
+    void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int maxWidth,
+                     int maxHeight) override;
+    void MoveXY(bool b) override;
+    void YinDaoUpdate() override {}
+    void Bom(std::vector<LLLBox*>& removeBox) override;
+    void SetDestroyBom() override;
+    void ShowLevelUp() override;
+    float WndX() const override;
+    float WndY() const override;
+
+    void DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w, int h);
+
+    // Geometry in the tile layer's coordinates.
+    int GetX(int x) const { return Geometry().X(x); }
+    int GetY(int y) const { return Geometry().Y(y); }
+    int GetDiff() const { return Geometry().Diff(); }
+    BoardGeometry Geometry() const;
+
+    ui::GButton* GetBox();
+    ui::GButton* FindBox(int x, int y) const;
+    // The first button showing the same picture as box.
+    ui::GButton* FindBox(const LLLBox& box) const;
+    void ResetBox(ui::GButton* _A, bool isEffect);
+    void CanAutoRandomPos();
+    void InitStarPos();
+    // The coin display's centre in the local coordinates of Wnd (the root's when none).
+    static ui::Vec2 GoldPos(const ui::GObject* Wnd);
+
+    // Selection. Choose is the whole selection step for one chosen tile button, whatever chose
+    // it (a touch today; a keyboard or gamepad cursor calls the same).
+    void SelectBox(ui::EventContext& context);
+    void Choose(ui::GButton* sender);
+    void MinDisFind(ui::EventContext& context);
+    // The tile button nearest to a point of the tile layer among the unselected ones.
+    ui::GButton* NearestBox(ui::Vec2 p) const;
+
+    bool CanLLL(LLLBox* _BoxA, LLLBox* _BoxB, std::vector<Point*>& points, bool isAstar);
+    int Link(const std::vector<Point*>& points, int& henNum, int& shuNum, bool _OnlyLine,
+             int isGuide, bool isYes);
+    ui::GComponent* GetHeng(bool onlyLine, int isGuide);
+    ui::GComponent* GetShu(bool onlyLine, int isGuide);
+    Star* GetStar();
+    void EffectLine(int _StarsNum, int henNum, int shuNum);
+    void ResetAB(ui::GButton* a, ui::GButton* b);
+    void ResetLineTip();
+    void ResetLineNow(int henNum, int shuNum);
+    void CanTouch(bool isCan);
+
+    // Tools and the heads-up display.
+    void OnTip() override;
+    void OnRefash();
+    void OnBom();
+    void OnPass();
+    void OnPause();
+    void SetTipLab();
+    void SetRefashLab();
+    void SetBomLab();
+
+    // For the automation interface and tests.
+    LLLookLogic* Logic() const { return _Logic; }
+    const std::vector<ui::GButton*>& BoxComs() const { return _BoxComs; }
+    std::size_t IdleBoxes() const { return _LastComs.size(); }
+    std::size_t CreatedBoxes() const { return createdBoxes_; }
+    std::size_t CreatedSegments() const { return createdSegments_; }
+    const std::vector<ui::GComponent*>& HengComs() const { return _LineHengComs; }
+    const std::vector<ui::GComponent*>& ShuComs() const { return _LineShuComs; }
+    const std::vector<Star*>& StarsComs() const { return _StarsComs; }
+    ui::GButton* SelectedA() const { return _A; }
+    bool IsTiping() const { return isTiping; }
+    const BomData* BombData() const { return _BomData.get(); }
+    ui::Vec2 StarPos() const { return _StarPos; }
+    // The entry animation of the last drawn board: 0, 1 or 2.
+    int LastShowStyle() const { return lastStyle_; }
+
+    std::array<std::uint8_t, 3> _DiffPx{BoardGeometry::kDiffPx};
+    std::array<std::uint8_t, 3> _DiffBPx{BoardGeometry::kDiffBPx};
+
+  protected:
+    void Construct() override;
+    bool _IsBatching() const override { return false; }
+
+  private:
+    void RandomShowStyle();
+    void RandomShowStyle2();
+    void CenterShowStyle();
+    void ParkBox(ui::GButton* button);
+    void ParkSegment(ui::GComponent* segment);
+    void StarFlight(int starsNum, int henNum, int shuNum, int startNum, int gen);
+    ui::GComponent* TakeSegment(std::deque<ui::GComponent*>& idle,
+                                std::vector<ui::GComponent*>& onScreen, const char* name,
+                                bool onlyLine, int isGuide);
+    ui::Vec2 RootPoint(const ui::GObject& button) const;
+    void RefreshCoins();
+    static void ToolLabel(ui::GButton* button, ui::Controller* have, int stock);
+
+    ui::GComponent* _Root = nullptr;
+    ui::GComponent* _Stars = nullptr;
+    ui::GComponent* _Boxs = nullptr;
+    ui::GComponent* _Lines = nullptr;
+    std::vector<ui::GButton*> _BoxComs;
+    std::deque<ui::GButton*> _LastComs;
+    std::vector<ui::GComponent*> _LineHengComs;
+    std::deque<ui::GComponent*> _LastHengLine;
+    std::vector<ui::GComponent*> _LineShuComs;
+    std::deque<ui::GComponent*> _LastShuLine;
+    std::vector<Star*> _StarsComs;
+    std::unique_ptr<BomData> _BomData;
+    ui::GButton* _A = nullptr;
+    ui::GButton* _B = nullptr;
+    ui::GButton* _TipA = nullptr;
+    ui::GButton* _TipB = nullptr;
+    int _SingleSize = 0;
+    int _HelfSingleSize = 0;
+    LLLookLogic* _Logic = nullptr;
+    int _Width = 0;
+    int _Height = 0;
+    ui::GTextField* _Title = nullptr;
+    ui::GButton* _StarBtn = nullptr;
+    ui::GButton* _RefashBtn = nullptr;
+    ui::GButton* _BomBtn = nullptr;
+    ui::GButton* _TipBtn = nullptr;
+    ui::GButton* _Pause = nullptr;
+    ui::GButton* _LightBtn = nullptr;
+    ui::GProgressBar* _Bar = nullptr;
+    ui::GTextField* _BarDesc = nullptr;
+    ui::GButton* _PassBtn = nullptr;
+    ui::Vec2 _StarPos{};
+    ui::GObject* _StarIcon = nullptr;
+    ui::GButton* _TipDesc = nullptr;
+    ui::GButton* _YinDaoOverBtn = nullptr;
+    ui::GButton* _SKIPBtn = nullptr;
+    bool isTiping = false;
+    ui::Transition* _DJSEff = nullptr;
+    ui::Transition* _LevelUp = nullptr;
+    ui::Controller* _BgModel = nullptr;
+    ui::Controller* _HaveTipCtrl = nullptr;
+    ui::Controller* _HaveBomCtrl = nullptr;
+    ui::Controller* _HaveRefashCtrl = nullptr;
+    ui::Controller* yindao = nullptr;
+    float yindaotime = 1.5f;
+    std::vector<ui::Vec2> _SavePoint;
+
+    std::size_t createdBoxes_ = 0;
+    std::size_t createdSegments_ = 0;
+    int lastStyle_ = -1;
+    // Counts level plays (BeginGame), so a flight of the level before leaves the counter alone.
+    int playGen_ = 0;
+    std::vector<Point*> scratchPoints_;
+
+  public:
+    // The coin display's centre in screen coordinates.
+    static inline ui::Vec2 _CoinPos{};
+};

@@ -1,0 +1,239 @@
+#include <string>
+
+#include "board_screen/BoardEffects.h"
+#include "board_screen/LLLookWnd.h"
+#include "economy/MyData.h"
+#include "economy/TaskCounter.h"
+#include "flow/GameCtrl.h"
+#include "foundation/PoolsMgr.h"
+#include "foundation/SoundManager.h"
+#include "foundation/TimeMgr.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/ui/GTween.h"
+#include "platform/ui/WindowKit.h"
+#include "puzzle/LLLBox.h"
+#include "puzzle/LLLookLogic.h"
+#include "puzzle/Point.h"
+#include "services/AnalyseUtils.h"
+#include "windows/WindowOpeners.h"
+
+namespace {
+
+void CompleteTool(TaskType t) {
+    TaskCounter::Complete(t, 1, false);
+    TaskCounter::Complete(TaskType::USE_TOOLS_EVE_DAY, 1, false);
+}
+
+void OpenShop() {
+    WindowOpeners::Open(WindowOpeners::kShop);
+}
+
+LLLBox* TileOf(const ui::GButton* button) {
+    if (button == nullptr) {
+        return nullptr;
+    }
+    const auto* tile = std::any_cast<LLLBox*>(&button->data());
+    return tile != nullptr ? *tile : nullptr;
+}
+
+}  // namespace
+
+void LLLookWnd::RefreshCoins() {
+    SetGlobalData(MyData::_CoinNum(), 0);
+}
+
+void LLLookWnd::OnTip() {
+    if (isTiping || _Logic == nullptr) {
+        return;
+    }
+    if (!MyData::OnTip()) {
+        OpenShop();
+        return;
+    }
+    std::vector<Point*>& points = scratchPoints_;
+    points.clear();
+    if (!_Logic->DrawLine(points) || points.size() < 2) {
+        return;
+    }
+    RefreshCoins();
+    int henNum = 0;
+    int shuNum = 0;
+    Link(points, henNum, shuNum, true, 0, true);
+    _TipA = FindBox(points.front()->X, points.front()->Y);
+    _TipB = FindBox(points.back()->X, points.back()->Y);
+    for (ui::GButton* tip : {_TipA, _TipB}) {
+        if (tip != nullptr) {
+            ui::GTween::Kill(tip, true);
+            tip->TweenScale({0.6f, 0.6f}, 0.25f)
+                .SetEase(ui::EaseType::Linear)
+                .SetRepeat(ui::kRepeatForever, true);
+        }
+    }
+    SoundManager::PlayClip("提示", 1);
+    CompleteTool(TaskType::USE_TIP);
+    isTiping = true;
+    AnalyseUtils::Event("USE", "提示道具USE_TIP");
+    SetTipLab();
+}
+
+void LLLookWnd::OnRefash() {
+    if (_Logic == nullptr) {
+        return;
+    }
+    if (!MyData::Refash()) {
+        OpenShop();
+        return;
+    }
+    ResetLineTip();
+    SoundManager::PlayClip("刷新", 1);
+    _Logic->RandomPos(false);
+    RefreshCoins();
+    CompleteTool(TaskType::USE_REFASH);
+    AnalyseUtils::Event("USE", "刷新道具USE_REFASH");
+    SetRefashLab();
+}
+
+void LLLookWnd::OnBom() {
+    if (_BoxComs.empty() || _Logic == nullptr) {
+        return;
+    }
+    if (!MyData::Bom()) {
+        OpenShop();
+        return;
+    }
+    ResetLineTip();
+    SoundManager::PlayClip("炸弹", 1);
+    _Logic->Bom();
+    RefreshCoins();
+    CompleteTool(TaskType::USE_BOM);
+    AnalyseUtils::Event("USE", "炸弹道具USE_BOM");
+    SetBomLab();
+}
+
+void LLLookWnd::Bom(std::vector<LLLBox*>& removeBox) {
+    for (LLLBox* tile : removeBox) {
+        if (tile == nullptr) {
+            continue;
+        }
+        ui::GButton* button = FindBox(*tile);
+        if (button == nullptr) {
+            continue;
+        }
+        if (auto* burst = static_cast<::Bom*>(PoolsMgr::Get(PoolType::Bom))) {
+            burst->SetValue(RootPoint(*button), 80);
+        }
+        ResetBox(button, true);
+    }
+}
+
+void LLLookWnd::OnPass() {
+    if (_Logic == nullptr) {
+        return;
+    }
+    if (!MyData::Pass()) {
+        OpenShop();
+        return;
+    }
+    SoundManager::PlayClip("终结", 1);
+    _Logic->ClearBox();
+    GameCtrl::inst().NextLv();
+    RefreshCoins();
+    CompleteTool(TaskType::USE_PASS);
+    AnalyseUtils::Event("USE", "通关道具USE_PASS");
+}
+
+void LLLookWnd::OnPause() {
+    PlaySound(kButtonSound);
+    // Without a pause window the clock keeps running: a stopped level with nothing on screen to
+    // resume it would leave the player stuck.
+    if (WindowOpeners::Open("PauseWnd") && _Logic != nullptr) {
+        _Logic->Stop();
+    }
+}
+
+void LLLookWnd::ToolLabel(ui::GButton* button, ui::Controller* have, int stock) {
+    if (button != nullptr) {
+        button->title(stock <= 0 ? std::to_string(MyData::kToolPrice)
+                                 : "x" + std::to_string(stock));
+    }
+    if (have != nullptr) {
+        have->selectedIndex(stock <= 0 ? 0 : 1);
+    }
+}
+
+void LLLookWnd::SetTipLab() {
+    ToolLabel(_TipBtn, _HaveTipCtrl, MyData::Tip_Num());
+}
+
+void LLLookWnd::SetRefashLab() {
+    ToolLabel(_RefashBtn, _HaveRefashCtrl, MyData::Refash_Num());
+}
+
+void LLLookWnd::SetBomLab() {
+    ToolLabel(_BomBtn, _HaveBomCtrl, MyData::Bom_Num());
+}
+
+bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
+    if (_Bar != nullptr) {
+        _Bar->max(_AllTime);
+        _Bar->value(_CurTime);
+    }
+    if (_Logic != nullptr) {
+        _Logic->SaveTime();
+    }
+    if (_BarDesc != nullptr) {
+        _BarDesc->text("");
+    }
+    const bool low = _CurTime > 0 && _AllTime > 0 &&
+                     static_cast<double>(_CurTime) / static_cast<double>(_AllTime) < 0.2;
+    if (low) {
+        if (_BarDesc != nullptr) {
+            _BarDesc->text(std::to_string(_CurTime / 1000) + "s");
+        }
+        if (_DJSEff != nullptr && !_DJSEff->isPlaying()) {
+            _DJSEff->Play();
+            SoundManager::PlayClip("警报", 2);
+        }
+    } else if (_DJSEff != nullptr && _DJSEff->isPlaying()) {
+        _DJSEff->Stop(true, false);
+    }
+
+    if (_BomData == nullptr) {
+        return false;
+    }
+    LLLBox* tile = TileOf(_BomData->_BomButton);
+    if (tile == nullptr || tile->_maxtime == 0) {
+        SetDestroyBom();
+        return false;
+    }
+    double frame = 0.016;
+    if (auto* timers = Tesk::Time::TimeMgr::Instance()) {
+        frame = timers->Loop().deltaTime();
+    }
+    tile->_BomTime -= static_cast<int>(frame * 1000);
+    const int s = tile->_BomTime / 1000;
+    bool result = false;
+    if (tile->_BomTime >= 0) {
+        if (s <= 9 && s != _BomData->_Djs) {
+            _BomData->_Djs = s;
+            _BomData->_BomButton->title(std::to_string(s));
+        }
+    } else {
+        result = true;
+    }
+    if (_BomData->_Bar != nullptr) {
+        _BomData->_Bar->max(tile->_maxtime);
+        _BomData->_Bar->value(tile->_BomTime);
+    }
+    return result;
+}
+
+void LLLookWnd::SetDestroyBom() {
+    if (_BomData != nullptr && _BomData->_BomButton != nullptr) {
+        if (ui::Controller* bom = _BomData->_BomButton->GetController("bomStatus")) {
+            bom->selectedIndex(0);
+        }
+    }
+    _BomData.reset();
+    TaskCounter::Complete(TaskType::CLEAR_BOM, 1, false);
+}

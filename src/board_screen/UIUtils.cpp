@@ -1,0 +1,77 @@
+#include "board_screen/UIUtils.h"
+
+#include "app/AppParam.h"
+#include "board_screen/BoardEffects.h"
+#include "board_screen/LLLookWnd.h"
+#include "foundation/PoolsMgr.h"
+#include "foundation/SoundManager.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GRoot.h"
+#include "platform/ui/GTween.h"
+#include "platform/ui/UIPackage.h"
+#include "windows/MainWnd.h"
+
+namespace {
+
+void Land(const std::function<void()>& act) {
+    ui::GRoot::inst().touchable(true);
+    if (act) {
+        act();
+    }
+    SoundManager::PlayClip("获得金币", 1);
+}
+
+}  // namespace
+
+void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::GComponent* Wnd,
+                       const std::string& iconName) {
+    // The theme window, when it exists, comes first here once it is built.
+    ui::Vec2 end;
+    LLLookWnd* board = LLLookWnd::Current();
+    if (board != nullptr && board->Visible()) {
+        end = LLLookWnd::GoldPos(Wnd);
+    } else {
+        end = MainWnd::GoldPos(Wnd);
+    }
+    ShowCoin(std::move(act), startPos, end, Wnd, iconName);
+}
+
+void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 endPos,
+                       ui::GComponent* Wnd, const std::string& iconName) {
+    ui::GRoot& root = ui::GRoot::inst();
+    root.touchable(false);
+    if (Wnd == nullptr || Wnd->isDisposed()) {
+        Land(act);
+        return;
+    }
+    auto made = ui::UIPackage::CreateObjectAs<ui::GComponent>("Game", "flycom");
+    if (!made) {
+        Land(act);
+        return;
+    }
+    ui::GComponent* coin = static_cast<ui::GComponent*>(Wnd->AddChild(std::move(made)));
+    if (auto* spark = static_cast<FlyEffect*>(PoolsMgr::Get(PoolType::FlyEffect))) {
+        // The sparkle rides inside the coin and goes with it.
+        spark->SetValue({coin->width() * 0.5f, coin->height() * 0.5f}, coin, 5, 5);
+    }
+    if (!iconName.empty()) {
+        if (ui::GObject* icon = coin->FindChild("icon")) {
+            icon->icon("ui://Game/" + iconName);
+        }
+    }
+    coin->SetXY(startPos.x, startPos.y);
+    coin->SetRenderLayerDeep(AppParam::CoinTopLayer);
+    // If the window goes during the flight, the payment still happens.
+    auto landed = std::make_shared<bool>(false);
+    coin->OnDisposed([act, landed] {
+        if (!*landed) {
+            *landed = true;
+            Land(act);
+        }
+    });
+    coin->TweenMove(endPos, kFlightSeconds).OnComplete([coin, act = std::move(act), landed] {
+        *landed = true;
+        coin->Dispose();
+        Land(act);
+    });
+}
