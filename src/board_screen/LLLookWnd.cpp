@@ -51,9 +51,16 @@ void LLLookWnd::Construct() {
     _DJSEff = ui::GetTransition(Wnd, "djs");
     _TipDesc = ui::Get<ui::GButton>(Wnd, "TipDesc");
     _YinDaoOverBtn = ui::Get<ui::GButton>(Wnd, "YinDaoOverBtn");
-    // The tutorial's skip arrives with the tutorial overlay; until then it leaves the tutorial
-    // board as it is.
-    _SKIPBtn = ui::Bind<ui::GButton>(Wnd, "SKIPBtn", [] { PlaySound(kButtonSound); });
+    // Skipping ends the tutorial at once: the step goes past the last tutorial board, and the
+    // level play starts again, now with a real level. (The tutorial's own overlay, with its
+    // finger and slow links, is not built yet; its boards can be skipped from the first one.)
+    _SKIPBtn = ui::Bind<ui::GButton>(Wnd, "SKIPBtn", [this] {
+        PlaySound(kButtonSound);
+        if (_Logic != nullptr && _Logic->isGuide) {
+            _Logic->_Step = 4;
+            GameCtrl::inst().ReStart();
+        }
+    });
 
     _Root = ui::Get<ui::GComponent>(Wnd, "root");
     _Stars = ui::Get<ui::GComponent>(_Root, "stars");

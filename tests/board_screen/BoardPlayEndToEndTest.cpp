@@ -393,3 +393,28 @@ TEST(BoardPlay, StarsStillFlyingWhenTheNextLevelStartsLeaveItsCounterAlone) {
         EXPECT_EQ(o["object"]["text"], "0") << "the new level has no stars yet";
     }
 }
+
+namespace {
+
+// A first run plays the tutorial board; its skip button leads to a real level at once, and the
+// tutorial does not come back.
+TEST(BoardPlay, SkippingTheTutorialStartsTheFirstRealLevel) {
+    const testsupport::TempDir dir("board-skip");
+    const Session run = Play(dir, {{{"cmd", "advance"}, {"ms", 2000}},
+                                   {{"cmd", "tap"}, {"path", "MainWnd/LoginBtn"}},
+                                   {{"cmd", "advance"}, {"ms", 2000}},
+                                   {{"cmd", "board"}},
+                                   {{"cmd", "tap"}, {"path", "GameWnd/SKIPBtn"}},
+                                   {{"cmd", "advance"}, {"ms", 2000}},
+                                   {{"cmd", "board"}},
+                                   {{"cmd", "prefs"}, {"int", {"IsGuide"}}}});
+    ASSERT_EQ(run.status, 0);
+    const auto boards = run.Of("board");
+    ASSERT_EQ(boards.size(), 2u);
+    EXPECT_EQ(boards[0]["tiles"], 4) << "the first tutorial board";
+    EXPECT_EQ(boards[1]["tiles"], 40) << "a real 5 x 8 level";
+    EXPECT_EQ(boards[1]["level"], 1);
+    EXPECT_EQ(run.Of("prefs")[0]["values"]["IsGuide"], 1);
+}
+
+}  // namespace
