@@ -15,37 +15,11 @@
 #include "foundation/Sound.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TableBase.h"
+#include "support/EveryKindRow.h"
 
 namespace {
 
-enum class Tint { Red = 1, Green = 2, Blue = 7 };
-
-class EveryKindRow : public TableBase {
-  public:
-    std::int32_t ID = 0;
-    TableText Name;
-    std::uint16_t Count = 0;
-    std::uint8_t Small = 0;
-    float Ratio = 0;
-    double Weight = 0;
-    Tint Colour = Tint::Red;
-
-    int Key() const override { return ID; }
-    static const std::vector<TableMember>& Members() {
-        namespace m = table_member;
-        static const std::vector<TableMember> members = {
-            m::Int32("ID", &EveryKindRow::ID),
-            m::Text("Name", &EveryKindRow::Name),
-            m::UInt16("Count", &EveryKindRow::Count),
-            m::UInt8("Small", &EveryKindRow::Small),
-            m::Float("Ratio", &EveryKindRow::Ratio),
-            m::Double("Weight", &EveryKindRow::Weight),
-            m::Enum("Tint", "Colour", &EveryKindRow::Colour,
-                    {{"Red", 1}, {"Green", 2}, {"Blue", 7}}),
-        };
-        return members;
-    }
-};
+using testsupport::EveryKindRow;
 
 std::string g_text;
 

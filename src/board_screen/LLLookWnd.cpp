@@ -21,19 +21,15 @@
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
 
-namespace {
+namespace {}  // namespace
 
-constexpr float kParked = 50000;
-
-LLLBox* TileOf(const ui::GButton* button) {
+LLLBox* LLLookWnd::TileOf(const ui::GButton* button) {
     if (button == nullptr) {
         return nullptr;
     }
     const auto* tile = std::any_cast<LLLBox*>(&button->data());
     return tile != nullptr ? *tile : nullptr;
 }
-
-}  // namespace
 
 LLLookWnd::LLLookWnd() : UIBase<LLLookWnd>("GameWnd") {}
 

@@ -46,6 +46,9 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     LLLookWnd();
     ~LLLookWnd() override;
 
+    // The tile a tile button shows; none for a button that carries no tile.
+    static LLLBox* TileOf(const ui::GButton* button);
+
     // ILLLookWnd
     void BeginGame() override;
     bool UpdateBar(int _CurTime, int _AllTime) override;
@@ -131,6 +134,9 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     bool _IsBatching() const override { return false; }
 
   private:
+    // Where idle buttons and segments wait, far outside every view.
+    static constexpr float kParked = 50000;
+
     void RandomShowStyle();
     void RandomShowStyle2();
     void CenterShowStyle();

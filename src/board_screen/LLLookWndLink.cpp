@@ -15,16 +15,6 @@
 
 namespace {
 
-constexpr float kParked = 50000;
-
-LLLBox* TileOf(const ui::GButton* button) {
-    if (button == nullptr) {
-        return nullptr;
-    }
-    const auto* tile = std::any_cast<LLLBox*>(&button->data());
-    return tile != nullptr ? *tile : nullptr;
-}
-
 int ModelPage(ui::GComponent* segment) {
     ui::Controller* m = segment->FindController("model");
     return m != nullptr ? m->selectedIndex() : -1;

@@ -28,14 +28,6 @@ void OpenShop() {
     WindowOpeners::Open(WindowOpeners::kShop);
 }
 
-LLLBox* TileOf(const ui::GButton* button) {
-    if (button == nullptr) {
-        return nullptr;
-    }
-    const auto* tile = std::any_cast<LLLBox*>(&button->data());
-    return tile != nullptr ? *tile : nullptr;
-}
-
 }  // namespace
 
 void LLLookWnd::RefreshCoins() {

@@ -280,14 +280,7 @@ void TaskMgr::NoteDay() {
     }
     day_ = today;
     ResetDaily();
-    isRed_ = false;
-    for (const TaskData& d : data_) {
-        const TaskStatus& s = GetStatus(d._ID);
-        if (!s.Claimed() && s.Params() >= d.IntParams) {
-            isRed_ = true;
-            break;
-        }
-    }
+    RecomputeRed();
 }
 
 void TaskMgr::ResetDaily() {
@@ -299,6 +292,17 @@ void TaskMgr::ResetDaily() {
         TaskStatus& s = GetStatus(d._ID);
         if (s._Time != today) {
             s.Reset();
+        }
+    }
+}
+
+void TaskMgr::RecomputeRed() {
+    isRed_ = false;
+    for (const TaskData& d : data_) {
+        const TaskStatus& s = GetStatus(d._ID);
+        if (!s.Claimed() && s.Params() >= d.IntParams) {
+            isRed_ = true;
+            return;
         }
     }
 }
@@ -432,14 +436,7 @@ int TaskMgr::Claim(int id) {
         return 0;
     }
     GetStatus(id).Claimed(true);
-    isRed_ = false;
-    for (const TaskData& d : data_) {
-        const TaskStatus& s = GetStatus(d._ID);
-        if (!s.Claimed() && s.Params() >= d.IntParams) {
-            isRed_ = true;
-            break;
-        }
-    }
+    RecomputeRed();
     return std::max(0, Find(id)->Reward);
 }
 

@@ -129,6 +129,8 @@ class TaskMgr : public engine::Component, public ITaskCounter {
     static void ResetForTests();
 
   private:
+    // The red dot lights when some task has reached its target and waits to be claimed.
+    static void RecomputeRed();
     static void LoginResetOnlineTime();
     static void ResetDaily();
     static void AddParams(const TaskData& data, TaskStatus& status, int value, bool change);

@@ -83,8 +83,7 @@ void BannerAds::Load() {
         }
     };
     _BannerView->OnAdFailedToLoad = [this](const std::string&) {
-        ++_IdIndex;
-        if (_IdIndex < static_cast<int>(_IDs.size())) {
+        if (NextId()) {
             Load();
         } else {
             Destroy();
@@ -147,7 +146,7 @@ void FullScreenSlot::Closed(const sdk::AdBase* ad) {
     // A closed ad kept in _Playing is dropped at the slot's next load, not inside its own event.
 }
 
-void InterstitialAds::BeginLoad(bool /*onlyLoad*/) {
+void FullScreenSlot::BeginLoad(bool /*onlyLoad*/) {
     if (_Status == ADS_STATUS::NONE) {
         _IdIndex = 0;
         Load();
@@ -162,8 +161,7 @@ void InterstitialAds::Load() {
     sdk::InterstitialAd* ad = NewAd(_Interstitial, id);
     ad->OnAdLoaded = [this] { _Status = ADS_STATUS::DONE; };
     ad->OnAdFailedToLoad = [this](const std::string&) {
-        ++_IdIndex;
-        if (_IdIndex < static_cast<int>(_IDs.size())) {
+        if (NextId()) {
             Load();
         } else {
             _Status = ADS_STATUS::NONE;
@@ -190,13 +188,6 @@ void InterstitialAds::ShowAd() {
     }
 }
 
-void VideoAds::BeginLoad(bool /*onlyLoad*/) {
-    if (_Status == ADS_STATUS::NONE) {
-        _IdIndex = 0;
-        Load();
-    }
-}
-
 void VideoAds::Load() {
     std::string id;
     if (!CurrentId(id)) {
@@ -208,8 +199,7 @@ void VideoAds::Load() {
         _CanLookVideo = true;
     };
     ad->OnAdFailedToLoad = [this](const std::string&) {
-        ++_IdIndex;
-        if (_IdIndex < static_cast<int>(_IDs.size())) {
+        if (NextId()) {
             Load();
         } else {
             _Status = ADS_STATUS::NONE;

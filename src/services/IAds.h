@@ -41,6 +41,11 @@ class IAds {
   protected:
     // The identifier being loaded; false (with one log line) when the list has none at that index.
     bool CurrentId(std::string& id) const;
+    // After a failed load: moves on to the next identifier; false when the list is used up.
+    bool NextId() {
+        ++_IdIndex;
+        return _IdIndex < static_cast<int>(_IDs.size());
+    }
 };
 
 class BannerAds : public IAds {
@@ -65,6 +70,8 @@ class BannerAds : public IAds {
 class FullScreenSlot : public IAds {
   public:
     using IAds::IAds;
+    // Starts from the first identifier when the slot is idle.
+    void BeginLoad(bool onlyLoad) override;
     void Destroy() override;
 
     // A video closed before it paid, or an ad that failed to show: reported once (the caller
@@ -72,6 +79,7 @@ class FullScreenSlot : public IAds {
     bool TakeUnanswered();
 
   protected:
+    virtual void Load() = 0;
     template <class Ad>
     Ad* NewAd(std::unique_ptr<Ad>& current, const std::string& id);
     void Opened(sdk::AdBase* ad);
@@ -87,14 +95,13 @@ class FullScreenSlot : public IAds {
 class InterstitialAds : public FullScreenSlot {
   public:
     using FullScreenSlot::FullScreenSlot;
-    void BeginLoad(bool onlyLoad) override;
     bool IsLoaded() const { return _Interstitial && _Interstitial->IsLoaded(); }
     void ShowAd();
 
     std::unique_ptr<sdk::InterstitialAd> _Interstitial;
 
   private:
-    void Load();
+    void Load() override;
 };
 
 class VideoAds : public FullScreenSlot {
@@ -102,14 +109,13 @@ class VideoAds : public FullScreenSlot {
     static constexpr float kVideoRefashTime = 20;
     using FullScreenSlot::FullScreenSlot;
     float RefashTime() const override { return kVideoRefashTime; }
-    void BeginLoad(bool onlyLoad) override;
     void Show() override;
 
     std::unique_ptr<sdk::RewardedAd> _RewardedAd;
     bool _CanLookVideo = false;
 
   private:
-    void Load();
+    void Load() override;
 };
 
 // The wrappers the manager holds, one slot each.

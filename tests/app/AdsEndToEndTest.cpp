@@ -11,27 +11,12 @@
 
 namespace {
 
-struct Session {
-    testsupport::HeadlessSession run;
-    // The answer with the given id.
-    const nlohmann::json& Answer(int id) const {
-        for (const auto& a : run.answers)
-            if (a.contains("id") && a["id"] == id)
-                return a;
-        static const nlohmann::json none;
-        return none;
-    }
-};
+using Session = testsupport::HeadlessSession;
 
+// The ads need a network; the desktop is told it has one whatever this machine's is.
 Session RunGame(const testsupport::TempDir& dir, const std::vector<std::string>& lines,
                 const std::string& args = {}) {
-    const std::string file = dir.File("script.jsonl");
-    std::ofstream out(file);
-    for (const auto& line : lines)
-        out << line << "\n";
-    out.close();
-    return {
-        testsupport::RunHeadless(file, dir.File("data"), "--config native.network=online " + args)};
+    return testsupport::RunScriptLines(dir, lines, "--config native.network=online " + args);
 }
 
 }  // namespace
@@ -57,7 +42,7 @@ TEST(AdsEndToEnd, TheHomeScreensBannerAndAVideoClosedEarlyOrWatched) {
                                        R"({"cmd":"ads","id":13})",
                                        R"({"cmd":"log","id":14})",
                                    });
-    ASSERT_FALSE(s.run.answers.empty());
+    ASSERT_FALSE(s.answers.empty());
     const nlohmann::json& home = s.Answer(1);
     EXPECT_EQ(home["consent"], 1);
     EXPECT_EQ(home["video_ready"], true);

@@ -11,26 +11,11 @@
 // The game started as a player starts it, through the built program run headless.
 namespace {
 
-struct Session {
-    testsupport::HeadlessSession run;
-    // The answer to the command with this id.
-    nlohmann::json Answer(int id) const {
-        for (const auto& a : run.answers) {
-            if (a.contains("id") && a["id"] == id)
-                return a;
-        }
-        return nullptr;
-    }
-};
+using Session = testsupport::HeadlessSession;
 
 Session RunGame(const testsupport::TempDir& dir, const std::vector<std::string>& lines,
                 const std::string& args = {}) {
-    const std::string file = dir.File("script.jsonl");
-    std::ofstream out(file);
-    for (const auto& line : lines)
-        out << line << "\n";
-    out.close();
-    return {testsupport::RunHeadless(file, dir.File("data"), args)};
+    return testsupport::RunScriptLines(dir, lines, args);
 }
 
 // The children of the root by name, with the top of each.
@@ -69,7 +54,7 @@ TEST(GameStart, TheSplashPlaysThenTheHomeScreenTakesOver) {
                                        R"({"cmd":"windows","id":7})",
                                        R"({"cmd":"log","id":8})",
                                    });
-    EXPECT_EQ(s.run.status, 0);
+    EXPECT_EQ(s.status, 0);
     EXPECT_EQ(Screens(s.Answer(1)), (std::vector<Screen>{{"SplashWnd", 0}}));
     EXPECT_TRUE(WindowNames(s.Answer(2)).empty());
     EXPECT_EQ(Screens(s.Answer(3)), (std::vector<Screen>{{"MainWnd", 0}}));
@@ -111,7 +96,7 @@ TEST(GameStart, TheScreenIsBuiltOnceOnTheNotchAnswerOrAfterATenthOfASecond) {
                                       R"({"cmd":"tree","depth":1,"id":3})",
                                   },
                                   c.args);
-        ASSERT_EQ(s.run.status, 0);
+        ASSERT_EQ(s.status, 0);
         const auto expect = [](double top) {
             return top < 0 ? std::vector<Screen>{} : std::vector<Screen>{{"SplashWnd", top}};
         };
@@ -156,7 +141,7 @@ TEST(GameStart, AStoredLanguageThatIsNoneIsOneErrorAndEnglish) {
                                    });
     EXPECT_EQ(s.Answer(1)["language"], "English");
     int errors = 0;
-    const nlohmann::json log = s.Answer(2);
+    const nlohmann::json& log = s.Answer(2);
     for (const auto& e : log["entries"])
         errors += e["type"] == "Error" &&
                   e["text"].get<std::string>().find("Klingon") != std::string::npos;

@@ -5,44 +5,12 @@
 
 #include "foundation/Serialization.h"
 #include "platform/engine/Log.h"
+#include "support/StoredRecord.h"
 
 namespace {
 
-// A stored record with members of mixed kinds, written in a fixed member order.
-struct Record {
-    int _ID = 0;
-    std::string _Parms;
-    bool _Claimed = false;
-    std::int64_t _Time = 0;
-    bool operator==(const Record&) const = default;
-};
-
-void to_json(Json& j, const Record& r) {
-    j = Json::object();
-    j["_ID"] = r._ID;
-    j["_Parms"] = r._Parms;
-    j["_Claimed"] = r._Claimed;
-    j["_Time"] = r._Time;
-}
-
-void from_json(const Json& j, Record& r) {
-    r._ID = JsonField::Int(j, "_ID");
-    r._Parms = JsonField::String(j, "_Parms");
-    r._Claimed = JsonField::Bool(j, "_Claimed");
-    r._Time = JsonField::Int64(j, "_Time");
-}
-
-// The same record written through the fast writer, as often-written texts are.
-struct FastRecord : Record {};
-
-void WriteJson(JsonWriter& w, const FastRecord& r) {
-    w.BeginObject();
-    w.Member("_ID", r._ID);
-    w.Member("_Parms", r._Parms);
-    w.Member("_Claimed", r._Claimed);
-    w.Member("_Time", r._Time);
-    w.EndObject();
-}
+using testsupport::FastRecord;
+using testsupport::Record;
 
 TEST(JsonWriter, WritesWhatTheLibraryWritesByteForByte) {
     const std::vector<std::string> texts = {

@@ -6,39 +6,15 @@
 #include "foundation/LoadLocalTable.h"
 #include "foundation/TableBaseManager.h"
 #include "platform/engine/Log.h"
+#include "support/EveryKindRow.h"
 
 using engine::LogCapture;
 using engine::LogType;
 
 namespace {
 
-enum class Colour { Red = 1, Green = 2, Blue = 7 };
-
-class Row : public TableBase {
-  public:
-    static const std::vector<TableMember>& Members() {
-        namespace m = table_member;
-        static const std::vector<TableMember> members = {
-            m::Int32("ID", &Row::ID),
-            m::Text("Name", &Row::Name),
-            m::UInt16("Count", &Row::Count),
-            m::UInt8("Small", &Row::Small),
-            m::Float("Ratio", &Row::Ratio),
-            m::Double("Weight", &Row::Weight),
-            m::Enum("Tint", "Colour", &Row::Tint, {{"Red", 1}, {"Green", 2}, {"Blue", 7}}),
-        };
-        return members;
-    }
-    int Key() const override { return ID; }
-
-    std::int32_t ID = 0;
-    TableText Name;
-    std::uint16_t Count = 0;
-    std::uint8_t Small = 0;
-    float Ratio = 0;
-    double Weight = 0;
-    Colour Tint{};
-};
+using testsupport::Colour;
+using Row = testsupport::EveryKindRow;
 
 class RowManager : public TableManagerOf<RowManager, Row> {
   public:

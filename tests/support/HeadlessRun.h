@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace testsupport {
 
@@ -17,6 +20,17 @@ struct HeadlessSession {
     int status = -1;  // exit status when it exited, otherwise -1
     int signal = 0;   // the signal that ended it, if any
     bool allJson = true;
+
+    // The answer to the command with this id (null when there is none).
+    const nlohmann::json& Answer(int id) const {
+        for (const auto& a : answers) {
+            if (a.contains("id") && a["id"] == id) {
+                return a;
+            }
+        }
+        static const nlohmann::json none;
+        return none;
+    }
 };
 
 // Runs `pelmora --headless --data-dir DATA --script SCRIPT` and collects every answer line.
@@ -53,6 +67,19 @@ inline HeadlessSession RunHeadless(const std::string& script, const std::string&
         s.signal = WTERMSIG(raw);
     }
     return s;
+}
+
+// Writes the script lines into the folder and runs them on a data folder of its own there.
+inline HeadlessSession RunScriptLines(const TempDir& dir, const std::vector<std::string>& lines,
+                                      const std::string& extraArgs = {}) {
+    const std::string file = dir.File("script.jsonl");
+    {
+        std::ofstream out(file);
+        for (const auto& line : lines) {
+            out << line << "\n";
+        }
+    }
+    return RunHeadless(file, dir.File("data"), extraArgs);
 }
 
 }  // namespace testsupport

@@ -22,11 +22,6 @@ LLLookWnd& Board() {
     return *wnd;
 }
 
-const LLLBox* TileOf(const ui::GButton* button) {
-    const auto* tile = std::any_cast<LLLBox*>(&button->data());
-    return tile != nullptr ? *tile : nullptr;
-}
-
 nlohmann::json Cell(const LLLBox& t) {
     return {{"x", t.X},
             {"y", t.Y},
@@ -72,7 +67,7 @@ void RegisterBoardCommands(ScriptRunner& runner) {
             // The cells come from the tile buttons on screen, so a test sees what a player sees.
             nlohmann::json cells = nlohmann::json::array();
             for (const ui::GButton* b : wnd.BoxComs()) {
-                if (const LLLBox* t = TileOf(b)) {
+                if (const LLLBox* t = LLLookWnd::TileOf(b)) {
                     nlohmann::json cell = Cell(*t);
                     // Where the button stands in the tile layer, and where its cell is.
                     cell["at"] = {b->x(), b->y()};
@@ -82,7 +77,7 @@ void RegisterBoardCommands(ScriptRunner& runner) {
             }
             nlohmann::json selection = nullptr;
             if (const ui::GButton* a = wnd.SelectedA()) {
-                if (const LLLBox* t = TileOf(a)) {
+                if (const LLLBox* t = LLLookWnd::TileOf(a)) {
                     selection = {{"x", t->X}, {"y", t->Y}};
                 }
             }
