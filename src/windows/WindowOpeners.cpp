@@ -40,9 +40,15 @@ bool WindowOpeners::Open(const std::string& name) {
 void WindowOpeners::ResetForTests() {
     Openers().clear();
     HomeServices::Get() = HomeServices{};
+    WindowLinks::Get() = WindowLinks{};
 }
 
 HomeServices& HomeServices::Get() {
     static HomeServices services;
     return services;
+}
+
+WindowLinks& WindowLinks::Get() {
+    static WindowLinks links;
+    return links;
 }

@@ -61,3 +61,23 @@ struct HomeServices {
 
     static HomeServices& Get();
 };
+
+// What one window asks of a window or service kept in another module: the owner plugs its entry
+// when the game starts (next to its WindowOpeners entry). A caller finding an entry empty logs one
+// warning and goes on as if the other window had closed at once.
+struct WindowLinks {
+    // TaskWnd::ShowOnGameOver: the task window in its game-over mode; onClose runs when it closes.
+    std::function<void(std::function<void()> onClose)> tasksOnGameOver;
+    // PauseWnd::OnbPhb: post the best level and show the leaderboard.
+    std::function<void()> leaderboard;
+    // SettingWnd::OnShare: share the game.
+    std::function<void()> share;
+    // The unlock announcement of a theme, by its icon's picture name ("tj_" and the set).
+    std::function<void(const std::string& picture)> unlock;
+    // GoodMgr::JumpGoodWnd, showing GoodWnd when it says so (after a level's result).
+    std::function<void()> ratingPrompt;
+    // Whether the shop is open (a revive countdown holds while it is).
+    std::function<bool()> shopOpen;
+
+    static WindowLinks& Get();
+};
