@@ -7,6 +7,7 @@
 #include "economy/MyData.h"
 #include "platform/ui/GRoot.h"
 #include "windows/UIBase.h"
+#include "windows/WindowOpeners.h"
 
 namespace automation {
 
@@ -73,6 +74,18 @@ void RegisterGameCommands(ScriptRunner& runner, AppShell& shell) {
             return {{"language", AppParam::Lge()}};
         },
         "{\"value\":\"French\"} chooses the interface language as the language window does");
+
+    runner.Register(
+        "open",
+        [](const nlohmann::json& c) -> nlohmann::json {
+            const std::string name = StringArg(c, "window", "");
+            if (!WindowOpeners::Has(name)) {
+                throw CommandError("no window \"" + name + "\" can be opened in this build");
+            }
+            WindowOpeners::Open(name);
+            return {{"window", name}};
+        },
+        "{\"window\":\"ShopWnd\"} opens a window the way its buttons do");
 }
 
 }  // namespace automation
