@@ -10,6 +10,7 @@
 #include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
+#include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
@@ -17,8 +18,11 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "windows/HandleUnlockWnd.h"
 #include "windows/MainWnd.h"
+#include "windows/ThemeWnd.h"
 #include "windows/UIBase.h"
+#include "windows/UnlockWnd.h"
 
 namespace {
 
@@ -62,6 +66,39 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
+    {"ThemeWnd",
+     [](ui::GRoot&) {
+         // A locked theme and the refusal tip too, so the list item's locked parts are asked for.
+         if (!AddGame()) {
+             return false;
+         }
+         ThemeWnd& wnd = ThemeWnd::Instance();
+         ImgMgr::LvClose.fill(0);
+         ImgMgr::LvClose[0] = 1;
+         ImgMgr::LvClose[1] = 1;
+         ImgMgr::LvClose[2] = 1;
+         if (auto* item = dynamic_cast<ui::GButton*>(wnd._List->GetItemObject(0))) {
+             item->FireClick();
+         }
+         ImgMgr::ResetDefaults();
+         return wnd.Wnd != nullptr;
+     }},
+    {"HandleUnlockWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         HandleUnlockWnd::Instance().Show(720, 10, [] {});
+         return HandleUnlockWnd::Instance().Wnd != nullptr;
+     }},
+    {"UnlockWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         UnlockWnd::Instance().Show("tj_4");
+         return UnlockWnd::Instance().Wnd != nullptr;
+     }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {
