@@ -44,6 +44,8 @@ void ThemeWnd::RenderItem(int index, ui::GObject* item) {
     if (button == nullptr || index < 0 || index >= ImgMgr::_MaxNum()) {
         return;
     }
+    // Named after its slot, so scripts and tests reach a theme by path ("ThemeWnd/list/theme5").
+    button->name("theme" + std::to_string(index));
     button->icon(ThemeIcon(ImgMgr::Sort[static_cast<std::size_t>(index)]));
     const int lv = ImgMgr::GetLv(index);
     const std::string& lge = AppParam::Lge();
