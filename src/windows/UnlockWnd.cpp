@@ -43,6 +43,8 @@ void UnlockWnd::Show(const std::string& title) {
     const std::string url = "ui://Game/" + title;
     if (ui::UIPackage::FindItemByURL(url) == nullptr) {
         engine::Log::Error("UnlockWnd: the package has no theme picture \"" + title + "\"");
+        // Better no picture than the design's sample one.
+        _ICon->url("");
         return;
     }
     _ICon->url(url);
