@@ -54,6 +54,24 @@ bool BuildAd(ui::GRoot& root, sdk::AdKind kind) {
     return presenter.overlay() != nullptr;
 }
 
+// The theme list with a locked theme and the refusal tip, so the list item's locked parts and
+// the tip are asked for too.
+bool BuildThemes(ui::GRoot& /*root*/) {
+    if (!AddGame()) {
+        return false;
+    }
+    ThemeWnd& wnd = ThemeWnd::Instance();
+    ImgMgr::LvClose.fill(0);
+    ImgMgr::LvClose[0] = 1;
+    ImgMgr::LvClose[1] = 1;
+    ImgMgr::LvClose[2] = 1;
+    if (auto* item = dynamic_cast<ui::GButton*>(wnd._List->GetItemObject(0))) {
+        item->FireClick();
+    }
+    ImgMgr::ResetDefaults();
+    return wnd.Wnd != nullptr;
+}
+
 const Window kWindows[] = {
     {"showcase",
      [](ui::GRoot& root) { return ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS) != nullptr; }},
@@ -66,23 +84,7 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
-    {"ThemeWnd",
-     [](ui::GRoot&) {
-         // A locked theme and the refusal tip too, so the list item's locked parts are asked for.
-         if (!AddGame()) {
-             return false;
-         }
-         ThemeWnd& wnd = ThemeWnd::Instance();
-         ImgMgr::LvClose.fill(0);
-         ImgMgr::LvClose[0] = 1;
-         ImgMgr::LvClose[1] = 1;
-         ImgMgr::LvClose[2] = 1;
-         if (auto* item = dynamic_cast<ui::GButton*>(wnd._List->GetItemObject(0))) {
-             item->FireClick();
-         }
-         ImgMgr::ResetDefaults();
-         return wnd.Wnd != nullptr;
-     }},
+    {"ThemeWnd", BuildThemes},
     {"HandleUnlockWnd",
      [](ui::GRoot&) {
          if (!AddGame()) {
