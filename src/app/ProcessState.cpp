@@ -24,6 +24,7 @@
 #include "services/AnalyseUtils.h"
 #include "services/LogCollect.h"
 #include "services/UserSDKMgr.h"
+#include "windows/ThemeWnd.h"
 #include "windows/UIBase.h"
 
 void ResetProcessState() {
@@ -41,6 +42,7 @@ void ResetProcessState() {
     LanguageManager::ResetInstance();
     MyData::ResetForTests();
     ImgMgr::ResetDefaults();
+    ThemeWnd::_CoinPos = {};
     TaskMgr::ResetForTests();
     TaskCounter::Set(nullptr);
     UserSDKMgr::Reset();

@@ -10,6 +10,7 @@
 #include "platform/ui/GTween.h"
 #include "platform/ui/UIPackage.h"
 #include "windows/MainWnd.h"
+#include "windows/ThemeWnd.h"
 
 namespace {
 
@@ -25,10 +26,11 @@ void Land(const std::function<void()>& act) {
 
 void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::GComponent* Wnd,
                        const std::string& iconName) {
-    // The theme window, when it exists, comes first here once it is built.
     ui::Vec2 end;
     LLLookWnd* board = LLLookWnd::Current();
-    if (board != nullptr && board->Visible()) {
+    if (ThemeWnd::Exist()) {
+        end = ThemeWnd::GoldPos(Wnd);
+    } else if (board != nullptr && board->Visible()) {
         end = LLLookWnd::GoldPos(Wnd);
     } else {
         end = MainWnd::GoldPos(Wnd);

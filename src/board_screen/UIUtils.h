@@ -15,7 +15,8 @@ class GComponent;
 class UIUtils {
   public:
     static constexpr float kFlightSeconds = 1.4f;
-    // To the coin display on screen: the board's while it is visible, else the home screen's.
+    // To the coin display on screen: the theme list's while it exists, else the board's while it
+    // is visible, else the home screen's.
     static void ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::GComponent* Wnd,
                          const std::string& iconName = {});
     static void ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 endPos,

@@ -70,6 +70,7 @@ int ImgMgr::GetRandomImg() {
             return Sort[static_cast<std::size_t>(i)];
         }
     }
+    KeepEnoughInUse();
     _RandomRange.clear();
     for (int i = 0; i < kSlots; ++i) {
         if (IsOpen(i)) {
@@ -77,8 +78,8 @@ int ImgMgr::GetRandomImg() {
         }
     }
     if (_RandomRange.empty()) {
-        // Only a damaged save can switch every slot off; the always-free first slot keeps the
-        // game playable.
+        // Not reachable while the first slots are free from the start; kept so that a draw
+        // always has a theme.
         engine::Log::Error("ImgMgr: no tile theme is switched on; using the first theme");
         return Sort[0];
     }
@@ -134,6 +135,28 @@ int ImgMgr::GetAllOpenNum() {
         }
     }
     return n;
+}
+
+bool ImgMgr::KeepEnoughInUse() {
+    const int before = GetAllOpenNum();
+    if (before >= kMinInUse) {
+        return false;
+    }
+    int inUse = before;
+    for (int i = 0; i < kSlots && inUse < kMinInUse; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const bool free = Lvs[k] < _MaxLv || LvStatus[k] == 1;
+        if (free && LvClose[k] != 1) {
+            LvClose[k] = 1;
+            ++inUse;
+        }
+    }
+    engine::Log::Error("Stored theme list \"" + std::string(Keys::LvClose.name) + "\" leaves " +
+                       std::to_string(before) + " free themes in use at level " +
+                       std::to_string(_MaxLv) + "; switched free themes back on to " +
+                       std::to_string(inUse));
+    Save();
+    return true;
 }
 
 void ImgMgr::Save() {

@@ -35,6 +35,13 @@ class ImgMgr {
     static void SetStatus(int index);
     static void SetOpen(int index);
     static int GetAllOpenNum();
+    // The fewest themes the player can keep in use: the theme window refuses to switch one off
+    // below it.
+    static constexpr int kMinInUse = 3;
+    // A damaged save can leave fewer than kMinInUse themes in use (only locked ones marked on):
+    // logs one error, switches free slots back on in slot order until kMinInUse are, and saves.
+    // False when nothing had to change.
+    static bool KeepEnoughInUse();
 
     static void Save();
     static void Open();

@@ -10,6 +10,7 @@
 #include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
+#include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
@@ -17,8 +18,11 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "windows/HandleUnlockWnd.h"
 #include "windows/MainWnd.h"
+#include "windows/ThemeWnd.h"
 #include "windows/UIBase.h"
+#include "windows/UnlockWnd.h"
 
 namespace {
 
@@ -50,6 +54,24 @@ bool BuildAd(ui::GRoot& root, sdk::AdKind kind) {
     return presenter.overlay() != nullptr;
 }
 
+// The theme list with a locked theme and the refusal tip, so the list item's locked parts and
+// the tip are asked for too.
+bool BuildThemes(ui::GRoot& /*root*/) {
+    if (!AddGame()) {
+        return false;
+    }
+    ThemeWnd& wnd = ThemeWnd::Instance();
+    ImgMgr::LvClose.fill(0);
+    ImgMgr::LvClose[0] = 1;
+    ImgMgr::LvClose[1] = 1;
+    ImgMgr::LvClose[2] = 1;
+    if (auto* item = dynamic_cast<ui::GButton*>(wnd._List->GetItemObject(0))) {
+        item->FireClick();
+    }
+    ImgMgr::ResetDefaults();
+    return wnd.Wnd != nullptr;
+}
+
 const Window kWindows[] = {
     {"showcase",
      [](ui::GRoot& root) { return ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS) != nullptr; }},
@@ -62,6 +84,23 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
+    {"ThemeWnd", BuildThemes},
+    {"HandleUnlockWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         HandleUnlockWnd::Instance().Show(720, 10, [] {});
+         return HandleUnlockWnd::Instance().Wnd != nullptr;
+     }},
+    {"UnlockWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         UnlockWnd::Instance().Show("tj_4");
+         return UnlockWnd::Instance().Wnd != nullptr;
+     }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

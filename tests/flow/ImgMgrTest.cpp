@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -139,12 +140,46 @@ TEST_F(ImgMgrTest, DamagedThemeListKeepsTheCurrentValuesWithOneError) {
     }
 }
 
-TEST_F(ImgMgrTest, EverySlotSwitchedOffStillGivesATheme) {
-    ImgMgr::_MaxLv = 3;
-    ImgMgr::LvClose.fill(0);
+// A damaged save that leaves too few free themes on (every slot off, or only locked slots marked
+// in use) is mended once, with one error: the first free slots go back on and are stored.
+TEST_F(ImgMgrTest, TooFewThemesInUseAreSwitchedBackOnOnce) {
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<int> off;
+        std::set<int> drawn;
+    };
+    const Case cases[] = {
+        {"every slot off",
+         3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
+         {9, 3, 15}},
+        {"only locked slots on", 2, {0, 1, 2, 3, 4}, {9, 3, 15}},
+        {"two free slots on", 13, {0, 1, 2, 4}, {9, 17, 19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImgMgr::ResetDefaults();
+        ImgMgr::_MaxLv = c.level;
+        for (const int slot : c.off) {
+            ImgMgr::LvClose[static_cast<std::size_t>(slot)] = 0;
+        }
+        engine::LogCapture log;
+        EXPECT_EQ(Draws(300), c.drawn);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_TRUE(log.Contains("LvClose"));
+        EXPECT_EQ(ImgMgr::GetAllOpenNum(), ImgMgr::kMinInUse);
+        ImgMgr::LvClose.fill(0);
+        ImgMgr::Open();
+        EXPECT_EQ(ImgMgr::GetAllOpenNum(), ImgMgr::kMinInUse) << "the mended list is stored";
+    }
+    // Three in use is what the theme window allows: nothing to mend.
+    ImgMgr::ResetDefaults();
+    ImgMgr::SetOpen(0);
+    ImgMgr::SetOpen(1);
     engine::LogCapture log;
-    EXPECT_EQ(ImgMgr::GetRandomImg(), 9);
-    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_FALSE(ImgMgr::KeepEnoughInUse());
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "windows/HandleUnlockWnd.h"
+
+#include <string>
+#include <utility>
+
+#include "app/AppParam.h"
+#include "economy/MyData.h"
+#include "foundation/LgeLib.h"
+#include "platform/ui/WindowKit.h"
+#include "windows/WindowOpeners.h"
+
+HandleUnlockWnd::HandleUnlockWnd() : UIBase<HandleUnlockWnd>("HandleUnlockWnd") {}
+
+void HandleUnlockWnd::Construct() {
+    _tipLab = ui::Get<ui::GTextField>(Wnd, "tipLab");
+    _descLab = ui::Get<ui::GRichTextField>(Wnd, "descLab");
+    _OpenBtn = ui::Bind<ui::GButton>(Wnd, "openbtn", [this] { OnOpen(); });
+}
+
+void HandleUnlockWnd::Show(int coin, int lv, std::function<void()> cb) {
+    _CallBack = std::move(cb);
+    _CoinNum = coin;
+    const std::string& lge = AppParam::Lge();
+    if (_tipLab != nullptr) {
+        _tipLab->text(LgeLib::Format(LgeLib::UnlockTips[lge], {std::to_string(lv)}));
+    }
+    if (_descLab != nullptr) {
+        _descLab->text(LgeLib::Format(LgeLib::UnlockDesc[lge],
+                                      {"[color=#ff0000]" + std::to_string(coin) + "[/color]"}));
+    }
+}
+
+void HandleUnlockWnd::OnOpen() {
+    // A tap that reaches the button while the dialog closes after a purchase pays nothing more.
+    if (closing() || Wnd == nullptr) {
+        return;
+    }
+    if (!MyData::Unlock(_CoinNum)) {
+        PlaySound(kButtonSound);
+        WindowOpeners::Open(WindowOpeners::kShop);
+        return;
+    }
+    if (_CallBack) {
+        auto callback = std::move(_CallBack);
+        _CallBack = nullptr;
+        callback();
+    }
+    Close();
+}
