@@ -17,7 +17,11 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "windows/ExitWnd.h"
+#include "windows/LanguageWnd.h"
 #include "windows/MainWnd.h"
+#include "windows/PauseWnd.h"
+#include "windows/SettingWnd.h"
 #include "windows/UIBase.h"
 
 namespace {
@@ -62,6 +66,10 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
+    {"PauseWnd", [](ui::GRoot&) { return AddGame() && PauseWnd::Instance().Wnd != nullptr; }},
+    {"SettingWnd", [](ui::GRoot&) { return AddGame() && SettingWnd::Instance().Wnd != nullptr; }},
+    {"LanguageWnd", [](ui::GRoot&) { return AddGame() && LanguageWnd::Instance().Wnd != nullptr; }},
+    {"ExitWnd", [](ui::GRoot&) { return AddGame() && ExitWnd::Instance().Wnd != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {
