@@ -310,3 +310,33 @@ TEST(SettingsEndToEnd, ExitQuitsOrStays) {
     EXPECT_TRUE(run.Answer(after).is_null()) << "nothing is read after the quit";
     EXPECT_EQ(run.status, 0);
 }
+
+// A stored language the game does not know is one error at start; the game shows English and
+// the language window marks it, and a choice there replaces the damaged value.
+TEST(SettingsEndToEnd, AnUnknownStoredLanguageFallsBackToEnglish) {
+    testsupport::TempDir dir("language-unknown");
+    Script s;
+    Home(s, {{"lge", "Klingon"}});
+    const int log = s.Do("log");
+    const int label = s.Add({{"cmd", "object"}, {"path", "MainWnd/LoginBtn"}});
+    s.Tap("MainWnd/SettingBtn");
+    s.Advance(1000);
+    s.Tap("SettingWnd/lgeBtn");
+    s.Advance(1000);
+    const int marked = s.Add({{"cmd", "object"}, {"path", "LanguageWnd/panel/0"}});
+    const int choose = s.Tap("LanguageWnd/panel/4");
+    const int stored = s.Add({{"cmd", "prefs"}, {"string", {"lge"}}});
+    const auto run = s.Run(dir, dir.File("data"));
+    int errors = 0;
+    for (const json& e : run.Answer(log)["entries"]) {
+        if (e["type"] == "Error") {
+            ++errors;
+            EXPECT_NE(e["text"].get<std::string>().find("Klingon"), std::string::npos) << e;
+        }
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(run.Answer(label)["object"]["text"], "PLAY");
+    EXPECT_EQ(run.Answer(marked)["object"]["selected"], true);
+    ExpectOk(run, {choose});
+    EXPECT_EQ(run.Answer(stored)["values"], (json{{"lge", "French"}}));
+}
