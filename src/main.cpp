@@ -15,6 +15,7 @@
 #include "app/ProcessState.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/native/SdlDesktopHost.h"
@@ -45,6 +46,11 @@ int RunHeadless(AppOptions options, const std::string& script) {
     automation::RegisterGameCommands(runner, shell);
     automation::RegisterTaskCommands(runner, shell);
     automation::RegisterAdsCommands(runner, shell);
+    // The game leaving (the exit window) ends the script after the line that caused it.
+    engine::Application::SetQuitHandler([&shell, &runner] {
+        shell.loop().Quit();
+        runner.RequestQuit();
+    });
     int failures = 0;
     if (script == "-") {
         failures = runner.Run(std::cin, std::cout);

@@ -75,6 +75,8 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
             engine::Log::Error(std::string("App: ") + ex.what());
         }
     });
+    // Leaving the game (the exit window) ends the frame loop; the components see the quit.
+    engine::Application::SetQuitHandler([this] { loop_->Quit(); });
     ui::InstallToolkitHook(*loop_, [](float dt) {
         render::Effects::Update(dt);
         engine::Audio::Backend().Advance(dt);

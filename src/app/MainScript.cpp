@@ -15,6 +15,7 @@
 #include "platform/ui/WindowKit.h"
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"
+#include "windows/SettingsWindows.h"
 #include "windows/ThemeWindows.h"
 
 void MainScript::Awake() {
@@ -54,6 +55,7 @@ void MainScript::Init() {
     }
     InstallBoardScreen(sceneObject());
     InstallThemeWindows();
+    InstallSettingsWindows();
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {

@@ -135,10 +135,17 @@ float LLLookWnd::WndY() const {
     return Wnd != nullptr ? Wnd->y() : 0;
 }
 
-void LLLookWnd::BeginGame() {
+void LLLookWnd::InitLanguage() {
+    UIBase<LLLookWnd>::InitLanguage();
     if (_Title != nullptr) {
-        _Title->text(LgeLib::Lv[AppParam::Lge()] +
-                     std::to_string(GameCtrl::inst().GetAllPassNum()));
+        _Title->text(LgeLib::Lv[AppParam::Lge()] + std::to_string(titleLv_));
+    }
+}
+
+void LLLookWnd::BeginGame() {
+    titleLv_ = GameCtrl::inst().GetAllPassNum();
+    if (_Title != nullptr) {
+        _Title->text(LgeLib::Lv[AppParam::Lge()] + std::to_string(titleLv_));
     }
     if (_StarBtn != nullptr) {
         _StarBtn->title("0");

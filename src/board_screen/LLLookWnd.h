@@ -51,6 +51,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
 
     // ILLLookWnd
     void BeginGame() override;
+    // The level caption follows a change of language at once.
+    void InitLanguage() override;
     bool UpdateBar(int _CurTime, int _AllTime) override;
     void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int maxWidth,
                      int maxHeight) override;
@@ -172,6 +174,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     int _Width = 0;
     int _Height = 0;
     ui::GTextField* _Title = nullptr;
+    // The level the caption names (set when a level begins).
+    int titleLv_ = 0;
     ui::GButton* _StarBtn = nullptr;
     ui::GButton* _RefashBtn = nullptr;
     ui::GButton* _BomBtn = nullptr;

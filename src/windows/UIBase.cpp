@@ -263,6 +263,16 @@ void WindowBase::OnWndGone() {
     ForgetInstance();
 }
 
+void WindowBase::InitLanguageEverywhere() {
+    // A copy: a window's texts may build or close another.
+    const std::vector<WindowBase*> open = Registry();
+    for (WindowBase* w : open) {
+        if (std::ranges::find(Registry(), w) != Registry().end()) {
+            w->InitLanguage();
+        }
+    }
+}
+
 const std::vector<WindowBase*>& WindowBase::OpenWindows() {
     return Registry();
 }

@@ -22,6 +22,8 @@ class WindowOpeners {
     static constexpr const char* kExit = "ExitWnd";
     static constexpr const char* kShop = "ShopWnd";
     static constexpr const char* kOnlineGift = "OnlineRewradWnd";
+    static constexpr const char* kPause = "PauseWnd";
+    static constexpr const char* kLanguage = "LanguageWnd";
 
     // Replaces the opener of that name; an empty function removes it.
     static void Set(const std::string& name, std::function<void()> open);
@@ -78,6 +80,9 @@ struct WindowLinks {
     std::function<void()> ratingPrompt;
     // Whether the shop is open (a revive countdown holds while it is).
     std::function<bool()> shopOpen;
+    // The theme window with its _CallBack: onClose runs when it closes (the pause window hides
+    // the board screen meanwhile and shows it again then).
+    std::function<void(std::function<void()> onClose)> themes;
 
     static WindowLinks& Get();
 };

@@ -18,8 +18,12 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "windows/ExitWnd.h"
 #include "windows/HandleUnlockWnd.h"
+#include "windows/LanguageWnd.h"
 #include "windows/MainWnd.h"
+#include "windows/PauseWnd.h"
+#include "windows/SettingWnd.h"
 #include "windows/ThemeWnd.h"
 #include "windows/UIBase.h"
 #include "windows/UnlockWnd.h"
@@ -101,6 +105,10 @@ const Window kWindows[] = {
          UnlockWnd::Instance().Show("tj_4");
          return UnlockWnd::Instance().Wnd != nullptr;
      }},
+    {"PauseWnd", [](ui::GRoot&) { return AddGame() && PauseWnd::Instance().Wnd != nullptr; }},
+    {"SettingWnd", [](ui::GRoot&) { return AddGame() && SettingWnd::Instance().Wnd != nullptr; }},
+    {"LanguageWnd", [](ui::GRoot&) { return AddGame() && LanguageWnd::Instance().Wnd != nullptr; }},
+    {"ExitWnd", [](ui::GRoot&) { return AddGame() && ExitWnd::Instance().Wnd != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

@@ -67,10 +67,7 @@ void RegisterGameCommands(ScriptRunner& runner, AppShell& shell) {
             }
             // As the language window does: the choice is stored, and the open windows show it.
             AppParam::Lge(key);
-            const std::vector<WindowBase*> open = WindowBase::OpenWindows();
-            for (WindowBase* w : open) {
-                w->InitLanguage();
-            }
+            WindowBase::InitLanguageEverywhere();
             return {{"language", AppParam::Lge()}};
         },
         "{\"value\":\"French\"} chooses the interface language as the language window does");

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Screenshots of the pause, settings, language and exit windows for review, opened by taps in
+the real program, at scale 1 and 2, in the languages given (default all ten), with one overview
+sheet per language (ImageMagick's montage) at scale 1.
+
+    scripts/settings-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+EXE, OUT = sys.argv[1], sys.argv[2]
+LANGS = sys.argv[3:] or ["English", "ChineseSimplified", "ChineseTraditional", "Russian", "French",
+                         "Spanish", "Japanese", "Arabic", "Korean", "Portuguese"]
+WINDOWS = ["SettingWnd", "LanguageWnd", "PauseWnd", "PauseOff", "ExitWnd"]
+
+
+def shot(name):
+    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{name}_s{s}.png"), "scale": s}
+            for s in (1, 2)]
+
+
+def tap(path, ms=1200):
+    return [{"cmd": "tap", "path": path}, {"cmd": "advance", "ms": ms}]
+
+
+def script(lang):
+    c = [{"cmd": "preset", "values": {"IsGuide": 1, "LLKMaxNum": 7, "MyDataCoinNum": 1230}},
+         {"cmd": "seed", "value": 3, "generator": "both"}, {"cmd": "advance", "ms": 2000},
+         {"cmd": "language", "value": lang}]
+    c += tap("MainWnd/SettingBtn") + shot(f"{lang}_SettingWnd")
+    c += tap("SettingWnd/lgeBtn") + shot(f"{lang}_LanguageWnd")
+    c += tap("LanguageWnd/close_btn", 1500) + tap("SettingWnd/close_btn")
+    # The big banner takes a moment to load: the pause and exit windows are shot with it.
+    c += tap("MainWnd/LoginBtn", 2200) + tap("GameWnd/pauseBtn", 3000) + shot(f"{lang}_PauseWnd")
+    c += tap("PauseWnd/SoundBtn", 0) + tap("PauseWnd/MusicBtn", 300) + shot(f"{lang}_PauseOff")
+    c += tap("PauseWnd/homeBtn", 1500) + tap("MainWnd/exitBtn", 3000) + shot(f"{lang}_ExitWnd")
+    return c
+
+
+def run(cmds):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    out = subprocess.run([EXE, "--headless", "--script", "-", "--config", "native.network=online"],
+                         env=env, capture_output=True, text=True,
+                         input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
+    for line in out.splitlines():
+        if '"ok":false' in line:
+            print("failed:", line[:300])
+
+
+os.makedirs(OUT, exist_ok=True)
+for lang in LANGS:
+    run(script(lang))
+    if shutil.which("montage"):
+        files = [os.path.join(OUT, f"{lang}_{w}_s1.png") for w in WINDOWS]
+        subprocess.run(["montage", *files, "-tile", f"{len(files)}x1", "-geometry", "320x568+4+4",
+                        "-title", lang, os.path.join(OUT, f"sheet_{lang}.png")], check=False)

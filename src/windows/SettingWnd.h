@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "windows/UIBase.h"
+
+namespace ui {
+class GButton;
+class GTextField;
+}  // namespace ui
+
+// Opens from the home screen: the sound switches, the language (its caption names the current
+// one in its own words), feedback by e-mail and the privacy page.
+class SettingWnd : public UIBase<SettingWnd> {
+  public:
+    SettingWnd();
+
+    void Init();
+    // Opens the feedback mail to the support address; the player types above the separator.
+    static void OnEmail();
+    void OnMusic();
+    void OnSound();
+    void Show() override;
+    void InitLanguage() override;
+    void OpenLanguage();
+    // Copies the localised share title and text through the native side. Other windows use it.
+    static void OnShare();
+    // Opens the privacy-policy page of the configuration.
+    static void OnPrivacy();
+
+    // The feedback mail's body: five empty lines for the player, the separator, the product
+    // name and the localised request to leave what is below the line.
+    static std::string EmailBody(const std::string& productName, const std::string& text);
+
+    ui::GButton* _SoundBtn = nullptr;
+    ui::GButton* _MusicBtn = nullptr;
+    ui::GButton* _LanguageBtn = nullptr;
+
+  protected:
+    void Construct() override { Init(); }
+
+  private:
+    void ShowLanguageName();
+};
