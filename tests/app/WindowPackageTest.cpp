@@ -17,6 +17,8 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "windows/ContinueWnd.h"
+#include "windows/GameOverWnd.h"
 #include "windows/MainWnd.h"
 #include "windows/UIBase.h"
 
@@ -62,6 +64,26 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
+    {"GameOverWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         GameOverWnd& wnd = GameOverWnd::Instance();
+         wnd.Show(true, 8, 100);
+         wnd.Show(false, 0, 0);
+         return wnd.Wnd != nullptr;
+     }},
+    {"ContinueWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         ContinueWnd& wnd = ContinueWnd::Instance();
+         wnd.Show(false, 120000, nullptr);
+         wnd.Show(true, 120000, nullptr);
+         return wnd.Wnd != nullptr;
+     }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {
