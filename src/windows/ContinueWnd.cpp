@@ -80,7 +80,6 @@ void ContinueWnd::Update(int /*t1*/, float /*t2*/) {
 }
 
 void ContinueWnd::OnBuy() {
-    PlaySound(kButtonSound);
     TeskUtilsAds::OnShowVideo([this, life = std::weak_ptr<void>(life())](bool ok) {
         // A video that pays after the offer closed comes too late: the level is lost already.
         if (!ok || life.expired() || closed_) {

@@ -73,17 +73,13 @@ void GameOverWnd::Construct() {
     taskBtn = ui::Bind<ui::GButton>(Wnd, "starBtn", [this] { TaskDetour(); });
     _Red = ui::GetController(taskBtn, "red");
     homeBtn = ui::Bind<ui::GButton>(Wnd, "homeBtn", [this] { OnHome(); });
-    phbBtn = ui::Bind<ui::GButton>(Wnd, "phbBtn", [] {
-        PlaySound(kButtonSound);
-        CallLink(WindowLinks::Get().leaderboard, "leaderboard");
-    });
+    phbBtn = ui::Bind<ui::GButton>(Wnd, "phbBtn",
+                                   [] { CallLink(WindowLinks::Get().leaderboard, "leaderboard"); });
     _NextBtn = ui::Bind<ui::GButton>(Wnd, "NextBtn", [this] { Close(); });
     _LookAdsBtn = ui::Bind<ui::GButton>(Wnd, "LookAdsBtn", [this] { LookAds(); });
     _Closebtn = ui::Bind<ui::GButton>(Wnd, "closebtn", [this] { Close(); });
-    _ShareBtn = ui::Bind<ui::GButton>(Wnd, "shareBtn", [] {
-        PlaySound(kButtonSound);
-        CallLink(WindowLinks::Get().share, "share");
-    });
+    _ShareBtn =
+        ui::Bind<ui::GButton>(Wnd, "shareBtn", [] { CallLink(WindowLinks::Get().share, "share"); });
 
     _NextLv = ImgMgr::GetNextLv();
     if (_Lvbtn != nullptr) {
@@ -94,7 +90,6 @@ void GameOverWnd::Construct() {
 }
 
 void GameOverWnd::TaskDetour() {
-    PlaySound(kButtonSound);
     const auto& tasks = WindowLinks::Get().tasksOnGameOver;
     if (!tasks) {
         engine::Log::Warning("GameOverWnd: no task window in this build");
@@ -214,7 +209,6 @@ ui::Vec2 GameOverWnd::CoinStart() const {
 }
 
 void GameOverWnd::LookAds() {
-    PlaySound(kButtonSound);
     const int doubled = GetDoubleNum();
     TeskUtilsAds::OnShowVideo(
         [this, life = std::weak_ptr<void>(life()), paid = paid_, doubled](bool ok) {
