@@ -294,8 +294,10 @@ void GameOverWnd::Next() {
 }
 
 void GameOverWnd::NextFor(int outcome) {
-    if (ImgMgr::_MaxLv < kInterstitialFromLv || TeskUtilsAds::inst() == nullptr) {
-        // Without an ad manager no answer would ever come.
+    if (ImgMgr::_MaxLv < kInterstitialFromLv || TeskUtilsAds::inst() == nullptr ||
+        TeskUtilsAds::IsShowingAd()) {
+        // Without an ad manager no answer would ever come; and while a video still plays (its
+        // window closed under it) a request would take the place of the video's answer.
         UpdateLv(outcome);
         return;
     }

@@ -427,7 +427,9 @@ TEST(ResultWindows, TheReviveCountdownHoldsWhileTheShopIsOpen) {
 
 TEST(ResultWindows, AVideoThatPaysAfterItsWindowClosedLosesNoCoin) {
     GameSession s("video-late");
-    s.StartLevel(1);
+    // Level 5: the way on asks for no interstitial while the video still plays, which would
+    // take the place of the video's answer.
+    s.StartLevel(5);
     GameOverWnd::Instance().Show(true, 8, 300);
     s.Advance(1600);
     ASSERT_TRUE(s.Tap("GameOverWnd/LookAdsBtn")["ok"].get<bool>());
@@ -439,6 +441,7 @@ TEST(ResultWindows, AVideoThatPaysAfterItsWindowClosedLosesNoCoin) {
     EXPECT_EQ(s.Coins(), 62);
     EXPECT_TRUE(s.Send({{"cmd", "ad_finish"}})["rewarded"].get<bool>());
     s.Advance(100);
+    EXPECT_EQ(s.Send({{"cmd", "board"}})["level"], 6);
     EXPECT_EQ(s.Coins(), 124) << "the video's answer pays what the doubling still owes";
 
     // A revive paid after the offer closed cannot bring back a level already lost.
