@@ -24,6 +24,7 @@
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "puzzle/Point.h"
+#include "windows/GameOverWnd.h"
 #include "windows/MainWnd.h"
 
 namespace {
@@ -196,9 +197,17 @@ void BM_BotPlaysHundredLevels(benchmark::State& state) {
                 ++totalPairs;
                 shell->Advance(800, 100);
             }
-            // The win plays out and the next level starts (see InstallBoardScreen).
+            // The win plays out, the result opens, and its next button starts the next level
+            // once the reward bars have filled.
             const int lvBefore = wnd->Logic()->_Lv;
             shell->Advance(5000, 1000);
+            shell->Advance(2000, 100);
+            if (GameOverWnd* result = GameOverWnd::Current()) {
+                if (ui::GObject* next = result->Wnd->FindChild("NextBtn")) {
+                    Tap(shell->root(), *next);
+                }
+                shell->Advance(3000, 100);
+            }
             if (wnd->Logic()->_Lv == lvBefore) {
                 GameCtrl::inst().NextLv();
             }

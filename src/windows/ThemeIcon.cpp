@@ -1,5 +1,9 @@
 #include "windows/ThemeIcon.h"
 
+std::string ThemeIconName(int set) {
+    return "tj_" + std::to_string(set - 1);
+}
+
 std::string ThemeIcon(int set) {
-    return "ui://Game/tj_" + std::to_string(set - 1);
+    return "ui://Game/" + ThemeIconName(set);
 }

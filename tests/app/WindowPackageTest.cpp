@@ -18,7 +18,9 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "windows/ContinueWnd.h"
 #include "windows/ExitWnd.h"
+#include "windows/GameOverWnd.h"
 #include "windows/HandleUnlockWnd.h"
 #include "windows/LanguageWnd.h"
 #include "windows/MainWnd.h"
@@ -109,6 +111,26 @@ const Window kWindows[] = {
     {"SettingWnd", [](ui::GRoot&) { return AddGame() && SettingWnd::Instance().Wnd != nullptr; }},
     {"LanguageWnd", [](ui::GRoot&) { return AddGame() && LanguageWnd::Instance().Wnd != nullptr; }},
     {"ExitWnd", [](ui::GRoot&) { return AddGame() && ExitWnd::Instance().Wnd != nullptr; }},
+    {"GameOverWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         GameOverWnd& wnd = GameOverWnd::Instance();
+         wnd.Show(true, 8, 100);
+         wnd.Show(false, 0, 0);
+         return wnd.Wnd != nullptr;
+     }},
+    {"ContinueWnd",
+     [](ui::GRoot&) {
+         if (!AddGame()) {
+             return false;
+         }
+         ContinueWnd& wnd = ContinueWnd::Instance();
+         wnd.Show(false, 120000, nullptr);
+         wnd.Show(true, 120000, nullptr);
+         return wnd.Wnd != nullptr;
+     }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

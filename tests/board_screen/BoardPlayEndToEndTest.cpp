@@ -99,9 +99,13 @@ TEST(BoardPlay, ALevelIsWonByTappingEveryPairOnScreen) {
     script.push_back(Advance(2000));
     script.push_back({{"cmd", "object"}, {"path", "GameWnd"}});
     script.push_back(Board());
-    script.push_back(Advance(4000));
+    // The result opens 4.8 s after the last pair and takes taps once its coin bars have filled.
+    script.push_back(Advance(6000));
+    script.push_back({{"cmd", "tap"}, {"path", "GameOverWnd/NextBtn"}});
+    script.push_back(Advance(3000));
     script.push_back(Board());
     const Session run = Play(dir, script);
+    ASSERT_TRUE(run.Of("tap").back()["ok"].get<bool>()) << run.Of("tap").back().dump();
 
     const auto boards = run.Of("board");
     ASSERT_EQ(boards.size(), 3u);
@@ -120,8 +124,8 @@ TEST(BoardPlay, ALevelIsWonByTappingEveryPairOnScreen) {
     const json wnd = run.Of("object").at(0)["object"];
     const auto& playing = wnd["playing"];
     EXPECT_NE(std::find(playing.begin(), playing.end(), "LevelUp"), playing.end()) << wnd.dump();
-    // Until the result window exists the next level follows the win; its board reuses the
-    // buttons of the first.
+    // The result's next button starts the next level; its board reuses the buttons of the
+    // first.
     EXPECT_EQ(boards[2]["level"], 2);
     EXPECT_EQ(boards[2]["cells"].size(), 40u);
     EXPECT_EQ(boards[2]["tiles"], 40) << "the logic holds the new board, not the emptied one";
@@ -302,9 +306,18 @@ TEST(BoardPlay, TheBombTileCountsDownAndGoingOffLosesTheLevel) {
     script.push_back(Advance(91000));
     script.push_back(Board());
     script.push_back(Advance(9500));
+    script.push_back({{"cmd", "windows"}});
+    // No revive: the offer's countdown runs out, the loss result opens, its button restarts.
+    script.push_back(Advance(11000));
+    script.push_back({{"cmd", "tap"}, {"path", "GameOverWnd/NextBtn"}});
+    script.push_back(Advance(3000));
     script.push_back(Board());
-    const auto boards = Play(dir, script).Of("board");
+    const Session run = Play(dir, script);
+    const auto boards = run.Of("board");
     ASSERT_EQ(boards.size(), 3u);
+    const json open = run.Of("windows").at(0)["windows"];
+    EXPECT_EQ(open.back()["name"], "ContinueWnd") << open.dump();
+    EXPECT_TRUE(run.Of("tap").back()["ok"].get<bool>()) << run.Of("tap").back().dump();
     int armed = 0;
     for (const json& c : boards[0]["cells"]) {
         armed += c["bomb"].get<int>() > 0 ? 1 : 0;
@@ -317,8 +330,8 @@ TEST(BoardPlay, TheBombTileCountsDownAndGoingOffLosesTheLevel) {
     EXPECT_GT(left, 8000);
     EXPECT_LT(left, 9500);
     EXPECT_EQ(boards[1]["status"], 1);
-    // Gone off with time still on the clock: without a revive window yet the level is lost and
-    // starts again, on a full board with a freshly armed bomb.
+    // Gone off with time still on the clock and not revived, the level is lost and starts
+    // again, on a full board with a freshly armed bomb.
     EXPECT_EQ(boards[2]["level"], 3);
     EXPECT_EQ(boards[2]["status"], 0);
     EXPECT_EQ(boards[2]["cells"].size(), 40u);

@@ -1,0 +1,103 @@
+// The whole loop of play in the real program, headless: a bot plays 100 levels through the real
+// windows — the pairs by touches on the board's tile buttons, the result window's next button, and
+// from level 5 the interstitial it leads through — with the ads on a local network that answers at
+// once. Reported as levels per second (items per second) on the manual clock; the goal is 20 or
+// more. On the ci build of the development machine (15 cores, 2.6 GHz) it plays about 210.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/AppShell.h"
+#include "app/automation/Commands.h"
+#include "app/automation/ScriptRunner.h"
+#include "board_screen/LLLookWnd.h"
+#include "flow/ImgMgr.h"
+#include "platform/engine/Log.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/ui/GRoot.h"
+#include "puzzle/LLLookLogic.h"
+#include "windows/GameOverWnd.h"
+
+namespace {
+
+class Bot {
+  public:
+    Bot() {
+        engine::Log::SetEcho(false);
+        AppOptions options;
+        options.headless = true;
+        options.config = {"native.network=online", "adnet.latency_ms=0"};
+        shell_ = std::make_unique<AppShell>(options, nullptr);
+        automation::RegisterCoreCommands(runner_, *shell_);
+        automation::RegisterUiCommands(runner_, *shell_);
+        automation::RegisterGameCommands(runner_, *shell_);
+        automation::RegisterAdsCommands(runner_, *shell_);
+        Send({{"cmd", "preset"}, {"values", {{"IsGuide", 1}, {"LLKMaxNum", 1}}}});
+        Send({{"cmd", "advance"},
+              {"ms", 2000}});  // the first command after the presets starts the game
+        Send({{"cmd", "tap"}, {"path", "MainWnd/LoginBtn"}});
+        Advance(2000);
+    }
+
+    bool Send(const nlohmann::json& command) {
+        return nlohmann::json::parse(runner_.RunLine(command.dump()))["ok"].get<bool>();
+    }
+    void Advance(int ms) { shell_->Advance(ms, kStepMs); }
+
+    // Plays the level on screen to its result and on to the next level; false when it got stuck.
+    bool PlayLevel() {
+        LLLookWnd* wnd = LLLookWnd::Current();
+        if (wnd == nullptr || wnd->Logic() == nullptr) {
+            return false;
+        }
+        const int lv = ImgMgr::_MaxLv;
+        for (int tries = 0; !wnd->Logic()->_Box.empty() && tries < 300; ++tries) {
+            // A move taps the first pair that links; a stuck board reshuffles itself meanwhile.
+            Send({{"cmd", "move"}});
+            Advance(800);
+        }
+        for (int t = 0; t < 100 && !(GameOverWnd::Exist() && ui::GRoot::inst().touchable()); ++t) {
+            Advance(kStepMs);
+        }
+        Advance(1600);  // the reward bars fill
+        if (!Send({{"cmd", "tap"}, {"path", "GameOverWnd/NextBtn"}})) {
+            return false;
+        }
+        for (int t = 0; t < 100 && ImgMgr::_MaxLv == lv; ++t) {
+            Advance(kStepMs);
+        }
+        if (sdk::AdNetwork::showing()) {
+            Send({{"cmd", "ad_finish"}});
+        }
+        Advance(1000);  // the new board's tiles fly in
+        return ImgMgr::_MaxLv == lv + 1;
+    }
+
+  private:
+    static constexpr int kStepMs = 100;
+    std::unique_ptr<AppShell> shell_;
+    automation::ScriptRunner runner_;
+};
+
+void BM_BotPlaysHundredLevelsThroughTheWindows(benchmark::State& state) {
+    long levels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Bot bot;
+        state.ResumeTiming();
+        for (int lv = 0; lv < 100; ++lv) {
+            if (!bot.PlayLevel()) {
+                state.SkipWithError(("stuck at level " + std::to_string(ImgMgr::_MaxLv)).c_str());
+                return;
+            }
+            ++levels;
+        }
+        state.counters["reached_level"] = ImgMgr::_MaxLv;
+    }
+    state.SetItemsProcessed(levels);
+}
+BENCHMARK(BM_BotPlaysHundredLevelsThroughTheWindows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
