@@ -15,6 +15,7 @@
 #include "platform/ui/WindowKit.h"
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"
+#include "windows/ShopAndGiftsSetup.h"
 
 void MainScript::Awake() {
     Loop().targetFrameRate(kFrameRate);
@@ -52,6 +53,7 @@ void MainScript::Init() {
         return;
     }
     InstallBoardScreen(sceneObject());
+    InstallShopAndGifts();
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {

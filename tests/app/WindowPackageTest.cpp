@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,11 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "windows/GoodWnd.h"
+#include "windows/HelpWindows.h"
 #include "windows/MainWnd.h"
+#include "windows/OnlineRewradWnd.h"
+#include "windows/ShopWnd.h"
 #include "windows/UIBase.h"
 
 namespace {
@@ -62,6 +67,16 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
+    {"ShopWnd", [](ui::GRoot&) { return AddGame() && ShopWnd::Instance()._FreeBtn != nullptr; }},
+    {"OnlineRewradWnd",
+     [](ui::GRoot&) {
+         // Its controller owns it; what it looked up stays recorded when it goes.
+         const auto gift = AddGame() ? OnlineRewradWnd::Create() : nullptr;
+         return gift && gift->Wnd != nullptr;
+     }},
+    {"GoodWnd", [](ui::GRoot&) { return AddGame() && GoodWnd::Instance().good_btn != nullptr; }},
+    {"BomTipWnd", [](ui::GRoot&) { return AddGame() && BomTipWnd::Instance().Wnd != nullptr; }},
+    {"TipsWnd", [](ui::GRoot&) { return AddGame() && TipsWnd::Instance().Wnd != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

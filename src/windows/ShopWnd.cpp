@@ -1,0 +1,75 @@
+#include "windows/ShopWnd.h"
+
+#include <string>
+
+#include "app/AppParam.h"
+#include "board_screen/UIUtils.h"
+#include "economy/MyData.h"
+#include "foundation/TimeEvent.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GList.h"
+#include "platform/ui/WindowKit.h"
+#include "services/AnalyseUtils.h"
+#include "services/TeskUtilsAds.h"
+
+ShopWnd::ShopWnd() : UIBase<ShopWnd>("ShopWnd") {}
+
+ShopWnd::~ShopWnd() = default;
+
+void ShopWnd::Construct() {
+    Init();
+    Update(0, 0);
+    _Update = AddUpdateTimer(500);
+}
+
+void ShopWnd::Init() {
+    TeskUtilsAds::BtmBannerDestory();
+    auto* list = ui::Get<ui::GList>(Wnd, "list");
+    auto* item = list != nullptr && list->numChildren() > 0
+                     ? dynamic_cast<ui::GComponent*>(list->GetChildAt(0))
+                     : nullptr;
+    if (item == nullptr) {
+        return;
+    }
+    _FreeBtn = ui::Get<ui::GButton>(item, "freeBtn");
+    if (ui::Controller* language = ui::GetController(item, "language")) {
+        if (language->HasPage(AppParam::Lge())) {
+            language->selectedPage(AppParam::Lge());
+        }
+    }
+    ui::ReplaceClick(_FreeBtn, [this] { OnFree(); });
+}
+
+void ShopWnd::Update(int /*t1*/, float /*t2*/) {
+    if (_FreeBtn != nullptr) {
+        _FreeBtn->enabled(TeskUtilsAds::CanLookVideo());
+    }
+}
+
+void ShopWnd::OnFree() {
+    PlaySound(kButtonSound);
+    // The video may end after the shop has closed: the coins are paid then without the flight.
+    TeskUtilsAds::OnShowVideo([life = life().token(), this](bool ok) {
+        if (!ok) {
+            return;
+        }
+        auto pay = [] {
+            MyData::SetCoin(kVideoCoins);
+            AnalyseUtils::Event("GET_COIN", "商店看了视频 :" + std::to_string(kVideoCoins));
+        };
+        if (life.expired() || Wnd == nullptr) {
+            pay();
+            return;
+        }
+        UIUtils::ShowCoin(pay, Wnd->RootToLocal(AppParam::offxy), Wnd);
+    });
+}
+
+void ShopWnd::close(ui::EventContext* context) {
+    if (_Update) {
+        _Update->Destroy();
+        _Update.reset();
+    }
+    UIBase<ShopWnd>::close(context);
+    TeskUtilsAds::OnShowBannerBtm();
+}
