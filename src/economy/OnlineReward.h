@@ -15,7 +15,7 @@ class OnlineRewradWnd;
 // The gift button of the home screen: it counts 15 minutes down on the game clock from the moment
 // it was built (and again from each press of the ready button), shows what is left on the button,
 // wobbles when the gift is ready, and then opens the online gift window.
-class OnlineReward : public IOnlineReward {
+class OnlineReward final : public IOnlineReward {
   public:
     static constexpr int kWaitSeconds = 900;
 

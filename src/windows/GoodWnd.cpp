@@ -22,7 +22,11 @@ void GoodWnd::Construct() {
 }
 
 void GoodWnd::Good() {
-    SDKUtils::inst().JumpAppStore();
+    // A store page that did not open (the bridge logged why) is no rating: the request comes
+    // again at a later prompt.
+    if (!SDKUtils::inst().JumpAppStore()) {
+        return;
+    }
     GoodMgr::JumGoodOk();
     AnalyseUtils::Event("good", std::to_string(GameCtrl::inst().GetAllPassNum()));
 }

@@ -13,7 +13,7 @@ class GoodWnd : public UIBase<GoodWnd> {
     GoodWnd();
     ~GoodWnd() override;
 
-    // Opens the store page and records that the player has rated.
+    // Opens the store page and, when it opened, records that the player has rated.
     static void Good();
 
     static constexpr float kCloseDelay = 0.3f;

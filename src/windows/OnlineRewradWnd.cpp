@@ -20,12 +20,19 @@ OnlineRewradWnd::~OnlineRewradWnd() = default;
 void OnlineRewradWnd::Construct() {
     ui::Bind<ui::GButton>(Wnd, "DoubleClaimBtn", [this] { OnDoubleClaim(); });
     ui::Bind<ui::GButton>(Wnd, "ClaimBtn", [this] { OnClaim(); });
-    if (auto* desc = ui::Get<ui::GTextField>(Wnd, "descLab")) {
-        desc->text(LgeLib::Format(LgeLib::NextCoin[AppParam::Lge()],
-                                  {std::to_string(ShopWnd::LeiJiaoNext())}));
+    _descLab = ui::Get<ui::GTextField>(Wnd, "descLab");
+    _title = ui::Get<ui::GTextField>(Wnd, "title");
+    InitLanguage();
+}
+
+void OnlineRewradWnd::InitLanguage() {
+    UIBase<OnlineRewradWnd>::InitLanguage();
+    if (_descLab != nullptr) {
+        _descLab->text(LgeLib::Format(LgeLib::NextCoin[AppParam::Lge()],
+                                      {std::to_string(ShopWnd::LeiJiaoNext())}));
     }
-    if (auto* title = ui::Get<ui::GTextField>(Wnd, "title")) {
-        title->text("x" + std::to_string(ShopWnd::LeiJiaoCoin()));
+    if (_title != nullptr) {
+        _title->text("x" + std::to_string(ShopWnd::LeiJiaoCoin()));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "foundation/TimeEvent.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GList.h"
 #include "platform/ui/WindowKit.h"
@@ -25,19 +27,26 @@ void ShopWnd::Construct() {
 void ShopWnd::Init() {
     TeskUtilsAds::BtmBannerDestory();
     auto* list = ui::Get<ui::GList>(Wnd, "list");
-    auto* item = list != nullptr && list->numChildren() > 0
-                     ? dynamic_cast<ui::GComponent*>(list->GetChildAt(0))
-                     : nullptr;
-    if (item == nullptr) {
+    _FreeItem = list != nullptr && list->numChildren() > 0
+                    ? dynamic_cast<ui::GComponent*>(list->GetChildAt(0))
+                    : nullptr;
+    if (_FreeItem == nullptr) {
+        engine::Log::Error("ShopWnd: the list has no free-coins item");
         return;
     }
-    _FreeBtn = ui::Get<ui::GButton>(item, "freeBtn");
-    if (ui::Controller* language = ui::GetController(item, "language")) {
-        if (language->HasPage(AppParam::Lge())) {
-            language->selectedPage(AppParam::Lge());
-        }
-    }
+    _FreeBtn = ui::Get<ui::GButton>(_FreeItem, "freeBtn");
+    ui::GetController(_FreeItem, "language");
+    InitLanguage();
     ui::ReplaceClick(_FreeBtn, [this] { OnFree(); });
+}
+
+void ShopWnd::InitLanguage() {
+    UIBase<ShopWnd>::InitLanguage();
+    ui::Controller* language =
+        _FreeItem != nullptr ? _FreeItem->FindController("language") : nullptr;
+    if (language != nullptr && language->HasPage(AppParam::Lge())) {
+        language->selectedPage(AppParam::Lge());
+    }
 }
 
 void ShopWnd::Update(int /*t1*/, float /*t2*/) {

@@ -11,7 +11,8 @@ class TimeEvent;
 
 namespace ui {
 class GButton;
-}
+class GComponent;
+}  // namespace ui
 
 // The shop: a rewarded video pays kVideoCoins. While it is open the bottom banner is hidden (and
 // a revive countdown holds, WindowLinks::shopOpen).
@@ -29,6 +30,8 @@ class ShopWnd : public UIBase<ShopWnd> {
     ~ShopWnd() override;
 
     void Update(int t1, float t2) override;
+    // The free item's page too.
+    void InitLanguage() override;
     void OnFree();
 
     // Online gifts claimed since the application started.
@@ -41,6 +44,7 @@ class ShopWnd : public UIBase<ShopWnd> {
 
     std::shared_ptr<Tesk::Time::TimeEvent> _Update;
     ui::GButton* _FreeBtn = nullptr;
+    ui::GComponent* _FreeItem = nullptr;
 
   protected:
     void Construct() override;

@@ -39,10 +39,14 @@
 namespace {
 
 class ShopAndGiftTest : public ::testing::Test {
+  public:
+    ShopAndGiftTest(const ShopAndGiftTest&) = delete;
+    ShopAndGiftTest& operator=(const ShopAndGiftTest&) = delete;
+
   protected:
-    explicit ShopAndGiftTest(std::vector<std::string> ads = OnlySlots(
+    explicit ShopAndGiftTest(const std::vector<std::string>& ads = OnlySlots(
                                  {"ads.video1=[\"u/video\"]", "ads.banner_bottom=[\"u/btm\"]"}))
-        : reset_(), world_(std::make_unique<AdsWorld>(ads)), w(*world_) {
+        : world_(std::make_unique<AdsWorld>(ads)), w(*world_) {
         w.loop.SetToolkitHook([this] {
             const auto dt = static_cast<float>(w.loop.deltaTime());
             sdk::AdNetwork::Update(dt);
@@ -68,8 +72,6 @@ class ShopAndGiftTest : public ::testing::Test {
         WindowOpeners::ResetForTests();
         ResetProcessState();
     }
-    ShopAndGiftTest(const ShopAndGiftTest&) = delete;
-    ShopAndGiftTest& operator=(const ShopAndGiftTest&) = delete;
 
     // A tap at the middle of the object, through the root, as a finger.
     static void Tap(ui::GObject* target) {
@@ -380,6 +382,41 @@ TEST_F(ShopAndGiftTest, RatingOpensTheStoreClosesAMomentLaterAndNeverAsksAgain) 
     for (int i = 0; i < 12; ++i)
         WindowLinks::Get().ratingPrompt();
     EXPECT_FALSE(GoodWnd::Exist());
+}
+
+class RatingWithoutAStorePage : public ShopAndGiftTest {
+  protected:
+    RatingWithoutAStorePage() : ShopAndGiftTest(OnlySlots({"store.url="})) {}
+};
+
+TEST_F(RatingWithoutAStorePage, AStorePageThatDidNotOpenIsNoRating) {
+    engine::LogCapture log;
+    for (int i = 0; i < GoodMgr::kFirstPrompt; ++i)
+        WindowLinks::Get().ratingPrompt();
+    ASSERT_TRUE(GoodWnd::Exist());
+    w.Run(600);
+    Tap(GoodWnd::Instance().good_btn);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("store.url"));
+    EXPECT_EQ(PlayerPrefsMgr::GetInt(Keys::jumpOk), 0);
+    w.Run(1'000);
+    EXPECT_FALSE(GoodWnd::Exist());
+    for (int i = 0; i < GoodMgr::kPromptEvery; ++i)
+        WindowLinks::Get().ratingPrompt();
+    EXPECT_TRUE(GoodWnd::Exist()) << "asked again at the next prompt";
+}
+
+// ---- A language chosen while they are open
+
+TEST_F(ShopAndGiftTest, TheGiftAndTheShopTakeALanguageChosenWhileTheyAreOpen) {
+    auto gift = OnlineRewradWnd::Create();
+    ShopWnd& shop = ShopWnd::Instance();
+    AppParam::Lge("French");
+    for (WindowBase* window : WindowBase::OpenWindows())
+        window->InitLanguage();
+    EXPECT_EQ(Text(*gift, "descLab"), "La prochaine fois, récupérez 40 pièces !");
+    EXPECT_EQ(ui::GetController(shop._FreeItem, "language")->selectedPage(), "French");
+    EXPECT_EQ(shop._FreeBtn->title(), "GRATUIT");
 }
 
 // ---- The bomb explanation and the help panel
