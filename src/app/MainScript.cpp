@@ -16,6 +16,7 @@
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"
 #include "windows/SettingsWindows.h"
+#include "windows/ShopAndGiftsSetup.h"
 #include "windows/ThemeWindows.h"
 
 void MainScript::Awake() {
@@ -56,6 +57,7 @@ void MainScript::Init() {
     InstallBoardScreen(sceneObject());
     InstallThemeWindows();
     InstallSettingsWindows();
+    InstallShopAndGifts();
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {

@@ -1,7 +1,9 @@
 #include "app/ProcessState.h"
 
 #include "app/SDKUtils.h"
+#include "economy/GoodMgr.h"
 #include "economy/MyData.h"
+#include "economy/OnlineReward.h"
 #include "economy/TaskCounter.h"
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
@@ -24,6 +26,7 @@
 #include "services/AnalyseUtils.h"
 #include "services/LogCollect.h"
 #include "services/UserSDKMgr.h"
+#include "windows/ShopWnd.h"
 #include "windows/ThemeWnd.h"
 #include "windows/UIBase.h"
 
@@ -44,6 +47,10 @@ void ResetProcessState() {
     ImgMgr::ResetDefaults();
     ThemeWnd::_CoinPos = {};
     TaskMgr::ResetForTests();
+    // The online gift grows from its first amount again, and the rating count starts afresh.
+    ShopWnd::_jiao = 0;
+    OnlineReward::_TimeLab.clear();
+    GoodMgr::ResetForTests();
     TaskCounter::Set(nullptr);
     UserSDKMgr::Reset();
     sdk::GamesService::Reset();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ProcessState.h"
+#include "economy/GoodMgr.h"
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
 #include "flow/ImgMgr.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/GRoot.h"
 #include "puzzle/PoolExt.h"
 #include "support/RecordingTaskCounter.h"
+#include "windows/ShopWnd.h"
 
 namespace {
 
@@ -27,6 +29,10 @@ TEST(ProcessState, TheOneResetForgetsWhatARunLeftBehind) {
     const std::string freshLanguage = engine::Application::systemLanguage();
 
     MyData::_CoinNum(777);
+    ShopWnd::_jiao = 4;
+    GoodMgr::GoodOk = 1;
+    GoodMgr::lvAdd = 9;
+    GoodMgr::init = true;
     ImgMgr::_MaxLv = 40;
     ImgMgr::LvStatus[3] = 1;
     RecordingTaskCounter tasks;
@@ -40,6 +46,10 @@ TEST(ProcessState, TheOneResetForgetsWhatARunLeftBehind) {
     ResetProcessState();
 
     EXPECT_EQ(MyData::_CoinNum(), 0);
+    // The online gift is 35 coins again, and the rating count starts afresh from the store.
+    EXPECT_EQ(ShopWnd::LeiJiaoCoin(), 35);
+    EXPECT_EQ(GoodMgr::lvAdd, 0);
+    EXPECT_FALSE(GoodMgr::init);
     EXPECT_EQ(ImgMgr::_MaxLv, 1);
     EXPECT_EQ(ImgMgr::LvStatus[3], 0);
     EXPECT_EQ(TaskCounter::Get(), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,11 +22,15 @@
 #include "windows/ContinueWnd.h"
 #include "windows/ExitWnd.h"
 #include "windows/GameOverWnd.h"
+#include "windows/GoodWnd.h"
 #include "windows/HandleUnlockWnd.h"
+#include "windows/HelpWindows.h"
 #include "windows/LanguageWnd.h"
 #include "windows/MainWnd.h"
+#include "windows/OnlineRewradWnd.h"
 #include "windows/PauseWnd.h"
 #include "windows/SettingWnd.h"
+#include "windows/ShopWnd.h"
 #include "windows/ThemeWnd.h"
 #include "windows/UIBase.h"
 #include "windows/UnlockWnd.h"
@@ -131,6 +136,16 @@ const Window kWindows[] = {
          wnd.Show(true, 120000, nullptr);
          return wnd.Wnd != nullptr;
      }},
+    {"ShopWnd", [](ui::GRoot&) { return AddGame() && ShopWnd::Instance()._FreeBtn != nullptr; }},
+    {"OnlineRewradWnd",
+     [](ui::GRoot&) {
+         // Its controller owns it; what it looked up stays recorded when it goes.
+         const auto gift = AddGame() ? OnlineRewradWnd::Create() : nullptr;
+         return gift && gift->Wnd != nullptr;
+     }},
+    {"GoodWnd", [](ui::GRoot&) { return AddGame() && GoodWnd::Instance().good_btn != nullptr; }},
+    {"BomTipWnd", [](ui::GRoot&) { return AddGame() && BomTipWnd::Instance().Wnd != nullptr; }},
+    {"TipsWnd", [](ui::GRoot&) { return AddGame() && TipsWnd::Instance().Wnd != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

@@ -254,18 +254,23 @@ TEST_P(BoardTools, EachToolPaysFromStockThenCoinsElseOpensTheShop) {
         script.push_back({{"cmd", "wallet"}});
         script.push_back({{"cmd", "object"}, {"path", std::string("GameWnd/") + tool}});
         script.push_back({{"cmd", "log"}});
+        // A shop that opened is closed again before the next tool (the tap fails when none).
+        script.push_back({{"cmd", "windows"}});
+        script.push_back({{"cmd", "tap"}, {"path", "ShopWnd/close_btn"}});
+        script.push_back(Advance(1000));
     }
     const Session run = Play(dir, script);
     const auto boards = run.Of("board");
     const auto wallets = run.Of("wallet");
     const auto buttons = run.Of("object");
-    const auto logs = run.Of("log");
     ASSERT_EQ(boards.size(), 5u);
     ASSERT_EQ(wallets.size(), 4u);
 
+    const auto windows = run.Of("windows");
+    ASSERT_EQ(windows.size(), 4u);
     auto shopOpened = [&](std::size_t i) {
-        for (const json& e : logs.at(i + 1)["entries"]) {
-            if (e["text"].get<std::string>().find("ShopWnd") != std::string::npos) {
+        for (const json& w : windows.at(i)["windows"]) {
+            if (w["name"] == "ShopWnd") {
                 return true;
             }
         }
@@ -300,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Payments, BoardTools,
 
 TEST(BoardPlay, TheBombTileCountsDownAndGoingOffLosesTheLevel) {
     testsupport::TempDir dir("board-bomb");
-    std::vector<json> script = StartLevel(3);  // level 3 arms one tile
+    // Level 3 arms one tile; its explanation was seen before, so nothing covers the board.
+    std::vector<json> script = StartLevel(3, {{"BomTipWnd", 1}});
     script.push_back(Board());
     script.push_back({{"cmd", "move"}});  // the clock runs from the first tap
     script.push_back(Advance(91000));
@@ -367,7 +373,7 @@ TEST(BoardPlay, ABoardResumedAfterARestartIsDrawnAsSaved) {
 
 TEST(BoardPlay, FiftyLevelsReuseTheTileButtonsAndSegments) {
     testsupport::TempDir dir("board-fifty");
-    std::vector<json> script = StartLevel(1, {{"MyDataCoinNum", 50 * 400}});
+    std::vector<json> script = StartLevel(1, {{"MyDataCoinNum", 50 * 400}, {"BomTipWnd", 1}});
     for (int i = 0; i < 50; ++i) {
         script.push_back({{"cmd", "move"}});
         script.push_back(Advance(800));

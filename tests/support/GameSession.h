@@ -78,6 +78,10 @@ class GameSession {
     void StartLevel(int lv, nlohmann::json presets = nlohmann::json::object()) {
         presets["IsGuide"] = 1;
         presets["LLKMaxNum"] = lv;
+        // The bomb tile's one-time explanation would cover the board; it has tests of its own.
+        if (!presets.contains("BomTipWnd")) {
+            presets["BomTipWnd"] = 1;
+        }
         Send({{"cmd", "preset"}, {"values", presets}});
         Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
         Advance(2000);

@@ -406,9 +406,9 @@ TEST(ResultWindows, WithNoVideoToShowBothVideoButtonsAreDisabled) {
 
 TEST(ResultWindows, TheReviveCountdownHoldsWhileTheShopIsOpen) {
     GameSession s("revive-shop");
+    s.StartLevel(1);
     bool shop = false;
     WindowLinks::Get().shopOpen = [&shop] { return shop; };
-    s.StartLevel(1);
     std::vector<bool> answers;
     ContinueWnd::Instance().Show(false, 120000, [&](bool over) { answers.push_back(over); });
     s.Advance(2050);

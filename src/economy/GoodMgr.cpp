@@ -1,0 +1,29 @@
+#include "economy/GoodMgr.h"
+
+#include "foundation/PlayerPrefsMgr.h"
+#include "foundation/StoredKeys.h"
+
+bool GoodMgr::JumpGoodWnd() {
+    if (!init) {
+        GoodOk = PlayerPrefsMgr::GetInt(Keys::jumpOk);
+        init = true;
+    }
+    ++lvAdd;
+    if (GoodOk != 0) {
+        return false;
+    }
+    return lvAdd == kFirstPrompt ||
+           (lvAdd > kFirstPrompt && (lvAdd - kFirstPrompt) % kPromptEvery == 0);
+}
+
+bool GoodMgr::JumGoodOk() {
+    GoodOk = 1;
+    PlayerPrefsMgr::SetInt(Keys::jumpOk, 1);
+    return true;
+}
+
+void GoodMgr::ResetForTests() {
+    GoodOk = 0;
+    lvAdd = 0;
+    init = false;
+}

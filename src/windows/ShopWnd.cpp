@@ -1,0 +1,84 @@
+#include "windows/ShopWnd.h"
+
+#include <string>
+
+#include "app/AppParam.h"
+#include "board_screen/UIUtils.h"
+#include "economy/MyData.h"
+#include "foundation/TimeEvent.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GList.h"
+#include "platform/ui/WindowKit.h"
+#include "services/AnalyseUtils.h"
+#include "services/TeskUtilsAds.h"
+
+ShopWnd::ShopWnd() : UIBase<ShopWnd>("ShopWnd") {}
+
+ShopWnd::~ShopWnd() = default;
+
+void ShopWnd::Construct() {
+    Init();
+    Update(0, 0);
+    _Update = AddUpdateTimer(500);
+}
+
+void ShopWnd::Init() {
+    TeskUtilsAds::BtmBannerDestory();
+    auto* list = ui::Get<ui::GList>(Wnd, "list");
+    _FreeItem = list != nullptr && list->numChildren() > 0
+                    ? dynamic_cast<ui::GComponent*>(list->GetChildAt(0))
+                    : nullptr;
+    if (_FreeItem == nullptr) {
+        engine::Log::Error("ShopWnd: the list has no free-coins item");
+        return;
+    }
+    _FreeBtn = ui::Get<ui::GButton>(_FreeItem, "freeBtn");
+    ui::GetController(_FreeItem, "language");
+    InitLanguage();
+    ui::ReplaceClick(_FreeBtn, [this] { OnFree(); });
+}
+
+void ShopWnd::InitLanguage() {
+    UIBase<ShopWnd>::InitLanguage();
+    ui::Controller* language =
+        _FreeItem != nullptr ? _FreeItem->FindController("language") : nullptr;
+    if (language != nullptr && language->HasPage(AppParam::Lge())) {
+        language->selectedPage(AppParam::Lge());
+    }
+}
+
+void ShopWnd::Update(int /*t1*/, float /*t2*/) {
+    if (_FreeBtn != nullptr) {
+        _FreeBtn->enabled(TeskUtilsAds::CanLookVideo());
+    }
+}
+
+void ShopWnd::OnFree() {
+    PlaySound(kButtonSound);
+    // The video may end after the shop has closed: the coins are paid then without the flight.
+    TeskUtilsAds::OnShowVideo([life = life().token(), this](bool ok) {
+        if (!ok) {
+            return;
+        }
+        auto pay = [] {
+            MyData::SetCoin(kVideoCoins);
+            AnalyseUtils::Event("GET_COIN", "商店看了视频 :" + std::to_string(kVideoCoins));
+        };
+        if (life.expired() || Wnd == nullptr) {
+            pay();
+            return;
+        }
+        UIUtils::ShowCoin(pay, Wnd->RootToLocal(AppParam::offxy), Wnd);
+    });
+}
+
+void ShopWnd::close(ui::EventContext* context) {
+    if (_Update) {
+        _Update->Destroy();
+        _Update.reset();
+    }
+    UIBase<ShopWnd>::close(context);
+    TeskUtilsAds::OnShowBannerBtm();
+}
