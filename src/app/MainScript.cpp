@@ -13,6 +13,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "task_windows/TaskWnd.h"
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"
 
@@ -52,6 +53,7 @@ void MainScript::Init() {
         return;
     }
     InstallBoardScreen(sceneObject());
+    InstallTaskWindows();
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {
