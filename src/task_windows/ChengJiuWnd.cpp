@@ -2,6 +2,7 @@
 
 #include "economy/TaskMgr.h"
 #include "platform/engine/Config.h"
+#include "platform/ui/Direction.h"
 #include "platform/ui/WindowKit.h"
 #include "task_windows/TaskTexts.h"
 
@@ -88,6 +89,8 @@ void ChengJiuWnd::ShowList(int index, ui::GObject* object) {
         return;
     }
     const ChengjiuUnit& group = _CjData[static_cast<std::size_t>(index)];
+    const bool rtl = task_texts::RightToLeft();
+    ui::ApplyDirection(item, rtl);
     item->enabled(group._Light > 0);
     if (ui::Controller* lv = ui::GetController(item, "lv")) {
         lv->selectedIndex(std::min(group._Light, lv->pageCount() - 1));
@@ -100,6 +103,7 @@ void ChengJiuWnd::ShowList(int index, ui::GObject* object) {
     }
     const bool done = group._MaxValue == INT_MAX;
     if (auto* bar = ui::Get<ui::GProgressBar>(item, "bar")) {
+        bar->reverse(rtl);
         bar->max(done ? 1 : group._MaxValue);
         bar->value(done ? 1 : group._Value);
     }

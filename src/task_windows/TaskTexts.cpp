@@ -23,4 +23,8 @@ bool Has(const std::string& key) {
     return LanguageManager::GetSingleDataForChina(key) != nullptr;
 }
 
+bool RightToLeft() {
+    return AppParam::Lge() == "Arabic";
+}
+
 }  // namespace task_texts

@@ -10,5 +10,7 @@ namespace task_texts {
 std::string Text(const std::string& key);
 // Whether the table has the key.
 bool Has(const std::string& key);
+// Whether the current language reads right to left (the designs are then mirrored).
+bool RightToLeft();
 
 }  // namespace task_texts

@@ -10,6 +10,7 @@
 #include "flow/GameCtrl.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Direction.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/WindowKit.h"
 #include "task_windows/ChengJiuWnd.h"
@@ -97,6 +98,7 @@ void TaskWnd::InitLanguage() {
     if (Wnd == nullptr) {
         return;
     }
+    ui::ApplyDirection(ui::Find<ui::GComponent>(Wnd, "dipanel"), task_texts::RightToLeft());
     if (auto* title = ui::Find<ui::GObject>(Wnd, "dipanel.bg.title")) {
         title->text(LgeLib::Task[AppParam::Lge()]);
     }
@@ -159,6 +161,9 @@ void TaskWnd::OnRender(int index, ui::GObject* object) {
         return;
     }
     item->alpha(1);
+    item->SetScale(1, 1);
+    const bool rtl = task_texts::RightToLeft();
+    ui::ApplyDirection(item, rtl);
     const TaskData& row = *_SelectData[static_cast<std::size_t>(index)];
     const TaskStatus& status = TaskMgr::GetStatus(row._ID);
     const std::string lge = AppParam::Lge();
@@ -192,6 +197,7 @@ void TaskWnd::OnRender(int index, ui::GObject* object) {
         ui::ReplaceClick(claim, [this, claim] { OnClaim(claim); });
     }
     if (auto* bar = ui::Get<ui::GProgressBar>(item, "bar")) {
+        bar->reverse(rtl);
         bar->max(std::max(1, row.IntParams));
         bar->value(std::clamp(status.Params(), 0, std::max(1, row.IntParams)));
     }

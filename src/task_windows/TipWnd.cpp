@@ -2,6 +2,7 @@
 
 #include "app/AppParam.h"
 #include "economy/TaskMgr.h"
+#include "platform/ui/Direction.h"
 #include "platform/ui/WindowKit.h"
 #include "services/UserSDKMgr.h"
 #include "task_windows/ChengJiuWnd.h"
@@ -64,6 +65,7 @@ void TipWnd::ShowTip(int lv, TaskType icon) {
         _Model->selectedIndex(name.empty() ? kTaskModel : kAchievementModel);
     }
     Show();
+    ui::ApplyDirection(com, task_texts::RightToLeft());
     int page = 0;
     if (name.empty()) {
         // A task of the day: its title under "task complete", and the toast goes by itself.
