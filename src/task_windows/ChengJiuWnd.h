@@ -33,7 +33,7 @@ class ChengJiuWnd {
     void InitUnit();
     void HaveData(const TaskData& row);
     static void SetValueMax(ChengjiuUnit& group, const TaskData& row);
-    void ShowList(int index, ui::GObject* item);
+    void ShowList(int index, ui::GObject* object);
 
     // The achievement's title key (and icon name) of a task type; empty for plain tasks.
     static const std::string& Name(TaskType type);

@@ -138,8 +138,12 @@ void TaskWnd::ShowList() {
     if (list != nullptr) {
         list->numItems(static_cast<int>(_SelectData.size()));
     }
+    const int claimable = GetAllClaimNum();
     if (auto* all = ui::Find<ui::GObject>(Wnd, "dipanel.allnum")) {
-        all->text(std::to_string(GetAllClaimNum()) + "/" + std::to_string(_SelectData.size()));
+        all->text(std::to_string(claimable) + "/" + std::to_string(_SelectData.size()));
+    }
+    if (_ClaimALlBtn != nullptr) {
+        _ClaimALlBtn->enabled(claimable > 0);
     }
 }
 

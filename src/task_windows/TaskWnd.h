@@ -36,7 +36,7 @@ class TaskWnd : public UIBase<TaskWnd> {
     void ShowList();
     // How many item objects in the list wait to be claimed.
     int GetAllClaimNum() const;
-    void OnRender(int index, ui::GObject* item);
+    void OnRender(int index, ui::GObject* object);
     void OnClaim(ui::GButton* btn);
     // Marks the task of btn claimed and flies its coins; completion runs once the item has gone.
     void Claiming(ui::GButton* btn, std::function<void()> completion);
