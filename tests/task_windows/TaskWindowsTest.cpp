@@ -298,6 +298,36 @@ TEST_F(TaskWindowsTest, ReportsWhileSignedOutAreDropped) {
         0);
 }
 
+// Rows an older or edited table may hold: a task paying nothing, a page with nothing on it, a step
+// beyond the toast's designed levels.
+TEST_F(TaskWindowsTest, AFreeTaskAnEmptyPageAndAStepBeyondTheDesign) {
+    TaskData free;
+    free._ID = 7;
+    free._Name = "每日挑战";
+    free._Desc = "今天开始一局游戏";
+    free.bType = TaskType::COMPLETE_LV_EVE_DAY;
+    free.IsDaily = 1;
+    free.Reward = 0;
+    free.IntParams = 1;
+    TaskMgr::SetDefinitions({free});
+    TaskCounter::CompleteLv(2);
+    TaskWnd& wnd = Open(1);
+    ui::GComponent* item = ItemOf(wnd, free._ID);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->FindController("HideCoin")->selectedIndex(), 1);
+    Tap(ui::Find<ui::GButton>(item, "ClaimBtn"));
+    Frames(1);
+    EXPECT_EQ(MyData::_CoinNum(), 0);
+    EXPECT_TRUE(TaskMgr::GetStatus(free._ID).Claimed());
+    EXPECT_TRUE(wnd._SelectData.empty());
+    EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "0/0");
+    EXPECT_FALSE(wnd._ClaimALlBtn->enabled());
+    EXPECT_TRUE(ui::GRoot::inst().touchable());
+
+    TipWnd::inst().ShowTip(7, TaskType::USE_BOM);
+    EXPECT_EQ(TipWnd::inst()._Lv->selectedIndex(), TipWnd::inst()._Lv->pageCount() - 1);
+}
+
 TEST_F(TaskWindowsTest, TheGoButtonsLeadWhereTheTaskIsAdvanced) {
     std::vector<std::string> went;
     WindowOpeners::Set(WindowOpeners::kShop, [&went] { went.emplace_back("shop"); });
