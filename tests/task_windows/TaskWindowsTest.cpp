@@ -133,8 +133,7 @@ TEST_F(TaskWindowsTest, ADailyTaskClaimedInTheWindowThenTheNextDayBegins) {
     Tap(ui::Find<ui::GButton>(item, "ClaimBtn"));
     Tap(ui::Find<ui::GButton>(item, "ClaimBtn"));
     EXPECT_EQ(MyData::_CoinNum(), 0);
-    // Until the toast of the tool task has gone from over the close button.
-    Frames(3.5f);
+    Frames(2.5f);
     EXPECT_EQ(MyData::_CoinNum(), Reward(tools));
     EXPECT_EQ(ItemOf(wnd, tools), nullptr);
     EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "0/4");
