@@ -89,6 +89,7 @@ void ChengJiuWnd::ShowList(int index, ui::GObject* object) {
         return;
     }
     const ChengjiuUnit& group = _CjData[static_cast<std::size_t>(index)];
+    item->name(std::string("achievement_") + TaskTypeName(group._Type));
     const bool rtl = task_texts::RightToLeft();
     ui::ApplyDirection(item, rtl);
     item->enabled(group._Light > 0);

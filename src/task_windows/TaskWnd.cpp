@@ -170,6 +170,8 @@ void TaskWnd::OnRender(int index, ui::GObject* object) {
     ui::ApplyDirection(item, rtl);
     const TaskData& row = *_SelectData[static_cast<std::size_t>(index)];
     const TaskStatus& status = TaskMgr::GetStatus(row._ID);
+    // Named after its task, so the automation interface can reach it ("list/task_3/ClaimBtn").
+    item->name("task_" + std::to_string(row._ID));
     const std::string lge = AppParam::Lge();
     if (auto* title = ui::Get<ui::GObject>(item, "title")) {
         title->text(task_texts::Text(row._Name));

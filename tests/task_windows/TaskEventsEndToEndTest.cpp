@@ -133,9 +133,9 @@ TEST(TaskEventsEndToEnd, ADailyTaskClaimedInTheWindowOfTheRealProgram) {
         Tap("MainWnd/taskBtn"),
         Advance(1000),
         {{"cmd", "object"}, {"path", "TaskWnd/dipanel/allnum"}, {"id", 2}},
-        // The claimable task is listed first: the claim button of the first item.
-        {{"cmd", "tap"}, {"x", 500}, {"y", 492}, {"id", 3}},
-        {{"cmd", "tap"}, {"x", 500}, {"y", 492}},
+        // Two taps on the claim button of the daily level task.
+        {{"cmd", "tap"}, {"path", "TaskWnd/dipanel/list/task_3/ClaimBtn"}, {"id", 3}},
+        {{"cmd", "tap"}, {"path", "TaskWnd/dipanel/list/task_3/ClaimBtn"}},
         Advance(3000),
         {{"cmd", "wallet"}, {"id", 4}},
         {{"cmd", "tasks"}, {"id", 5}},
@@ -144,11 +144,32 @@ TEST(TaskEventsEndToEnd, ADailyTaskClaimedInTheWindowOfTheRealProgram) {
     const auto s = testsupport::RunScriptLines(dir, Lines(second));
     const int before = s.Answer(1)["coins"];
     EXPECT_EQ(s.Answer(2)["object"]["text"], "1/5");
-    EXPECT_NE(s.Answer(3)["hit"].get<std::string>().find("ClaimBtn"), std::string::npos)
-        << s.Answer(3).dump();
+    EXPECT_TRUE(s.Answer(3)["ok"].get<bool>()) << s.Answer(3).dump();
     EXPECT_EQ(s.Answer(4)["coins"].get<int>(), before + 50) << "paid once for two taps";
     EXPECT_EQ(Step(s.Answer(5), "COMPLETE_LV_EVE_DAY")["state"], "claimed");
     EXPECT_EQ(s.Answer(6)["object"]["text"], "0/4");
+}
+
+TEST(TaskEventsEndToEnd, TheGoButtonOfALevelTaskStartsALevelFromTheHomeScreen) {
+    const testsupport::TempDir dir("task-go");
+    const std::vector<json> script = {
+        {{"cmd", "preset"}, {"values", {{"IsGuide", 1}, {"LLKMaxNum", 2}}}},
+        Advance(2000),
+        Tap("MainWnd/taskBtn"),
+        Advance(1000),
+        {{"cmd", "tap"}, {"path", "TaskWnd/dipanel/list/task_3/StartBtn"}, {"id", 1}},
+        Advance(2000),
+        {{"cmd", "windows"}, {"id", 2}},
+        {{"cmd", "tasks"}, {"id", 3}},
+    };
+    const auto s = testsupport::RunScriptLines(dir, Lines(script));
+    EXPECT_TRUE(s.Answer(1)["ok"].get<bool>()) << s.Answer(1).dump();
+    json shown = json::object();
+    for (const json& w : s.Answer(2)["windows"]) {
+        shown[w["name"].get<std::string>()] = w["visible"];
+    }
+    EXPECT_EQ(shown, json::parse(R"({"MainWnd":false,"GameWnd":true})")) << shown.dump();
+    EXPECT_EQ(Step(s.Answer(3), "COMPLETE_LV_EVE_DAY")["state"], "claimable");
 }
 
 }  // namespace
