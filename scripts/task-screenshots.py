@@ -64,6 +64,10 @@ for lang in LANGS:
     c += shot(f"{lang}_goals")
     c += [{"cmd": "tap", "path": "TaskWnd/dipanel/tab2"}, {"cmd": "advance", "ms": 300}]
     c += shot(f"{lang}_achievements")
+    # Claim all on the daily page: the coins on their way to the coin display.
+    c += [{"cmd": "tap", "path": "TaskWnd/dipanel/tab1"}, {"cmd": "advance", "ms": 300},
+          {"cmd": "tap", "path": "TaskWnd/dipanel/claimAllBtn"}, {"cmd": "advance", "ms": 600}]
+    c += shot(f"{lang}_claim_all")
     run(c)
     # The toasts over a level: a hint completes the tools of the day, then the third hint of
     # the hint achievement's first step.
