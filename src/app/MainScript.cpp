@@ -17,6 +17,7 @@
 #include "windows/ScreenSpace.h"
 #include "windows/SettingsWindows.h"
 #include "windows/ShopAndGiftsSetup.h"
+#include "windows/TaskWnd.h"
 #include "windows/ThemeWindows.h"
 
 void MainScript::Awake() {
@@ -58,6 +59,7 @@ void MainScript::Init() {
     InstallThemeWindows();
     InstallSettingsWindows();
     InstallShopAndGifts();
+    InstallTaskWindows();
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {

@@ -28,11 +28,14 @@
 #include "services/UserSDKMgr.h"
 #include "windows/ShopWnd.h"
 #include "windows/ThemeWnd.h"
+#include "windows/TipWnd.h"
 #include "windows/UIBase.h"
 
 void ResetProcessState() {
     // From the top down: the controllers hold tiles, windows and timers of everything below.
     GameCtrl::ResetForTests();
+    // The toast keeps its own instance; it goes before the root that holds its component.
+    TipWnd::Reset();
     render::Effects::Clear();
     ui::GRoot::ResetInstance();
     // The windows' own objects went with their components; the closed ones are collected here.

@@ -89,7 +89,10 @@ TEST(ShopAndGiftEndToEnd, TheGiftButtonPaysAGrowingGiftThatStartsAgainAfterARest
     // The wait starts again when the window opens, before anything is claimed.
     EXPECT_TRUE(FreshWait(Text(first.Answer(6)))) << Text(first.Answer(6));
     EXPECT_EQ(first.Answer(7)["coins"], 35);
-    EXPECT_EQ(WindowNames(first.Answer(8)), std::vector<std::string>{"MainWnd"});
+    // The quarter of an hour also reached an online-time task, whose toast may show.
+    std::vector<std::string> after = WindowNames(first.Answer(8));
+    std::erase(after, "TipWnd");
+    EXPECT_EQ(after, std::vector<std::string>{"MainWnd"});
     EXPECT_EQ(Text(first.Answer(9)), "x40");
     EXPECT_EQ(first.Answer(10)["rewarded"], true);
     EXPECT_EQ(first.Answer(11)["coins"], 35 + 4 * 40);

@@ -10,6 +10,7 @@
 #include "app/ShowcaseScene.h"
 #include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
+#include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -31,7 +32,9 @@
 #include "windows/PauseWnd.h"
 #include "windows/SettingWnd.h"
 #include "windows/ShopWnd.h"
+#include "windows/TaskWnd.h"
 #include "windows/ThemeWnd.h"
+#include "windows/TipWnd.h"
 #include "windows/UIBase.h"
 #include "windows/UnlockWnd.h"
 
@@ -83,6 +86,46 @@ bool BuildThemes(ui::GRoot& /*root*/) {
     return wnd.Wnd != nullptr;
 }
 
+// A daily task and an achievement step, so the task lists render an item of each kind.
+bool BuildTasks() {
+    if (!AddGame()) {
+        return false;
+    }
+    TaskData daily;
+    daily._ID = 1;
+    daily._Name = daily._Desc = "每日视频";
+    daily.bType = TaskType::LOOK_ADS_EVE_DAY;
+    daily.IsDaily = 1;
+    daily.Reward = 100;
+    daily.IntParams = 3;
+    TaskData step = daily;
+    step._ID = 441;
+    step.bType = TaskType::USE_BOM;
+    step.IsDaily = 0;
+    step.lv = 1;
+    step.achievement = "轰炸机";
+    TaskMgr::SetDefinitions({daily, step});
+    TaskWnd& wnd = TaskWnd::Instance();
+    wnd.ShowPage(0);
+    wnd.ShowPage(1);
+    const bool built = wnd.Wnd != nullptr;
+    TaskMgr::ResetForTests();
+    return built;
+}
+
+// The toast of an achievement step and of a task of the day.
+bool BuildTip() {
+    if (!AddGame()) {
+        return false;
+    }
+    TipWnd& tip = TipWnd::inst();
+    tip.ShowTip(1, TaskType::USE_BOM);
+    tip.ShowTip(1, TaskType::LOOK_ADS_EVE_DAY);
+    const bool built = tip.Wnd != nullptr;
+    TipWnd::Reset();
+    return built;
+}
+
 const Window kWindows[] = {
     {"showcase",
      [](ui::GRoot& root) { return ShowcaseScene::Build(root, PELMORA_SOURCE_ASSETS) != nullptr; }},
@@ -95,6 +138,8 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
+    {"TaskWnd", [](ui::GRoot&) { return BuildTasks(); }},
+    {"TipWnd", [](ui::GRoot&) { return BuildTip(); }},
     {"ThemeWnd", BuildThemes},
     {"HandleUnlockWnd",
      [](ui::GRoot&) {

@@ -1,7 +1,6 @@
 #include "platform/sdk/GamesScreens.h"
 
 #include <algorithm>
-#include <any>
 #include <array>
 #include <memory>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Direction.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GList.h"
 #include "platform/ui/GProgressBar.h"
@@ -88,36 +88,9 @@ void SetText(ui::GComponent* from, const char* name, const std::string& text) {
     }
 }
 
-// Right-to-left languages read the screens mirrored: the component's "rtl" page moves its
-// pieces, and its texts take the opposite side of the one they were designed with (kept in the
-// text's data, so an item shown again is not flipped back).
+// Right-to-left languages read the screens mirrored.
 void ApplyDirection(ui::GComponent* com) {
-    const bool rtl = St().language == "Arabic";
-    if (ui::Controller* c = com->FindController("rtl")) {
-        c->selectedIndex(rtl ? 1 : 0);
-    }
-    for (int i = 0; i < com->numChildren(); ++i) {
-        auto* text = dynamic_cast<ui::GTextField*>(com->GetChildAt(i));
-        if (text == nullptr) {
-            continue;
-        }
-        if (!text->data().has_value()) {
-            text->data(text->format().align);
-        }
-        const auto* designed = std::any_cast<ui::AlignType>(&text->data());
-        if (designed == nullptr) {
-            continue;
-        }
-        ui::AlignType align = *designed;
-        if (rtl && align != ui::AlignType::Center) {
-            align = align == ui::AlignType::Left ? ui::AlignType::Right : ui::AlignType::Left;
-        }
-        if (text->format().align != align) {
-            ui::TextFormat f = text->format();
-            f.align = align;
-            text->format(f);
-        }
-    }
+    ui::ApplyDirection(com, St().language == "Arabic");
 }
 
 ui::GComponent* Build(const std::string& name) {
