@@ -1,6 +1,7 @@
 #include "app/ProcessState.h"
 
 #include "app/SDKUtils.h"
+#include "board_screen/Yindao.h"
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
 #include "economy/TaskMgr.h"
@@ -31,6 +32,7 @@ void ResetProcessState() {
     GameCtrl::ResetForTests();
     render::Effects::Clear();
     ui::GRoot::ResetInstance();
+    Yindao::Reset();
     // The windows' own objects went with their components; the closed ones are collected here.
     WindowBase::CollectClosed();
     ui::UIPackage::RemoveAllPackages();

@@ -47,16 +47,15 @@ void LLLookWnd::Construct() {
     _DJSEff = ui::GetTransition(Wnd, "djs");
     _TipDesc = ui::Get<ui::GButton>(Wnd, "TipDesc");
     _YinDaoOverBtn = ui::Get<ui::GButton>(Wnd, "YinDaoOverBtn");
-    // Skipping ends the tutorial at once: the step goes past the last tutorial board, and the
-    // level play starts again, now with a real level. (The tutorial's own overlay, with its
-    // finger and slow links, is not built yet; its boards can be skipped from the first one.)
+    // Skipping ends the tutorial at once, from any of its boards.
     _SKIPBtn = ui::Bind<ui::GButton>(Wnd, "SKIPBtn", [this] {
         PlaySound(kButtonSound);
         if (_Logic != nullptr && _Logic->isGuide) {
             _Logic->_Step = 4;
-            GameCtrl::inst().ReStart();
+            YinDaoDispose();
         }
     });
+    Wnd->onTouchBegin().Add("YinDaoTouch", [this](ui::EventContext&) { GuideTouched(); });
 
     _Root = ui::Get<ui::GComponent>(Wnd, "root");
     _Stars = ui::Get<ui::GComponent>(_Root, "stars");
@@ -193,6 +192,7 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
             _CoinBtn->SetRenderLayerDeep(AppParam::CoinTopLayer);
         }
     }
+    SetYinDaoTitle();
     InitStarPos();
 
     for (LLLBox* tile : _Box) {

@@ -55,7 +55,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int maxWidth,
                      int maxHeight) override;
     void MoveXY(bool b) override;
-    void YinDaoUpdate() override {}
+    void YinDaoUpdate() override;
     void Bom(std::vector<LLLBox*>& removeBox) override;
     void SetDestroyBom() override;
     void ShowLevelUp() override;
@@ -100,6 +100,16 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void ResetLineNow(int henNum, int shuNum);
     void CanTouch(bool isCan);
 
+    // The tutorial overlay: the instruction line, the idle finger, the slow links with their
+    // numbered corners and YES/NO marks, and the end of each tutorial board.
+    void SetYinDaoTitle();
+    void YinDaoDispose();
+    void DisposeYESNO();
+    ui::GComponent* YindaoQuan(int isGuide);
+    void AddYinDaoQuanOrYesNo(int isGuide, int _GuaiDianNum, ui::Vec2 pos, bool isYes);
+    void JumpYesNo(bool isYes);
+    void InitLanguage() override;
+
     // Tools and the heads-up display.
     void OnTip() override;
     void OnRefash();
@@ -123,6 +133,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     bool IsTiping() const { return isTiping; }
     const BomData* BombData() const { return _BomData.get(); }
     ui::Vec2 StarPos() const { return _StarPos; }
+    const std::vector<ui::GComponent*>& YinYesNo() const { return _YinYesNo; }
     // The entry animation of the last drawn board: 0, 1 or 2.
     int LastShowStyle() const { return lastStyle_; }
 
@@ -147,6 +158,12 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
                                 std::vector<ui::GComponent*>& onScreen, const char* name,
                                 bool onlyLine, int isGuide);
     ui::Vec2 RootPoint(const ui::GObject& button) const;
+    // The tutorial's answer to a second choice with the first one's picture.
+    void GuideLink(LLLBox* a, LLLBox* b);
+    // A "YES" or "NO" mark beneath everything else on the star layer, centred on at.
+    ui::GComponent* AddMark(bool isYes, ui::Vec2 at);
+    // A touch anywhere on the screen sends the finger away and restarts its idle time.
+    void GuideTouched();
     void RefreshCoins();
     static void ToolLabel(ui::GButton* button, ui::Controller* have, int stock);
 
@@ -194,6 +211,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     ui::Controller* _HaveBomCtrl = nullptr;
     ui::Controller* _HaveRefashCtrl = nullptr;
     ui::Controller* yindao = nullptr;
+    std::vector<ui::GComponent*> _YinYesNo;
     float yindaotime = 1.5f;
     std::vector<ui::Vec2> _SavePoint;
 

@@ -438,7 +438,8 @@ TEST_F(LevelPlayTest, TheFirstRunPlaysTheTutorialAndWritesNoBoard) {
     RecordingTaskCounter tasks;
     LLLookCtrl& ctrl = world.StartController();
     EXPECT_TRUE(ctrl.isGuide);
-    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 1);
+    // Stored only once the tutorial is over, so a run cut short in it plays it again.
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 0);
     EXPECT_EQ(ctrl.GetAllPassNum(), 1);
     ctrl.Show();
     LLLookLogic& logic = world.logic();
@@ -467,8 +468,10 @@ TEST_F(LevelPlayTest, TheFirstRunPlaysTheTutorialAndWritesNoBoard) {
     EXPECT_EQ(points.size(), 7u);
     EXPECT_EQ(logic._Box.size(), 2u);
     EXPECT_EQ(PlayerPrefsMgr::GetString("BoxData"), "");
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 0);
     ctrl.ReStart();
     EXPECT_FALSE(logic.isGuide);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 1);
     EXPECT_EQ(logic._Box.size(), 40u);
     EXPECT_EQ(tasks.levels, std::vector<int>{1});
     EXPECT_NE(PlayerPrefsMgr::GetString("BoxData"), "");
