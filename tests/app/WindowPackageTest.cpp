@@ -62,6 +62,9 @@ const Window kWindows[] = {
     {"AdVideo", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Rewarded); }},
     {"AdInterstitial", [](ui::GRoot& root) { return BuildAd(root, sdk::AdKind::Interstitial); }},
     {"GameWnd", [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().Wnd != nullptr; }},
+    // The tutorial's corner circle, made on the board screen while a tutorial link draws.
+    {"Quan",
+     [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().YindaoQuan(2) != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {
