@@ -21,7 +21,12 @@
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
 
-namespace {}  // namespace
+namespace {
+
+// The root's touch handler that sends the tutorial's finger away.
+constexpr const char* kGuideTouch = "YinDaoTouch";
+
+}  // namespace
 
 LLLBox* LLLookWnd::TileOf(const ui::GButton* button) {
     if (button == nullptr) {
@@ -33,7 +38,11 @@ LLLBox* LLLookWnd::TileOf(const ui::GButton* button) {
 
 LLLookWnd::LLLookWnd() : UIBase<LLLookWnd>("GameWnd") {}
 
-LLLookWnd::~LLLookWnd() = default;
+LLLookWnd::~LLLookWnd() {
+    if (ui::GRoot::HasInstance()) {
+        ui::GRoot::inst().onTouchBegin().Remove(kGuideTouch);
+    }
+}
 
 void LLLookWnd::Construct() {
     yindao = ui::GetController(Wnd, "yindao");
@@ -55,7 +64,10 @@ void LLLookWnd::Construct() {
             YinDaoDispose();
         }
     });
-    Wnd->onTouchBegin().Add("YinDaoTouch", [this](ui::EventContext&) { GuideTouched(); });
+    // Any touch counts, on this screen or on a window above it: it reaches the root last.
+    ui::EventListener& touches = ui::GRoot::inst().onTouchBegin();
+    touches.Remove(kGuideTouch);
+    touches.Add(kGuideTouch, life().Guard([this](ui::EventContext&) { GuideTouched(); }));
 
     _Root = ui::Get<ui::GComponent>(Wnd, "root");
     _Stars = ui::Get<ui::GComponent>(_Root, "stars");

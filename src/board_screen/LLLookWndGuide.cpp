@@ -44,7 +44,8 @@ void LLLookWnd::SetYinDaoTitle() {
         return;
     }
     const std::string& lge = AppParam::Lge();
-    if (_Logic->_Step == kLastBoard) {
+    // Past the last board while still in the tutorial: its link is drawn and PLAY NOW shows.
+    if (_Logic->_Step >= kLastBoard) {
         _TipDesc->title(LgeLib::Format(LgeLib::YinDaoTip3[lge], {"[color=#ff0000]3[/color]"}));
     } else {
         _TipDesc->title(LgeLib::YinDaoTip[lge]);

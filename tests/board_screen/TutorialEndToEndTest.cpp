@@ -123,6 +123,13 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     const int fingerEarly = run.Object("Guide");
     run.Advance(300);
     const int fingerOnFirst = run.Object("Guide");
+    // A touch anywhere sends the finger away; it is back 0.75 s after the touch.
+    run.Add({{"cmd", "tap"}, {"x", 300}, {"y", 64}});
+    const int fingerAfterTouch = run.Object("Guide");
+    run.Advance(700);
+    const int fingerStillAway = run.Object("Guide");
+    run.Advance(200);
+    const int fingerBack = run.Object("Guide");
     // A tile of another picture first: the finger goes at once, the choice moves on to the
     // tile of the pair, and the finger comes back pointing at the other tile of the pair.
     run.TapTile(3, 5);
@@ -159,6 +166,10 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     const int tooEarly = run.Tap("GameWnd/YinDaoOverBtn");
     run.Advance(1400);
     const int shown = run.Object("GameWnd/YinDaoOverBtn");
+    // A language chosen now re-labels the overlay at once.
+    run.Add({{"cmd", "language"}, {"value", "French"}});
+    const int frenchTitle = run.Object("GameWnd/TipDesc/title");
+    const int frenchButton = run.Object("GameWnd/YinDaoOverBtn");
     const int playNow = run.Tap("GameWnd/YinDaoOverBtn");
     run.Advance(1500);
     const int real = run.Board();
@@ -173,6 +184,9 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
 
     EXPECT_FALSE(run[fingerEarly]["ok"]) << "no finger before the idle time";
     EXPECT_EQ(FingerAt(run[fingerOnFirst]), TileCentre(run[board1], 3, 6));
+    EXPECT_EQ(FingerAt(run[fingerAfterTouch]), json::array({-5000.0, -5000.0}));
+    EXPECT_EQ(FingerAt(run[fingerStillAway]), json::array({-5000.0, -5000.0}));
+    EXPECT_EQ(FingerAt(run[fingerBack]), TileCentre(run[board1], 3, 6));
     EXPECT_EQ(FingerAt(run[fingerAfterTap]), json::array({-5000.0, -5000.0}));
     EXPECT_EQ(FingerAt(run[fingerOnSecond]), TileCentre(run[board1], 5, 6));
 
@@ -202,6 +216,9 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     EXPECT_FALSE(run[tooEarly]["ok"]);
     EXPECT_EQ(run[shown]["object"]["alpha"], 1.0);
     EXPECT_EQ(run[shown]["object"]["text"], "PLAY NOW");
+    EXPECT_EQ(run[frenchTitle]["object"]["text"],
+              "Une liaison ne peut pas faire [color=#ff0000]3[/color] virages ou plus");
+    EXPECT_EQ(run[frenchButton]["object"]["text"], "JOUER");
     EXPECT_TRUE(run[playNow]["ok"]) << run[playNow].dump();
 
     EXPECT_EQ(run[real]["tiles"], 40);
