@@ -119,7 +119,11 @@ void LLLookWnd::GuideLink(LLLBox* a, LLLBox* b) {
                                static_cast<float>(GetY(c0.Y) + GetY(c2.Y)) * 0.5f + h);
             Link(points, henNum, shuNum, true, 1, true);
             CanTouch(false);
-            Wnd->DelayedCall(1.0f, [this, mid] { _YinYesNo.push_back(AddMark(true, mid)); });
+            Wnd->DelayedCall(1.0f, [this, mid] {
+                if (ui::GComponent* mark = AddMark(true, mid)) {
+                    _YinYesNo.push_back(mark);
+                }
+            });
             Wnd->DelayedCall(1.5f, [this] {
                 CanTouch(true);
                 YinDaoDispose();
@@ -218,14 +222,15 @@ void LLLookWnd::JumpYesNo(bool isYes) {
     // levels, so the circles are taken from the tutorial's own list.
     const ui::GComponent* newest = nullptr;
     const ui::GComponent* before = nullptr;
-    for (auto it = _YinYesNo.rbegin(); it != _YinYesNo.rend(); ++it) {
-        if ((*it)->name() != "Quan") {
+    for (std::size_t i = _YinYesNo.size(); i-- > 0;) {
+        const ui::GComponent* piece = _YinYesNo[i];
+        if (piece->name() != "Quan") {
             continue;
         }
         if (newest == nullptr) {
-            newest = *it;
+            newest = piece;
         } else {
-            before = *it;
+            before = piece;
             break;
         }
     }
@@ -239,9 +244,9 @@ void LLLookWnd::JumpYesNo(bool isYes) {
 }
 
 void LLLookWnd::DisposeYESNO() {
-    for (auto it = _YinYesNo.rbegin(); it != _YinYesNo.rend(); ++it) {
-        if (*it != nullptr) {
-            (*it)->Dispose();
+    for (std::size_t i = _YinYesNo.size(); i-- > 0;) {
+        if (ui::GComponent* piece = _YinYesNo[i]) {
+            piece->Dispose();
         }
     }
     _YinYesNo.clear();

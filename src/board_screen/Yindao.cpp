@@ -25,7 +25,7 @@ void Yindao::Reset() {
     _Touching = false;
 }
 
-void Yindao::OnTouch(ui::Vec2 start, std::function<void()> callback, bool JustOnlyUse) {
+void Yindao::OnTouch(ui::Vec2 start, const std::function<void()>& callback, bool JustOnlyUse) {
     ui::GRoot& root = ui::GRoot::inst();
     ui::GComponent* finger = _Yindao();
     if (finger == nullptr) {

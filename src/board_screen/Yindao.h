@@ -15,7 +15,7 @@ class Yindao {
   public:
     // Shows the finger tapping at start (root coordinates); callback, if any, runs when done.
     // JustOnlyUse marks the tap as the idle finger's (it sets _Touching while it runs).
-    static void OnTouch(ui::Vec2 start, std::function<void()> callback, bool JustOnlyUse);
+    static void OnTouch(ui::Vec2 start, const std::function<void()>& callback, bool JustOnlyUse);
     // Ends the finger's animation, completing every step of it, and parks it off screen.
     static void Stop();
 
