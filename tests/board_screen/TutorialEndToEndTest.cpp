@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -60,12 +59,12 @@ json FingerAt(const json& answer) {
     return answer["object"]["xy"];
 }
 
-// The centre of a tile button of a board answer, in design pixels.
+// The centre of a tile's cell, in design pixels.
 json TileCentre(const json& board, int x, int y) {
     for (const json& c : board["cells"]) {
         if (c["x"] == x && c["y"] == y) {
             // The tile layer's origin on the 5 x 8 board, half a tile (80 px) in.
-            return {c["at"][0].get<double>() + 100 + 40, c["at"][1].get<double>() + 224 + 40};
+            return {c["cell"][0].get<double>() + 100 + 40, c["cell"][1].get<double>() + 224 + 40};
         }
     }
     return nullptr;
@@ -122,6 +121,9 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     run.Advance(600);
     const int fingerEarly = run.Object("Guide");
     run.Advance(300);
+    const int fingerShown = run.Object("Guide");
+    // The tiles fly in for up to 1.7 s; the finger's next tap aims where they have landed.
+    run.Advance(1500);
     const int fingerOnFirst = run.Object("Guide");
     // A touch anywhere sends the finger away; it is back 0.75 s after the touch.
     run.Add({{"cmd", "tap"}, {"x", 300}, {"y", 64}});
@@ -143,7 +145,8 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     const int halfDrawn = run.Lines();
     run.Advance(550);
     const int yes1 = run.Marks();
-    run.Advance(600);
+    // Board 2 is drawn 1.5 s after the link; then its tiles fly in.
+    run.Advance(2500);
 
     const int board2 = run.Board();
     run.TapTile(2, 6);
@@ -152,7 +155,8 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     const int oneCorner = run.Marks();
     run.Advance(1400);
     const int twoCorners = run.Marks();
-    run.Advance(700);
+    // Board 3 is drawn 2.7 s after the link.
+    run.Advance(2600);
 
     const int board3 = run.Board();
     const int title3 = run.Object("GameWnd/TipDesc/title");
@@ -183,6 +187,7 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     EXPECT_EQ(run[title1]["object"]["text"], "Click to match the same tiles");
 
     EXPECT_FALSE(run[fingerEarly]["ok"]) << "no finger before the idle time";
+    EXPECT_TRUE(run[fingerShown]["ok"]);
     EXPECT_EQ(FingerAt(run[fingerOnFirst]), TileCentre(run[board1], 3, 6));
     EXPECT_EQ(FingerAt(run[fingerAfterTouch]), json::array({-5000.0, -5000.0}));
     EXPECT_EQ(FingerAt(run[fingerStillAway]), json::array({-5000.0, -5000.0}));
@@ -244,14 +249,15 @@ void Skip(Script& run) {
     run.Tap("GameWnd/SKIPBtn");
 }
 
+// Each board is drawn 1.5 s, 2.7 s after its link and takes up to 1.7 s to fly in.
 void Finish(Script& run) {
-    run.Advance(500);
+    run.Advance(2000);
     run.TapTile(3, 6);
     run.TapTile(5, 6);
-    run.Advance(1600);
+    run.Advance(3500);
     run.TapTile(2, 6);
     run.TapTile(5, 6);
-    run.Advance(2800);
+    run.Advance(4700);
     run.TapTile(4, 6);
     run.TapTile(3, 7);
     run.Advance(4100);
@@ -260,7 +266,7 @@ void Finish(Script& run) {
 
 // Up to the second board, then the game is closed.
 void Quit(Script& run) {
-    run.Advance(500);
+    run.Advance(2000);
     run.TapTile(3, 6);
     run.TapTile(5, 6);
     run.Advance(1600);
