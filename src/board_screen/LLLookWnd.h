@@ -164,6 +164,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     ui::GComponent* AddMark(bool isYes, ui::Vec2 at);
     // A touch anywhere on the screen sends the finger away and restarts its idle time.
     void GuideTouched();
+    // Another window lies over the board screen.
+    bool Covered() const;
     void RefreshCoins();
     static void ToolLabel(ui::GButton* button, ui::Controller* have, int stock);
 

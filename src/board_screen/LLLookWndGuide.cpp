@@ -75,6 +75,12 @@ void LLLookWnd::YinDaoUpdate() {
         Yindao::Stop();
     }
     yindaotime -= dt;
+    if (Covered()) {
+        // A window over the board (pause, help, shop): the finger waits until it is gone.
+        yindaotime = kIdleTime;
+        Yindao::Stop();
+        return;
+    }
     const int step = _Logic->_Step;
     if (yindaotime >= 0 || Yindao::_Touching || !_Logic->isGuide || touching || step < 1 ||
         step > kLastBoard) {
@@ -99,6 +105,21 @@ void LLLookWnd::YinDaoUpdate() {
     const ui::Vec2 centre(target->x() + target->width() * 0.5f,
                           target->y() + target->height() * 0.5f);
     Yindao::OnTouch(_Boxs->LocalToRoot(centre), nullptr, true);
+}
+
+bool LLLookWnd::Covered() const {
+    const ui::GComponent* root = Wnd != nullptr ? Wnd->parent() : nullptr;
+    if (root == nullptr) {
+        return false;
+    }
+    const int mine = root->GetChildIndex(Wnd);
+    for (const WindowBase* w : OpenWindows()) {
+        if (w != this && w->Wnd != nullptr && w->Wnd->parent() == root && w->Visible() &&
+            root->GetChildIndex(w->Wnd) > mine) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LLLookWnd::GuideLink(LLLBox* a, LLLBox* b) {
