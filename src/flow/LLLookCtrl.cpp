@@ -95,9 +95,11 @@ void LLLookCtrl::Show(bool restart) {
     const int lv = ImgMgr::_MaxLv;
     _Logic->Init(_Model[static_cast<std::size_t>(PresetIndex(lv))], screen.wnd, lv, restart,
                  isGuide);
-    // The logic has left the tutorial for a real level: it is never offered again.
+    // The logic has left the tutorial for a real level: it is never offered again, even if the
+    // game is killed before the store's next periodic write.
     if (isGuide && !_Logic->isGuide && PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0) {
         PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
+        PlayerPrefsMgr::Flush();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "puzzle/LLLookLogic.h"
 #include "support/GameWorld.h"
 #include "support/RecordingTaskCounter.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -475,6 +476,25 @@ TEST_F(LevelPlayTest, TheFirstRunPlaysTheTutorialAndWritesNoBoard) {
     EXPECT_EQ(logic._Box.size(), 40u);
     EXPECT_EQ(tasks.levels, std::vector<int>{1});
     EXPECT_NE(PlayerPrefsMgr::GetString("BoxData"), "");
+}
+
+// The end of the tutorial is written at once: a run killed right after it (no flush on quit)
+// does not offer it again.
+TEST(LevelPlay, TheEndOfTheTutorialOutlivesARunThatIsKilled) {
+    const testsupport::TempDir dir("tutorial-end");
+    {
+        GameWorld world(dir.path());
+        LLLookCtrl& ctrl = world.StartController();
+        ctrl.Show();
+        world.logic()._Step = 4;  // as the skip button leaves it
+        ctrl.ReStart();
+        ASSERT_FALSE(world.logic().isGuide);
+        // Killed: whatever the cache has not written yet is lost.
+        PlayerPrefsMgr::ResetStatics();
+    }
+    GameWorld again(dir.path());
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 1);
+    EXPECT_FALSE(again.StartController().isGuide);
 }
 
 TEST_F(LevelPlayTest, DelayedCallsOfAControllerThatIsGoneDoNothing) {
