@@ -118,6 +118,8 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     run.Start();
     const int board1 = run.Board();
     const int title1 = run.Object("GameWnd/TipDesc/title");
+    // The tools would spend the new player's free stock and could take the pair away.
+    const int toolInTutorial = run.Object("GameWnd/bomBtn");
     run.Advance(600);
     const int fingerEarly = run.Object("Guide");
     run.Advance(300);
@@ -179,6 +181,7 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     const int real = run.Board();
     const int overlay = run.Object("GameWnd/TipDesc");
     const int fingerAtEnd = run.Object("Guide");
+    const int toolAfter = run.Object("GameWnd/bomBtn");
     const int marksAtEnd = run.Marks();
     const int prefs = run.Add({{"cmd", "prefs"}, {"int", {"IsGuide", "LLKMaxNum"}}});
     run.Play(dir);
@@ -230,6 +233,8 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     EXPECT_EQ(run[real]["level"], 1);
     EXPECT_EQ(run[real]["stars"], 0);
     EXPECT_FALSE(run[overlay]["object"]["visible"]);
+    EXPECT_FALSE(run[toolInTutorial]["object"]["visible"]);
+    EXPECT_TRUE(run[toolAfter]["object"]["visible"]);
     EXPECT_EQ(FingerAt(run[fingerAtEnd]), json::array({-5000.0, -5000.0}));
     EXPECT_TRUE(MarksOf(run[marksAtEnd]).names.empty());
     EXPECT_EQ(run[prefs]["values"]["IsGuide"], 1);
