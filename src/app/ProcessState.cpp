@@ -1,6 +1,7 @@
 #include "app/ProcessState.h"
 
 #include "app/SDKUtils.h"
+#include "board_screen/Yindao.h"
 #include "economy/GoodMgr.h"
 #include "economy/MyData.h"
 #include "economy/OnlineReward.h"
@@ -38,6 +39,7 @@ void ResetProcessState() {
     TipWnd::Reset();
     render::Effects::Clear();
     ui::GRoot::ResetInstance();
+    Yindao::Reset();
     // The windows' own objects went with their components; the closed ones are collected here.
     WindowBase::CollectClosed();
     ui::UIPackage::RemoveAllPackages();

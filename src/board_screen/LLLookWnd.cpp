@@ -21,7 +21,12 @@
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
 
-namespace {}  // namespace
+namespace {
+
+// The root's touch handler that sends the tutorial's finger away.
+constexpr const char* kGuideTouch = "YinDaoTouch";
+
+}  // namespace
 
 LLLBox* LLLookWnd::TileOf(const ui::GButton* button) {
     if (button == nullptr) {
@@ -33,7 +38,11 @@ LLLBox* LLLookWnd::TileOf(const ui::GButton* button) {
 
 LLLookWnd::LLLookWnd() : UIBase<LLLookWnd>("GameWnd") {}
 
-LLLookWnd::~LLLookWnd() = default;
+LLLookWnd::~LLLookWnd() {
+    if (ui::GRoot::HasInstance()) {
+        ui::GRoot::inst().onTouchBegin().Remove(kGuideTouch);
+    }
+}
 
 void LLLookWnd::Construct() {
     yindao = ui::GetController(Wnd, "yindao");
@@ -47,16 +56,18 @@ void LLLookWnd::Construct() {
     _DJSEff = ui::GetTransition(Wnd, "djs");
     _TipDesc = ui::Get<ui::GButton>(Wnd, "TipDesc");
     _YinDaoOverBtn = ui::Get<ui::GButton>(Wnd, "YinDaoOverBtn");
-    // Skipping ends the tutorial at once: the step goes past the last tutorial board, and the
-    // level play starts again, now with a real level. (The tutorial's own overlay, with its
-    // finger and slow links, is not built yet; its boards can be skipped from the first one.)
+    // Skipping ends the tutorial at once, from any of its boards.
     _SKIPBtn = ui::Bind<ui::GButton>(Wnd, "SKIPBtn", [this] {
         PlaySound(kButtonSound);
         if (_Logic != nullptr && _Logic->isGuide) {
             _Logic->_Step = 4;
-            GameCtrl::inst().ReStart();
+            YinDaoDispose();
         }
     });
+    // Any touch counts, on this screen or on a window above it: it reaches the root last.
+    ui::EventListener& touches = ui::GRoot::inst().onTouchBegin();
+    touches.Remove(kGuideTouch);
+    touches.Add(kGuideTouch, life().Guard([this](ui::EventContext&) { GuideTouched(); }));
 
     _Root = ui::Get<ui::GComponent>(Wnd, "root");
     _Stars = ui::Get<ui::GComponent>(_Root, "stars");
@@ -140,6 +151,7 @@ void LLLookWnd::InitLanguage() {
     if (_Title != nullptr) {
         _Title->text(LgeLib::Lv[AppParam::Lge()] + std::to_string(titleLv_));
     }
+    GuideLanguage();
 }
 
 void LLLookWnd::BeginGame() {
@@ -200,6 +212,7 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
             _CoinBtn->SetRenderLayerDeep(AppParam::CoinTopLayer);
         }
     }
+    SetYinDaoTitle();
     InitStarPos();
 
     for (LLLBox* tile : _Box) {

@@ -51,13 +51,13 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
 
     // ILLLookWnd
     void BeginGame() override;
-    // The level caption follows a change of language at once.
+    // The level caption and the tutorial's texts follow a change of language at once.
     void InitLanguage() override;
     bool UpdateBar(int _CurTime, int _AllTime) override;
     void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int maxWidth,
                      int maxHeight) override;
     void MoveXY(bool b) override;
-    void YinDaoUpdate() override {}
+    void YinDaoUpdate() override;
     void Bom(std::vector<LLLBox*>& removeBox) override;
     void SetDestroyBom() override;
     void ShowLevelUp() override;
@@ -102,6 +102,17 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void ResetLineNow(int henNum, int shuNum);
     void CanTouch(bool isCan);
 
+    // The tutorial overlay: the instruction line, the idle finger, the slow links with their
+    // numbered corners and YES/NO marks, and the end of each tutorial board.
+    void SetYinDaoTitle();
+    void YinDaoDispose();
+    void DisposeYESNO();
+    ui::GComponent* YindaoQuan(int isGuide);
+    void AddYinDaoQuanOrYesNo(int isGuide, int _GuaiDianNum, ui::Vec2 pos, bool isYes);
+    void JumpYesNo(bool isYes);
+    // The tutorial's instruction and PLAY NOW in the language now chosen.
+    void GuideLanguage();
+
     // Tools and the heads-up display.
     void OnTip() override;
     void OnRefash();
@@ -125,6 +136,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     bool IsTiping() const { return isTiping; }
     const BomData* BombData() const { return _BomData.get(); }
     ui::Vec2 StarPos() const { return _StarPos; }
+    const std::vector<ui::GComponent*>& YinYesNo() const { return _YinYesNo; }
     // The entry animation of the last drawn board: 0, 1 or 2.
     int LastShowStyle() const { return lastStyle_; }
 
@@ -149,6 +161,14 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
                                 std::vector<ui::GComponent*>& onScreen, const char* name,
                                 bool onlyLine, int isGuide);
     ui::Vec2 RootPoint(const ui::GObject& button) const;
+    // The tutorial's answer to a second choice with the first one's picture.
+    void GuideLink(LLLBox* a, LLLBox* b);
+    // A "YES" or "NO" mark beneath everything else on the star layer, centred on at.
+    ui::GComponent* AddMark(bool isYes, ui::Vec2 at);
+    // A touch anywhere on the screen sends the finger away and restarts its idle time.
+    void GuideTouched();
+    // Another window lies over the board screen.
+    bool Covered() const;
     void RefreshCoins();
     static void ToolLabel(ui::GButton* button, ui::Controller* have, int stock);
 
@@ -198,6 +218,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     ui::Controller* _HaveBomCtrl = nullptr;
     ui::Controller* _HaveRefashCtrl = nullptr;
     ui::Controller* yindao = nullptr;
+    std::vector<ui::GComponent*> _YinYesNo;
     float yindaotime = 1.5f;
     std::vector<ui::Vec2> _SavePoint;
 

@@ -41,6 +41,11 @@ void LLLookWnd::Choose(ui::GButton* sender) {
     LLLBox* a = TileOf(_A);
     LLLBox* b = TileOf(_B);
     if (a != nullptr && b != nullptr && a->_ImgIndex == b->_ImgIndex) {
+        if (_Logic->isGuide) {
+            // Both tiles stay chosen and on screen until the tutorial board ends.
+            GuideLink(a, b);
+            return;
+        }
         std::vector<Point*>& points = scratchPoints_;
         points.clear();
         if (CanLLL(a, b, points, false)) {
@@ -120,6 +125,7 @@ ui::GComponent* LLLookWnd::TakeSegment(std::deque<ui::GComponent*>& idle,
     if (segment == nullptr) {
         return nullptr;
     }
+    segment->visible(true);
     if (ui::Controller* m = segment->GetController("model")) {
         m->selectedIndex(isGuide != 0 ? isGuide : (onlyLine ? 0 : 1));
     }
@@ -137,7 +143,6 @@ ui::GComponent* LLLookWnd::GetShu(bool onlyLine, int isGuide) {
 
 int LLLookWnd::Link(const std::vector<Point*>& points, int& henNum, int& shuNum, bool _OnlyLine,
                     int isGuide, bool isYes) {
-    (void)isYes;
     _SavePoint.clear();
     henNum = 0;
     shuNum = 0;
@@ -147,15 +152,24 @@ int LLLookWnd::Link(const std::vector<Point*>& points, int& henNum, int& shuNum,
     const BoardGeometry g = Geometry();
     ui::GComponent* current = nullptr;
     bool currentVertical = false;
+    // Corners so far, and the tutorial's steps scheduled so far.
+    int k = 0;
+    int a = 0;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Point& p = *points[i];
         const Point& q = *points[i + 1];
         const bool vertical = p.X == q.X;
         bool started = false;
+        bool afterCorner = false;
         if (current == nullptr || vertical != currentVertical) {
+            const bool corner = current != nullptr;
             current = vertical ? GetShu(_OnlyLine, isGuide) : GetHeng(_OnlyLine, isGuide);
             if (current == nullptr) {
                 continue;
+            }
+            if (corner) {
+                ++k;
+                afterCorner = true;
             }
             currentVertical = vertical;
             started = true;
@@ -175,10 +189,37 @@ int LLLookWnd::Link(const std::vector<Point*>& points, int& henNum, int& shuNum,
         const ui::Vec2 at = g.LinePoint(p.X, p.Y);
         const bool forward = vertical ? p.Y < q.Y : p.X < q.X;
         const float step = g.StepLength(p.X, p.Y, q.X, q.Y);
-        if (vertical) {
-            current->height(current->height() + step);
+        if (isGuide == 0) {
+            if (vertical) {
+                current->height(current->height() + step);
+            } else {
+                current->width(current->width() + step);
+            }
         } else {
-            current->width(current->width() + step);
+            // The tutorial draws one step after another, half a second each; a corner gets its
+            // numbered circle when the step after it begins.
+            ui::GComponent* segment = current;
+            segment->visible(false);
+            const int cornerNum = afterCorner ? k : 0;
+            ui::GTween::To(0, step, 0.5f)
+                .SetTarget(segment)
+                .SetEase(ui::EaseType::Linear)
+                .SetDelay(static_cast<float>(a) * 0.5f)
+                .OnStart([this, segment, cornerNum, isGuide, at, isYes] {
+                    segment->visible(true);
+                    if (cornerNum > 0) {
+                        AddYinDaoQuanOrYesNo(isGuide, cornerNum, at, isYes);
+                    }
+                })
+                .OnUpdate([segment, vertical](ui::GTweener& t) {
+                    const float grow = t.deltaValue().x;
+                    if (vertical) {
+                        segment->height(segment->height() + grow);
+                    } else {
+                        segment->width(segment->width() + grow);
+                    }
+                });
+            ++a;
         }
         _SavePoint.push_back(at);
         if (started) {

@@ -167,8 +167,10 @@ void LLLookWnd::SetBomLab() {
 
 bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
     if (_Bar != nullptr) {
-        _Bar->max(_AllTime);
-        _Bar->value(_CurTime);
+        // The tutorial's boards have no clock: their bar stays full rather than look run out.
+        const bool budget = _AllTime > 0;
+        _Bar->max(budget ? _AllTime : 100);
+        _Bar->value(budget ? _CurTime : 100);
     }
     if (_Logic != nullptr) {
         _Logic->SaveTime();

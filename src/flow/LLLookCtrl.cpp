@@ -12,10 +12,10 @@
 #include "platform/engine/Log.h"
 #include "puzzle/LLLookLogic.h"
 
-// Only the controller of the very first run plays the tutorial, even if that run is cut short.
+// The tutorial is played until it has been finished or skipped once: a run that ends in the
+// middle of it plays it again from its first board (see Show).
 LLLookCtrl::LLLookCtrl()
     : isGuide(PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0), _Model(LLLookModel::Presets()) {
-    PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
     // Levels count from 1; a number outside the key's range can only come from a damaged store,
     // and the bounded read clamps it with an error.
     ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(Keys::LLKMaxNum);
@@ -95,6 +95,12 @@ void LLLookCtrl::Show(bool restart) {
     const int lv = ImgMgr::_MaxLv;
     _Logic->Init(_Model[static_cast<std::size_t>(PresetIndex(lv))], screen.wnd, lv, restart,
                  isGuide);
+    // The logic has left the tutorial for a real level: it is never offered again, even if the
+    // game is killed before the store's next periodic write.
+    if (isGuide && !_Logic->isGuide && PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0) {
+        PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
+        PlayerPrefsMgr::Flush();
+    }
 }
 
 void LLLookCtrl::NextLv() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ProcessState.h"
+#include "board_screen/Yindao.h"
 #include "economy/GoodMgr.h"
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
@@ -42,6 +43,8 @@ TEST(ProcessState, TheOneResetForgetsWhatARunLeftBehind) {
     ui::GRoot::inst().AddChild(std::make_unique<ui::GComponent>());
     engine::Resources::SetRoots({"/nowhere"});
     engine::Application::systemLanguageOverride("fr");
+    // A run that ended while the tutorial's finger was tapping.
+    Yindao::_Touching = true;
 
     ResetProcessState();
 
@@ -59,6 +62,8 @@ TEST(ProcessState, TheOneResetForgetsWhatARunLeftBehind) {
     EXPECT_FALSE(ui::GRoot::HasInstance());
     EXPECT_EQ(engine::Resources::roots(), freshRoots);
     EXPECT_EQ(engine::Application::systemLanguage(), freshLanguage);
+    EXPECT_FALSE(Yindao::_Touching);
+    EXPECT_EQ(Yindao::_Yindao(), nullptr);
 }
 
 }  // namespace

@@ -191,6 +191,9 @@ const Window kWindows[] = {
     {"GoodWnd", [](ui::GRoot&) { return AddGame() && GoodWnd::Instance().good_btn != nullptr; }},
     {"BomTipWnd", [](ui::GRoot&) { return AddGame() && BomTipWnd::Instance().Wnd != nullptr; }},
     {"TipsWnd", [](ui::GRoot&) { return AddGame() && TipsWnd::Instance().Wnd != nullptr; }},
+    // The tutorial's corner circle, made on the board screen while a tutorial link draws.
+    {"Quan",
+     [](ui::GRoot&) { return AddGame() && LLLookWnd::Instance().YindaoQuan(2) != nullptr; }},
 };
 
 class WindowPackageTest : public ::testing::TestWithParam<Window> {

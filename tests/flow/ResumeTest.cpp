@@ -168,10 +168,11 @@ TEST(ResumeTest, ADamagedStoreStartsTheGameAfresh) {
         EXPECT_EQ(MyData::_CoinNum(), 0);
         MyData::SetCoin(10);
     }
-    // The fresh store keeps what the new run wrote.
+    // The fresh store keeps what the new run wrote; its tutorial was not finished, so it is
+    // offered again.
     GameWorld again(dir.path());
     EXPECT_EQ(MyData::_CoinNum(), 10);
-    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 1);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 0);
 }
 
 }  // namespace

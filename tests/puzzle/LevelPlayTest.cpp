@@ -13,6 +13,7 @@
 #include "puzzle/LLLookLogic.h"
 #include "support/GameWorld.h"
 #include "support/RecordingTaskCounter.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -438,7 +439,8 @@ TEST_F(LevelPlayTest, TheFirstRunPlaysTheTutorialAndWritesNoBoard) {
     RecordingTaskCounter tasks;
     LLLookCtrl& ctrl = world.StartController();
     EXPECT_TRUE(ctrl.isGuide);
-    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 1);
+    // Stored only once the tutorial is over, so a run cut short in it plays it again.
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 0);
     EXPECT_EQ(ctrl.GetAllPassNum(), 1);
     ctrl.Show();
     LLLookLogic& logic = world.logic();
@@ -467,11 +469,32 @@ TEST_F(LevelPlayTest, TheFirstRunPlaysTheTutorialAndWritesNoBoard) {
     EXPECT_EQ(points.size(), 7u);
     EXPECT_EQ(logic._Box.size(), 2u);
     EXPECT_EQ(PlayerPrefsMgr::GetString("BoxData"), "");
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 0);
     ctrl.ReStart();
     EXPECT_FALSE(logic.isGuide);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 1);
     EXPECT_EQ(logic._Box.size(), 40u);
     EXPECT_EQ(tasks.levels, std::vector<int>{1});
     EXPECT_NE(PlayerPrefsMgr::GetString("BoxData"), "");
+}
+
+// The end of the tutorial is written at once: a run killed right after it (no flush on quit)
+// does not offer it again.
+TEST(LevelPlay, TheEndOfTheTutorialOutlivesARunThatIsKilled) {
+    const testsupport::TempDir dir("tutorial-end");
+    {
+        GameWorld world(dir.path());
+        LLLookCtrl& ctrl = world.StartController();
+        ctrl.Show();
+        world.logic()._Step = 4;  // as the skip button leaves it
+        ctrl.ReStart();
+        ASSERT_FALSE(world.logic().isGuide);
+        // Killed: whatever the cache has not written yet is lost.
+        PlayerPrefsMgr::ResetStatics();
+    }
+    GameWorld again(dir.path());
+    EXPECT_EQ(PlayerPrefsMgr::GetInt("IsGuide"), 1);
+    EXPECT_FALSE(again.StartController().isGuide);
 }
 
 TEST_F(LevelPlayTest, DelayedCallsOfAControllerThatIsGoneDoNothing) {
