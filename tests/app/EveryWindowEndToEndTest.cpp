@@ -48,10 +48,10 @@ std::vector<std::string> InLevel() {
 // Every pair of the level on screen linked, the win's delay and the reward's tweens run out.
 std::vector<std::string> Won(std::vector<std::string> lines = {}) {
     for (int i = 0; i < 40; ++i) {
-        lines.push_back(R"({"cmd":"move"})");
-        lines.push_back(R"({"cmd":"advance","ms":300})");
+        lines.emplace_back(R"({"cmd":"move"})");
+        lines.emplace_back(R"({"cmd":"advance","ms":300})");
     }
-    lines.push_back(R"({"cmd":"advance","ms":9000})");
+    lines.emplace_back(R"({"cmd":"advance","ms":9000})");
     return lines;
 }
 
@@ -63,20 +63,20 @@ std::vector<std::string> LevelWon() {
 std::vector<std::string> FourLevelsWon() {
     std::vector<std::string> lines = LevelWon();
     for (int i = 0; i < 3; ++i) {
-        lines.push_back(R"({"cmd":"tap","path":"GameOverWnd/NextBtn"})");
-        lines.push_back(R"({"cmd":"advance","ms":3000})");
+        lines.emplace_back(R"({"cmd":"tap","path":"GameOverWnd/NextBtn"})");
+        lines.emplace_back(R"({"cmd":"advance","ms":3000})");
         lines = Won(std::move(lines));
     }
-    lines.push_back(R"({"cmd":"tap","path":"GameOverWnd/NextBtn"})");
-    lines.push_back(R"({"cmd":"advance","ms":3000})");
+    lines.emplace_back(R"({"cmd":"tap","path":"GameOverWnd/NextBtn"})");
+    lines.emplace_back(R"({"cmd":"advance","ms":3000})");
     return lines;
 }
 
 // The clock of the level (216 s at level 12) run out: the revive offer, early in its countdown.
 std::vector<std::string> TimedOut() {
     std::vector<std::string> lines = InLevel();
-    lines.push_back(R"({"cmd":"move"})");
-    lines.push_back(R"({"cmd":"advance","ms":217000,"step":50})");
+    lines.emplace_back(R"({"cmd":"move"})");
+    lines.emplace_back(R"({"cmd":"advance","ms":217000,"step":50})");
     return lines;
 }
 
