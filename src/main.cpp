@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppShell.h"
+#include "app/AssetsFolder.h"
 #include "app/CommandLine.h"
 #include "app/ProcessState.h"
 #include "app/automation/Commands.h"
@@ -180,11 +181,15 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Play:
             break;
     }
+    if (!cl.assetsGiven) {
+        cl.options.assets = DefaultAssetsFolder(ProgramPath(argc > 0 ? argv[0] : nullptr),
+                                                PELMORA_INSTALLED_ASSETS, cl.options.assets);
+    }
     if (const std::string problem = CommandLine::CheckFolders(cl.options); !problem.empty()) {
         std::cerr << "pelmora: " << problem << "\n";
         return 2;
     }
-    engine::Log::Info("Pelmora " PELMORA_VERSION);
+    engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + cl.options.assets);
     if (cl.options.headless) {
         return RunHeadless(std::move(cl.options), cl.script);
     }

@@ -76,6 +76,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options.dataDir = value;
         } else if (arg == "--assets") {
             cl.options.assets = value;
+            cl.assetsGiven = true;
         } else if (arg == "--config") {
             if (value.find('=') == std::string::npos || value.front() == '=') {
                 return fail("--config takes KEY=VALUE, not \"" + value + "\"");
