@@ -18,13 +18,14 @@
 #include "app/automation/ScriptRunner.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogFile.h"
+#include "platform/engine/UserFolders.h"
 #include "platform/native/SdlDesktopHost.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/render/PerformanceClock.h"
 #include "platform/render/RedrawGate.h"
 #include "platform/render/TreeRenderer.h"
-#include "platform/render/UserDataFolder.h"
 #include "platform/ui/GRoot.h"
 
 namespace {
@@ -66,6 +67,26 @@ int RunHeadless(AppOptions options, const std::string& script) {
 }
 
 int RunWindowed(AppOptions options, long exitAfterFrames) {
+    // A played game keeps its progress, settings and log in the player's own folders; only
+    // scripted runs start from a fresh one by default. --data-dir keeps all of them in one.
+    engine::UserFolders folders;
+    if (options.dataDir.empty()) {
+        folders = engine::UserFolders::FromEnvironment();
+    } else {
+        folders = {options.dataDir, options.dataDir, options.dataDir};
+    }
+    std::unique_ptr<engine::LogFile> logFile;
+    if (!folders.state.empty()) {
+        logFile = engine::LogFile::Open(folders.state);
+        engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + options.assets);
+    }
+    folders.AdoptEarlierFolder(options.dataDir.empty() ? engine::UserFolders::LegacyDataFolder()
+                                                       : std::string());
+    if (folders.data.empty()) {
+        engine::Log::Error("No folder for the player's progress (HOME is not set)");
+    }
+    options.dataDir = folders.data;
+    options.configDir = folders.config;
     auto audio = render::MixerAudio::Open();
     if (audio) {
         engine::Audio::SetBackend(std::move(audio));
@@ -75,11 +96,6 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     if (!window) {
         std::cerr << "pelmora: " << problem << "\n";
         return 1;
-    }
-    // A played game keeps its progress in the player's own folder; only scripted runs start
-    // from a fresh one by default.
-    if (options.dataDir.empty()) {
-        options.dataDir = render::UserDataFolder();
     }
     render::PerformanceClock clock;
     AppShell shell(std::move(options), &clock);

@@ -1,7 +1,8 @@
 # Writes the program's manual page from what `pelmora --help` prints, so the two never disagree:
 #   cmake -DPROGRAM=path/to/pelmora -DVERSION=x.y.z -DOUTPUT=pelmora.6 -P HelpToMan.cmake
 # The help's first paragraph becomes the description, its "usage:" lines the synopsis, and each
-# "name:" heading a section whose "  left   right" lines become tagged paragraphs.
+# "name:" heading a section whose "  left   right" lines become tagged paragraphs (a left part
+# alone on its line takes the indented lines below it as its text).
 
 foreach(var PROGRAM VERSION OUTPUT)
   if(NOT DEFINED ${var})
@@ -77,7 +78,11 @@ foreach(line IN LISTS lines)
     roff_term(left "${CMAKE_MATCH_1}")
     roff(right "${right}")
     string(APPEND sections ".TP\n${left}\n${right}\n")
-  elseif(line MATCHES "^  +([^ ].*)$")
+  elseif(line MATCHES "^  ([^ ]+)$")
+    # A term too long for the left column: its text follows on the next lines.
+    roff_term(left "${CMAKE_MATCH_1}")
+    string(APPEND sections ".TP\n${left}\n")
+  elseif(line MATCHES "^   +([^ ].*)$")
     # A line continuing the paragraph above it.
     roff(text "${CMAKE_MATCH_1}")
     string(APPEND sections "${text}\n")
