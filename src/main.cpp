@@ -92,7 +92,11 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         engine::Audio::SetBackend(std::move(audio));
     }
     std::string problem;
-    auto window = render::GameWindow::Open("Pelmora", problem);
+    // The window opens where the player left it.
+    const std::string placeFile =
+        folders.state.empty() ? std::string()
+                              : (std::filesystem::path(folders.state) / "window.json").string();
+    auto window = render::GameWindow::Open("Pelmora", problem, placeFile);
     if (!window) {
         std::cerr << "pelmora: " << problem << "\n";
         return 1;

@@ -106,6 +106,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void OnBom();
     void OnPass();
     void OnPause();
+    // The pause button's step without its click: the pause window, and the clock stopped.
+    void PauseLevel();
     void SetTipLab();
     void SetRefashLab();
     void SetBomLab();

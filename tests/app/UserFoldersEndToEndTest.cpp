@@ -66,6 +66,8 @@ TEST(UserFoldersEndToEnd, AnEarlierBuildsFolderIsTakenOverWithItsProgressAndSett
     EXPECT_TRUE(fs::exists(data));
     EXPECT_TRUE(fs::exists(config));
     EXPECT_TRUE(fs::exists(fs::path(home.path()) / ".local/state/pelmora/pelmora.old.log"));
+    EXPECT_TRUE(fs::exists(fs::path(home.path()) / ".local/state/pelmora/window.json"))
+        << "the window keeps its place";
 }
 
 }  // namespace
