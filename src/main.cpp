@@ -135,6 +135,10 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     };
     events.pause = [&loop](bool paused) { loop.SetPaused(paused); };
     events.quit = [&loop] { loop.Quit(); };
+    events.nav = [&root, &gate](ui::NavKey key) {
+        gate.Invalidate();
+        root.Nav(key);
+    };
 
     // Frames run at the target rate on real time, so game time and timers stay exact; the
     // screen is drawn only in the frames that changed it, and between frames the loop sleeps

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/render/NavInput.h"
 #include "platform/render/RendererChoice.h"
 
 namespace render {
@@ -93,6 +94,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
     }
     std::unique_ptr<GameWindow> win(new GameWindow());
     win->canWait_ = !pollingDriver;
+    // Controllers are a help, not a need: without them the game plays with the mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        win->pads_ = std::make_unique<Gamepads>();
+    } else {
+        engine::Log::Warning(std::string("Window: no game controllers: ") + SDL_GetError());
+    }
     win->placeFile_ = placeFile;
     // Hidden until its renderer exists: a renderer that needs another kind of window makes SDL
     // recreate it, which would flash on the desktop.
@@ -134,6 +141,10 @@ GameWindow::~GameWindow() {
         Place().Save(placeFile_);
     }
     canvas_.reset();
+    if (pads_) {
+        pads_.reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -162,6 +173,10 @@ WindowPlace GameWindow::Place() const {
     place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
     place.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     return place;
+}
+
+std::size_t GameWindow::GamepadCount() const {
+    return pads_ ? pads_->count() : 0;
 }
 
 bool GameWindow::IsFullscreen() const {
@@ -263,6 +278,10 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                      ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                       (e.key.keysym.mod & KMOD_ALT) != 0))) {
                     ToggleFullscreen();
+                } else if (const auto key =
+                               KeyToNav(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                           key && events.nav) {
+                    events.nav(*key);
                 }
                 break;
             case SDL_WINDOWEVENT:
@@ -313,8 +332,14 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                 redraw_ = true;
                 break;
             default:
+                if (pads_) {
+                    pads_->Handle(e, SDL_GetTicks64(), events.nav);
+                }
                 break;
         }
+    }
+    if (pads_) {
+        pads_->Repeat(SDL_GetTicks64(), events.nav);
     }
     return open;
 }

@@ -6,11 +6,14 @@
 
 #include "platform/render/Canvas.h"
 #include "platform/render/WindowPlace.h"
+#include "platform/ui/NavKey.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace render {
+
+class Gamepads;
 
 enum class TouchPhase { Begin, Move, End };
 
@@ -20,6 +23,8 @@ struct WindowEvents {
     std::function<void(bool hasFocus)> focus;
     std::function<void(bool paused)> pause;  // minimised and back
     std::function<void()> quit;
+    // A key of the keyboard or a button of a game controller (see NavInput.h).
+    std::function<void(ui::NavKey)> nav;
 };
 
 // The game's portrait window: the design size letterboxed into whatever size the window has,
@@ -50,6 +55,8 @@ class GameWindow {
     // its textures lost): what it showed is gone even though the interface did not change.
     bool TakeRedrawRequest();
 
+    // The game controllers plugged in now.
+    std::size_t GamepadCount() const;
     // Full screen on the window's display and back (F11 and Alt+Enter do it too).
     void ToggleFullscreen();
     bool IsFullscreen() const;
@@ -74,6 +81,7 @@ class GameWindow {
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     int outW_ = 0, outH_ = 0;
     std::string placeFile_;
+    std::unique_ptr<Gamepads> pads_;
     WindowPlace::Rect plain_;
     bool mouseDown_ = false;
     bool minimised_ = false;
