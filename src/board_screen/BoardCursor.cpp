@@ -234,15 +234,19 @@ void BoardCursor::Place() {
         frame_ = static_cast<ui::GGraph*>(layer->AddChild(std::move(frame)));
         frameToken_ = frame_->token();
     }
-    const float size = static_cast<float>(wnd_._SingleSize) + 2 * kMargin;
-    const float x = static_cast<float>(wnd_.GetX(cell_.x)) - kMargin;
-    const float y = static_cast<float>(wnd_.GetY(cell_.y)) - kMargin;
+    // The frame keeps to its cell's share of the gap between tiles, on every board size.
+    const float tile = static_cast<float>(wnd_._SingleSize);
+    const float margin = std::clamp(tile * 0.08f, 3.0f, kMargin);
+    const float line = std::clamp(tile * 0.075f, 4.0f, 6.0f);
+    const float size = tile + 2 * margin;
+    const float x = static_cast<float>(wnd_.GetX(cell_.x)) - margin;
+    const float y = static_cast<float>(wnd_.GetY(cell_.y)) - margin;
     rim_->SetSize(size + 4, size + 4);
     rim_->SetXY(x - 2, y - 2);
-    rim_->DrawRoundRect(17, 10, kInk, kNone);
+    rim_->DrawRoundRect(tile * 0.2f + 2, line + 4, kInk, kNone);
     frame_->SetSize(size, size);
     frame_->SetXY(x, y);
-    frame_->DrawRoundRect(15, 6, kGold, kGlow);
+    frame_->DrawRoundRect(tile * 0.2f, line, kGold, kGlow);
     // Above the tiles, which may have been added since.
     layer->SetChildIndex(rim_, layer->numChildren() - 1);
     layer->SetChildIndex(frame_, layer->numChildren() - 1);
