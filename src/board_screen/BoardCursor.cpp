@@ -235,7 +235,7 @@ void BoardCursor::Place() {
         frameToken_ = frame_->token();
     }
     // The frame keeps to its cell's share of the gap between tiles, on every board size.
-    const float tile = static_cast<float>(wnd_._SingleSize);
+    const auto tile = static_cast<float>(wnd_._SingleSize);
     const float margin = std::clamp(tile * 0.08f, 3.0f, kMargin);
     const float line = std::clamp(tile * 0.075f, 4.0f, 6.0f);
     const float size = tile + 2 * margin;

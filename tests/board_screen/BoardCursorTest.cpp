@@ -76,8 +76,9 @@ TEST(NextTile, KeepsToItsLineSkipsEmptyCellsAndWraps) {
 // However a game thins the board out, the arrows reach every tile from every tile, and so does
 // right alone.
 TEST(NextTile, EveryTileCanBeReachedOnBoardsThinnedAtRandom) {
-    std::mt19937 rng(11);
-    for (int round = 0; round < 300; ++round) {
+    // One board per seed, so a failing round can be drawn again by its seed.
+    for (unsigned round = 0; round < 300; ++round) {
+        std::mt19937 rng(round);
         const int w = 2 + static_cast<int>(rng() % 9);
         const int h = 2 + static_cast<int>(rng() % 9);
         std::vector<BoardCell> tiles;

@@ -400,11 +400,12 @@ void GRoot::RemoveNavHandler(int handle) {
 bool GRoot::Nav(NavKey key) {
     // A copy: a handler may open or close a screen, adding or removing handlers.
     const auto handlers = navHandlers_;
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-        const int handle = it->first;
+    for (std::size_t i = handlers.size(); i-- > 0;) {
+        const int handle = handlers[i].first;
+        const auto& handler = handlers[i].second;
         const bool present = std::any_of(navHandlers_.begin(), navHandlers_.end(),
                                          [handle](const auto& h) { return h.first == handle; });
-        if (present && it->second && it->second(key)) {
+        if (present && handler && handler(key)) {
             return true;
         }
     }
