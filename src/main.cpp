@@ -28,6 +28,11 @@
 #include "platform/render/TreeRenderer.h"
 #include "platform/ui/GRoot.h"
 
+// Where an installed program finds its assets from its own folder (set by the install rules).
+#ifndef PELMORA_INSTALLED_ASSETS
+#define PELMORA_INSTALLED_ASSETS ""
+#endif
+
 namespace {
 
 const auto kProcessStart = std::chrono::steady_clock::now();
