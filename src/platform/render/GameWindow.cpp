@@ -295,6 +295,9 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                         }
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (pads_) {
+                            pads_->Release();
+                        }
                         if (events.focus) {
                             events.focus(false);
                         }

@@ -45,6 +45,8 @@ class Gamepads {
     // The repeats of a held direction that are due by now.
     void Repeat(std::uint64_t nowMs, const Sink& sink);
     std::size_t count() const { return pads_.size(); }
+    // Forgets a held direction (the window lost the focus, so its release may never come).
+    void Release() { held_.reset(); }
 
   private:
     void Hold(std::optional<ui::NavKey> direction, std::uint64_t nowMs, const Sink& sink);

@@ -168,12 +168,17 @@ TEST(Gamepads, AHeldDirectionRepeatsAndStopsWhenLetGo) {
     pads.Handle(up, 5200, sink);
     pads.Repeat(9000, sink);
     EXPECT_EQ(keys, std::vector<NavKey>(4, NavKey::Down));
+    // A direction held when the window lost the focus stops repeating.
+    pads.Handle(down, 21000, sink);
+    pads.Release();
+    pads.Repeat(22000, sink);
+    EXPECT_EQ(keys.size(), 5u);
     // Buttons that do not move never repeat.
     SDL_Event a = down;
     a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     pads.Handle(a, 10000, sink);
-    pads.Repeat(20000, sink);
-    EXPECT_EQ(keys.size(), 5u);
+    pads.Repeat(30000, sink);
+    EXPECT_EQ(keys.size(), 6u);
     SDL_Event other{};
     other.type = SDL_MOUSEMOTION;
     EXPECT_FALSE(pads.Handle(other, 0, sink));
