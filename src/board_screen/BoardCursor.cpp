@@ -156,13 +156,7 @@ bool BoardCursor::OnKey(NavKey key) {
         }
         if (key == NavKey::Accept) {
             // The tile under the frame has gone: accept first goes to the nearest one left.
-            if (!tiles.empty()) {
-                cell_ =
-                    *std::min_element(tiles.begin(), tiles.end(), [this](BoardCell a, BoardCell b) {
-                        return std::abs(a.x - cell_.x) + std::abs(a.y - cell_.y) <
-                               std::abs(b.x - cell_.x) + std::abs(b.y - cell_.y);
-                    });
-            }
+            SnapToTile(tiles);
         } else if (const auto next = NextTile(cell_, key, tiles, wnd_._Logic->_MaxWidth,
                                               wnd_._Logic->_MaxHeight)) {
             cell_ = *next;
@@ -196,6 +190,24 @@ bool BoardCursor::OnKey(NavKey key) {
         default:
             return false;
     }
+}
+
+void BoardCursor::SnapToTile(const std::vector<BoardCell>& tiles) {
+    if (tiles.empty() || std::find(tiles.begin(), tiles.end(), cell_) != tiles.end()) {
+        return;
+    }
+    cell_ = *std::min_element(tiles.begin(), tiles.end(), [this](BoardCell a, BoardCell b) {
+        return std::abs(a.x - cell_.x) + std::abs(a.y - cell_.y) <
+               std::abs(b.x - cell_.x) + std::abs(b.y - cell_.y);
+    });
+}
+
+void BoardCursor::OnBoardDrawn() {
+    if (!shown_ || wnd_._Boxs == nullptr) {
+        return;
+    }
+    SnapToTile(Tiles());
+    Place();
 }
 
 void BoardCursor::Press(ui::GButton* button) {

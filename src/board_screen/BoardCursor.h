@@ -45,6 +45,9 @@ class BoardCursor {
 
     // True when the board took the key.
     bool OnKey(ui::NavKey key);
+    // A board was dealt or redrawn: a shown cursor moves to the nearest tile when its cell has
+    // none, and stays above the tiles.
+    void OnBoardDrawn();
 
     bool shown() const { return shown_; }
     BoardCell cell() const { return cell_; }
@@ -53,6 +56,8 @@ class BoardCursor {
 
   private:
     bool TakesKeys() const;
+    // The tile nearest to the cursor's cell (the cell itself when it has one).
+    void SnapToTile(const std::vector<BoardCell>& tiles);
     void Show();
     void Place();
     void Press(ui::GButton* button);

@@ -236,6 +236,10 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
             CenterShowStyle();
             break;
     }
+    // The cursor comes back above the new tiles, on one of them.
+    if (cursor_) {
+        cursor_->OnBoardDrawn();
+    }
 }
 
 void LLLookWnd::RandomShowStyle() {

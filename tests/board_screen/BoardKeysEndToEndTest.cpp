@@ -117,7 +117,8 @@ class BoardKeys : public ::testing::Test {
 };
 
 TEST_F(BoardKeys, ALevelIsWonWithTheKeyboardAlone) {
-    StartLevel(1);
+    // Level 5 clears twenty pairs; level 6 after it deals a larger board.
+    StartLevel(5);
     // The first key shows the cursor on the first tile and moves nothing.
     EXPECT_FALSE(Board()["cursor"]["shown"].get<bool>());
     EXPECT_TRUE(Key("down")["taken"].get<bool>());
@@ -146,8 +147,24 @@ TEST_F(BoardKeys, ALevelIsWonWithTheKeyboardAlone) {
     board = Board();
     EXPECT_EQ(pairs, 20);
     EXPECT_EQ(board["status"], 3) << "the level was won";
-    EXPECT_EQ(board["level"], 1);
+    EXPECT_EQ(board["level"], 5);
     EXPECT_GT(board["stars"].get<int>(), 0);
+
+    // The next level's larger board: the cursor is on one of its tiles, above them.
+    Advance(4000);
+    board = Board();
+    ASSERT_EQ(board["level"], 6);
+    ASSERT_EQ(board["cells"].size(), 60u);
+    bool onTile = false;
+    for (const json& c : board["cells"]) {
+        onTile = onTile || (c["x"] == board["cursor"]["x"] && c["y"] == board["cursor"]["y"]);
+    }
+    EXPECT_TRUE(onTile) << board["cursor"].dump();
+    const json layer = Run({{"cmd", "tree"}, {"path", "GameWnd/root/boxs"}, {"depth", 1}});
+    const json& children = layer["tree"]["children"];
+    ASSERT_FALSE(children.empty()) << layer.dump().substr(0, 300);
+    EXPECT_EQ(children.back()["name"], "cursor");
+    EXPECT_TRUE(children.back()["visible"].get<bool>());
 }
 
 TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
