@@ -174,6 +174,12 @@ bool BoardCursor::OnKey(NavKey key) {
             return true;
         case NavKey::Action1:
             Press(wnd_._TipBtn);
+            // The hint shows a pair: the cursor goes to its first tile, one key from choosing it.
+            if (const LLLBox* tip = LLLookWnd::TileOf(wnd_._TipA);
+                shown_ && wnd_.isTiping && tip != nullptr) {
+                cell_ = {tip->X, tip->Y};
+                Place();
+            }
             return true;
         case NavKey::Action2:
             Press(wnd_._RefashBtn);

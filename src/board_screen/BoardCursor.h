@@ -34,8 +34,9 @@ std::optional<BoardCell> NextTile(BoardCell from, ui::NavKey direction,
 // the same selection step as a touch; cancel lets go of a chosen tile, and with none chosen it
 // pauses like the pause button. The four actions are the hint, reshuffle, bomb and pass buttons
 // and the menu is the pause button, each working as a tap on it would (not while it is hidden or
-// greyed). The frame shows from the first key; the board takes keys only while it is the screen
-// on top and its tiles take touches.
+// greyed); a hint also takes the cursor to the first tile of the pair it shows. The frame shows
+// from the first key; the board takes keys only while it is the screen on top and its tiles take
+// touches.
 class BoardCursor {
   public:
     explicit BoardCursor(LLLookWnd& wnd);

@@ -190,10 +190,14 @@ TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
     logic._Status = LLKStatus::Start;
 
     const json before = Board();
+    std::vector<Point*> pair;
+    ASSERT_TRUE(LLLookWnd::Current()->Logic()->DrawLine(pair));
+    const json hinted = {{"x", pair.front()->X}, {"y", pair.front()->Y}, {"shown", true}};
     Key("action1");
     Advance(100);
     json after = Board();
     EXPECT_TRUE(after["hint"].get<bool>());
+    EXPECT_EQ(after["cursor"], hinted) << "the cursor goes to the hinted pair";
     EXPECT_EQ(after["tools"]["hint"], before["tools"]["hint"].get<int>() - 1);
     Key("action2");
     Advance(1500);
