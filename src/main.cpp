@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppShell.h"
+#include "app/AssetsFolder.h"
 #include "app/CommandLine.h"
 #include "app/ProcessState.h"
 #include "app/automation/Commands.h"
@@ -18,14 +19,20 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogFile.h"
+#include "platform/engine/UserFolders.h"
 #include "platform/native/SdlDesktopHost.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/render/PerformanceClock.h"
 #include "platform/render/RedrawGate.h"
 #include "platform/render/TreeRenderer.h"
-#include "platform/render/UserDataFolder.h"
 #include "platform/ui/GRoot.h"
+
+// Where an installed program finds its assets from its own folder (set by the install rules).
+#ifndef PELMORA_INSTALLED_ASSETS
+#define PELMORA_INSTALLED_ASSETS ""
+#endif
 
 namespace {
 
@@ -71,20 +78,39 @@ int RunHeadless(AppOptions options, const std::string& script) {
 }
 
 int RunWindowed(AppOptions options, long exitAfterFrames) {
+    // A played game keeps its progress, settings and log in the player's own folders; only
+    // scripted runs start from a fresh one by default. --data-dir keeps all of them in one.
+    engine::UserFolders folders;
+    if (options.dataDir.empty()) {
+        folders = engine::UserFolders::FromEnvironment();
+    } else {
+        folders = {options.dataDir, options.dataDir, options.dataDir};
+    }
+    std::unique_ptr<engine::LogFile> logFile;
+    if (!folders.state.empty()) {
+        logFile = engine::LogFile::Open(folders.state);
+        engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + options.assets);
+    }
+    folders.AdoptEarlierFolder(options.dataDir.empty() ? engine::UserFolders::LegacyDataFolder()
+                                                       : std::string());
+    if (folders.data.empty()) {
+        engine::Log::Error("No folder for the player's progress (HOME is not set)");
+    }
+    options.dataDir = folders.data;
+    options.configDir = folders.config;
     auto audio = render::MixerAudio::Open();
     if (audio) {
         engine::Audio::SetBackend(std::move(audio));
     }
     std::string problem;
-    auto window = render::GameWindow::Open("Pelmora", problem);
+    // The window opens where the player left it.
+    const std::string placeFile =
+        folders.state.empty() ? std::string()
+                              : (std::filesystem::path(folders.state) / "window.json").string();
+    auto window = render::GameWindow::Open("Pelmora", problem, placeFile);
     if (!window) {
         std::cerr << "pelmora: " << problem << "\n";
         return 1;
-    }
-    // A played game keeps its progress in the player's own folder; only scripted runs start
-    // from a fresh one by default.
-    if (options.dataDir.empty()) {
-        options.dataDir = render::UserDataFolder();
     }
     render::PerformanceClock clock;
     AppShell shell(std::move(options), &clock);
@@ -120,6 +146,10 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     };
     events.pause = [&loop](bool paused) { loop.SetPaused(paused); };
     events.quit = [&loop] { loop.Quit(); };
+    events.nav = [&root, &gate](ui::NavKey key) {
+        gate.Invalidate();
+        root.Nav(key);
+    };
 
     // Frames run at the target rate on real time, so game time and timers stay exact; the
     // screen is drawn only in the frames that changed it, and between frames the loop sleeps
@@ -186,11 +216,15 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Play:
             break;
     }
+    if (!cl.assetsGiven) {
+        cl.options.assets = DefaultAssetsFolder(ProgramPath(argc > 0 ? argv[0] : nullptr),
+                                                PELMORA_INSTALLED_ASSETS, cl.options.assets);
+    }
     if (const std::string problem = CommandLine::CheckFolders(cl.options); !problem.empty()) {
         std::cerr << "pelmora: " << problem << "\n";
         return 2;
     }
-    engine::Log::Info("Pelmora " PELMORA_VERSION);
+    engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + cl.options.assets);
     if (cl.options.headless) {
         return RunHeadless(std::move(cl.options), cl.script);
     }

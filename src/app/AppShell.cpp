@@ -189,9 +189,9 @@ void AppShell::SetDesktopHost(std::unique_ptr<native::DesktopHost> host) {
 }
 
 void AppShell::LoadConfiguration() {
-    const std::string user = dataDir_.empty()
-                                 ? std::string()
-                                 : (std::filesystem::path(dataDir_) / "config.json").string();
+    const std::string& folder = options_.configDir.empty() ? dataDir_ : options_.configDir;
+    const std::string user =
+        folder.empty() ? std::string() : (std::filesystem::path(folder) / "config.json").string();
     engine::Config::Load(
         (std::filesystem::path(engine::Resources::AssetRoot()) / "config" / "pelmora.json")
             .string(),

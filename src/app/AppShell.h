@@ -25,6 +25,8 @@ struct AppOptions {
     // Folder of the stored values; empty: a fresh temporary folder, removed when the shell ends
     // (headless runs start clean).
     std::string dataDir;
+    // Folder of the player's own config.json; empty: the data folder.
+    std::string configDir;
     std::string assets = PELMORA_SOURCE_ASSETS;
     // KEY=VALUE settings of the command line, over the configuration files.
     std::vector<std::string> config;

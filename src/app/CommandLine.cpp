@@ -14,7 +14,8 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"--data-dir", "DIR",
-     "keep your progress in DIR (default: your own data folder; scripted runs use a fresh one)"},
+     "keep your progress, settings and log in DIR (default: the folders below; scripted runs "
+     "use a fresh one)"},
     {"--assets", "DIR", "read the game's assets from DIR"},
     {"--config", "KEY=VALUE",
      "set a configuration value for this run (may be repeated; see docs/configuration.md)"},
@@ -76,6 +77,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options.dataDir = value;
         } else if (arg == "--assets") {
             cl.options.assets = value;
+            cl.assetsGiven = true;
         } else if (arg == "--config") {
             if (value.find('=') == std::string::npos || value.front() == '=') {
                 return fail("--config takes KEY=VALUE, not \"" + value + "\"");
@@ -113,6 +115,14 @@ std::string CommandLine::HelpText() {
         left.resize(std::max<size_t>(left.size() + 2, 30), ' ');
         text += left + o.help + "\n";
     }
+    text +=
+        "\nfiles:\n"
+        "  $XDG_DATA_HOME/pelmora      your progress (default ~/.local/share/pelmora; what an\n"
+        "                              earlier build kept in ~/.local/share/Pelmora moves here)\n"
+        "  $XDG_CONFIG_HOME/pelmora/config.json\n"
+        "                              your own settings (default ~/.config/pelmora)\n"
+        "  $XDG_STATE_HOME/pelmora     the log of the last two runs and the window's place\n"
+        "                              (default ~/.local/state/pelmora)\n";
     return text;
 }
 

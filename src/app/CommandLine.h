@@ -15,6 +15,8 @@ struct CommandLine {
     std::string script;
     // For measuring start-up and memory: a windowed run ends after this many frames (0: never).
     long exitAfterFrames = 0;
+    // Whether --assets named the assets folder (otherwise the program picks its own).
+    bool assetsGiven = false;
     // With Fail: the one line that says what is wrong.
     std::string error;
 

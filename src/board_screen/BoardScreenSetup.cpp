@@ -1,5 +1,6 @@
 #include "board_screen/BoardScreenSetup.h"
 
+#include "board_screen/AbsencePause.h"
 #include "board_screen/BoardEffects.h"
 #include "board_screen/LLLookWnd.h"
 #include "flow/LLLookCtrl.h"
@@ -11,6 +12,9 @@ void InstallBoardScreen(engine::SceneObject& scene) {
     RegisterBoardEffects();
     if (StarCollent::inst == nullptr) {
         scene.AddComponent<StarCollent>();
+    }
+    if (scene.GetComponent<AbsencePause>() == nullptr) {
+        scene.AddComponent<AbsencePause>();
     }
     HomeServices::Get().configurePuzzle = [](LLLookCtrl& ctrl) {
         ctrl.SetScreenProvider([] {

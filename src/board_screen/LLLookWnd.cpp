@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppParam.h"
+#include "board_screen/BoardCursor.h"
 #include "board_screen/BoardEffects.h"
 #include "board_screen/TilePictures.h"
 #include "flow/GameCtrl.h"
@@ -73,6 +74,7 @@ void LLLookWnd::Construct() {
     _Stars = ui::Get<ui::GComponent>(_Root, "stars");
     _Lines = ui::Get<ui::GComponent>(_Root, "lines");
     _Boxs = ui::Get<ui::GComponent>(_Root, "boxs");
+    cursor_ = std::make_unique<BoardCursor>(*this);
 
     _Title = ui::Get<ui::GTextField>(Wnd, "title");
     _StarBtn = ui::Get<ui::GButton>(Wnd, "starBtn");
@@ -253,6 +255,10 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
         default:
             CenterShowStyle();
             break;
+    }
+    // The cursor comes back above the new tiles, on one of them.
+    if (cursor_) {
+        cursor_->OnBoardDrawn();
     }
 }
 

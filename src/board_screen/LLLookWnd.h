@@ -11,6 +11,7 @@
 #include "puzzle/ILLLookWnd.h"
 #include "windows/UIBase.h"
 
+class BoardCursor;
 class LLLBox;
 class LLLookLogic;
 class Point;
@@ -119,6 +120,12 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void OnBom();
     void OnPass();
     void OnPause();
+    // The pause button's step without its click: the pause window, and the clock stopped.
+    void PauseLevel();
+    // Lets go of the chosen tile, if there is one.
+    void Deselect();
+    // The keyboard and gamepad cursor.
+    const BoardCursor& Cursor() const { return *cursor_; }
     void SetTipLab();
     void SetRefashLab();
     void SetBomLab();
@@ -172,6 +179,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void RefreshCoins();
     static void ToolLabel(ui::GButton* button, ui::Controller* have, int stock);
 
+    friend class BoardCursor;
+    std::unique_ptr<BoardCursor> cursor_;
     ui::GComponent* _Root = nullptr;
     ui::GComponent* _Stars = nullptr;
     ui::GComponent* _Boxs = nullptr;

@@ -68,6 +68,13 @@ void LLLookWnd::Choose(ui::GButton* sender) {
     _A = _B;
 }
 
+void LLLookWnd::Deselect() {
+    if (_A != nullptr) {
+        _A->selected(false);
+        _A = nullptr;
+    }
+}
+
 ui::GButton* LLLookWnd::NearestBox(ui::Vec2 p) const {
     ui::GButton* best = nullptr;
     float bestDis = 9999999;

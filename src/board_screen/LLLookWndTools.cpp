@@ -136,6 +136,10 @@ void LLLookWnd::OnPass() {
 
 void LLLookWnd::OnPause() {
     PlaySound(kButtonSound);
+    PauseLevel();
+}
+
+void LLLookWnd::PauseLevel() {
     // Without a pause window the clock keeps running: a stopped level with nothing on screen to
     // resume it would leave the player stuck.
     if (WindowOpeners::Open("PauseWnd") && _Logic != nullptr) {

@@ -31,6 +31,7 @@ class TipWnd : public UIBase<TipWnd> {
 
     void ShowTip(int lv, TaskType icon);
     void OnClick();
+    bool HoldsKeys() const override { return false; }
 
     ui::GButton* com = nullptr;
     ui::Controller* _Lv = nullptr;

@@ -52,6 +52,9 @@ class WindowBase : public UI, public ICoinDisplay {
     virtual void OnTip() {}
     virtual void ShowOk() {}
     virtual void InitLanguage();
+    // A window shown above the board holds the keys, unless it is a passing notice (the toast)
+    // that the player plays on under.
+    virtual bool HoldsKeys() const { return true; }
     void SetGlobalData(int coin_num, int star_num) override;
     // Plays "通用按钮", then closes.
     virtual void Close();

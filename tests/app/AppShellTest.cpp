@@ -9,6 +9,7 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Config.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -151,4 +152,25 @@ TEST(AppShellTest, AnotherAssetFolderIsTheOneRootOfEveryResource) {
     render::Effects::Clear();
     engine::Audio::Reset();
     engine::Resources::Reset();
+}
+
+// The player's own settings come from the configuration folder when one is named, and from the
+// data folder otherwise.
+TEST(AppShellTest, ThePlayersSettingsComeFromTheConfigurationFolder) {
+    engine::Log::SetEcho(false);
+    const testsupport::TempDir dir("shell-config");
+    std::filesystem::create_directories(dir.File("config"));
+    std::ofstream(dir.File("config/config.json")) << R"({"store.url":"https://shop.example/c"})";
+    std::filesystem::create_directories(dir.File("data"));
+    std::ofstream(dir.File("data/config.json")) << R"({"store.url":"https://shop.example/d"})";
+    for (const bool named : {true, false}) {
+        AppOptions options;
+        options.showcase = true;
+        options.dataDir = dir.File("data");
+        options.configDir = named ? dir.File("config") : std::string();
+        AppShell shell(options, nullptr);
+        shell.Start();
+        EXPECT_EQ(engine::Config::String("store.url"),
+                  named ? "https://shop.example/c" : "https://shop.example/d");
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppShell.h"
 #include "app/automation/Commands.h"
+#include "board_screen/BoardCursor.h"
 #include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
 #include "platform/ui/GButton.h"
@@ -81,6 +82,7 @@ void RegisterBoardCommands(ScriptRunner& runner) {
                     selection = {{"x", t->X}, {"y", t->Y}};
                 }
             }
+            const BoardCursor& cursor = wnd.Cursor();
             int status = static_cast<int>(logic._Status);
             return {{"level", logic._Lv},
                     {"size",
@@ -100,6 +102,8 @@ void RegisterBoardCommands(ScriptRunner& runner) {
                      {{"hint", MyData::Tip_Num()},
                       {"shuffle", MyData::Refash_Num()},
                       {"bomb", MyData::Bom_Num()}}},
+                    {"cursor",
+                     {{"x", cursor.cell().x}, {"y", cursor.cell().y}, {"shown", cursor.shown()}}},
                     {"buttons",
                      {{"made", wnd.CreatedBoxes()},
                       {"idle", wnd.IdleBoxes()},

@@ -14,6 +14,7 @@
 #include "platform/ui/GProgressBar.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
+#include "platform/ui/NavKey.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/UIPackage.h"
 
@@ -216,6 +217,21 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
             return answer;
         },
         "{\"path\":\"Main/playBtn\"} or {\"x\":320,\"y\":568} taps (touch down and up)");
+
+    runner.Register(
+        "key",
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
+            const std::string name = StringArg(c, "key", "");
+            const auto key = ui::NavKeyFromName(name);
+            if (!key) {
+                throw CommandError("\"" + name +
+                                   "\" is no key (up, down, left, right, accept, cancel, "
+                                   "action1 to action4, menu)");
+            }
+            return {{"taken", shell.root().Nav(*key)}};
+        },
+        "{\"key\":\"up\"} a key of the keyboard or gamepad, as the window reports it "
+        "(up, down, left, right, accept, cancel, action1 to action4, menu)");
 
     runner.Register(
         "page",

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/render/NavInput.h"
 #include "platform/render/RendererChoice.h"
 
 namespace render {
@@ -22,7 +25,27 @@ void GameWindow::InitialSize(int usableW, int usableH, int& w, int& h) {
     }
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::string& error) {
+namespace {
+
+std::vector<WindowPlace::Rect> Displays() {
+    std::vector<WindowPlace::Rect> out;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0) {
+            out.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return out;
+}
+
+constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                             SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::string& error,
+                                             const std::string& placeFile) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     auto fail = [&error](std::string message) -> std::unique_ptr<GameWindow> {
@@ -52,12 +75,36 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
     int w = 0;
     int h = 0;
     InitialSize(usable.w, usable.h, w, h);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    const std::optional<WindowPlace> place =
+        placeFile.empty() ? std::nullopt : WindowPlace::Load(placeFile);
+    if (place) {
+        w = place->rect.w;
+        h = place->rect.h;
+        if (place->IsOnScreen(Displays())) {
+            x = place->rect.x;
+            y = place->rect.y;
+        } else {
+            // Its display is gone: the same size, centred on this one, as far as it fits.
+            w = std::min(w, std::max(WindowPlace::kMinWidth, usable.w));
+            h = std::min(h, std::max(WindowPlace::kMinHeight, usable.h));
+            engine::Log::Info("Window: the last place is off every display; centred");
+        }
+    }
     std::unique_ptr<GameWindow> win(new GameWindow());
     win->canWait_ = !pollingDriver;
+    // Controllers are a help, not a need: without them the game plays with the mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        win->pads_ = std::make_unique<Gamepads>();
+    } else {
+        engine::Log::Warning(std::string("Window: no game controllers: ") + SDL_GetError());
+    }
+    win->placeFile_ = placeFile;
     // Hidden until its renderer exists: a renderer that needs another kind of window makes SDL
     // recreate it, which would flash on the desktop.
     win->window_ =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_CreateWindow(title.c_str(), x, y, w, h,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (win->window_ == nullptr) {
         return fail(std::string("cannot open: ") + SDL_GetError());
@@ -78,12 +125,26 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
     engine::Log::Info("Window: " + how);
     win->canvas_ = std::make_unique<Canvas>(win->renderer_);
     win->UpdateView();
+    win->NotePlainPlace();
     SDL_ShowWindow(win->window_);
+    if (place && place->maximised) {
+        SDL_MaximizeWindow(win->window_);
+    }
+    if (place && place->fullscreen) {
+        win->ToggleFullscreen();
+    }
     return win;
 }
 
 GameWindow::~GameWindow() {
+    if (!placeFile_.empty() && window_ != nullptr) {
+        Place().Save(placeFile_);
+    }
     canvas_.reset();
+    if (pads_) {
+        pads_.reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -91,6 +152,47 @@ GameWindow::~GameWindow() {
         SDL_DestroyWindow(window_);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GameWindow::NotePlainPlace() {
+    if ((SDL_GetWindowFlags(window_) & kNotPlain) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(window_, &plain_.x, &plain_.y);
+    SDL_GetWindowSize(window_, &plain_.w, &plain_.h);
+}
+
+WindowPlace GameWindow::Place() const {
+    WindowPlace place;
+    place.rect = plain_;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & kNotPlain) == 0) {
+        SDL_GetWindowPosition(window_, &place.rect.x, &place.rect.y);
+        SDL_GetWindowSize(window_, &place.rect.w, &place.rect.h);
+    }
+    place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    place.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    return place;
+}
+
+std::size_t GameWindow::GamepadCount() const {
+    return pads_ ? pads_->count() : 0;
+}
+
+bool GameWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GameWindow::ToggleFullscreen() {
+    const bool full = IsFullscreen();
+    if (!full) {
+        NotePlainPlace();
+    }
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::Log::Warning(std::string("Window: cannot change to ") +
+                             (full ? "a window" : "full screen") + ": " + SDL_GetError());
+    }
+    redraw_ = true;
 }
 
 void GameWindow::UpdateView() {
@@ -169,14 +271,33 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                       e.tfinger.y * static_cast<float>(wh));
                 break;
             }
+            case SDL_KEYDOWN:
+                // F11 and Alt+Enter switch between the window and the full screen.
+                if (e.key.repeat == 0 &&
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                      (e.key.keysym.mod & KMOD_ALT) != 0))) {
+                    ToggleFullscreen();
+                } else if (const auto key =
+                               KeyToNav(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                           key && events.nav) {
+                    events.nav(*key);
+                }
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MOVED:
+                        NotePlainPlace();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (events.focus) {
                             events.focus(true);
                         }
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (pads_) {
+                            pads_->Release();
+                        }
                         if (events.focus) {
                             events.focus(false);
                         }
@@ -192,6 +313,7 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        NotePlainPlace();
                         redraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -213,8 +335,14 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
                 redraw_ = true;
                 break;
             default:
+                if (pads_) {
+                    pads_->Handle(e, SDL_GetTicks64(), events.nav);
+                }
                 break;
         }
+    }
+    if (pads_) {
+        pads_->Repeat(SDL_GetTicks64(), events.nav);
     }
     return open;
 }

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "platform/render/Canvas.h"
+#include "platform/render/WindowPlace.h"
+#include "platform/ui/NavKey.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace render {
+
+class Gamepads;
 
 enum class TouchPhase { Begin, Move, End };
 
@@ -19,6 +23,8 @@ struct WindowEvents {
     std::function<void(bool hasFocus)> focus;
     std::function<void(bool paused)> pause;  // minimised and back
     std::function<void()> quit;
+    // A key of the keyboard or a button of a game controller (see NavInput.h).
+    std::function<void(ui::NavKey)> nav;
 };
 
 // The game's portrait window: the design size letterboxed into whatever size the window has,
@@ -29,8 +35,11 @@ class GameWindow {
     static constexpr int kDesignHeight = 1136;
 
     // Returns none, with the reason in `error` (and the log), when no window can be opened,
-    // also when there is no display to show one on.
-    static std::unique_ptr<GameWindow> Open(const std::string& title, std::string& error);
+    // also when there is no display to show one on. With a `placeFile` the window opens where
+    // and as large as it was when it last closed (maximised or full screen too), unless that
+    // place is no longer on any display; it writes the file again when it closes.
+    static std::unique_ptr<GameWindow> Open(const std::string& title, std::string& error,
+                                            const std::string& placeFile = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -46,6 +55,14 @@ class GameWindow {
     // its textures lost): what it showed is gone even though the interface did not change.
     bool TakeRedrawRequest();
 
+    // The game controllers plugged in now.
+    std::size_t GamepadCount() const;
+    // Full screen on the window's display and back (F11 and Alt+Enter do it too).
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    // The place to keep: the plain window's, with whether it is maximised or full screen.
+    WindowPlace Place() const;
+
     // Window point (as the mouse reports it) to design coordinates.
     void WindowToDesign(float wx, float wy, float& dx, float& dy) const;
     SDL_Window* window() const { return window_; }
@@ -55,12 +72,17 @@ class GameWindow {
   private:
     GameWindow() = default;
     void UpdateView();
+    // Notes the plain window's place and size while it is neither maximised nor full screen.
+    void NotePlainPlace();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     int outW_ = 0, outH_ = 0;
+    std::string placeFile_;
+    std::unique_ptr<Gamepads> pads_;
+    WindowPlace::Rect plain_;
     bool mouseDown_ = false;
     bool minimised_ = false;
     bool redraw_ = true;

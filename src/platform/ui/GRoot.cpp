@@ -384,3 +384,32 @@ void GRoot::SetTextMetrics(std::shared_ptr<ITextMetrics> metrics) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+int GRoot::AddNavHandler(std::function<bool(NavKey)> handler) {
+    const int handle = nextNavHandle_++;
+    navHandlers_.emplace_back(handle, std::move(handler));
+    return handle;
+}
+
+void GRoot::RemoveNavHandler(int handle) {
+    std::erase_if(navHandlers_, [handle](const auto& h) { return h.first == handle; });
+}
+
+bool GRoot::Nav(NavKey key) {
+    // A copy: a handler may open or close a screen, adding or removing handlers.
+    const auto handlers = navHandlers_;
+    for (std::size_t i = handlers.size(); i-- > 0;) {
+        const int handle = handlers[i].first;
+        const auto& handler = handlers[i].second;
+        const bool present = std::any_of(navHandlers_.begin(), navHandlers_.end(),
+                                         [handle](const auto& h) { return h.first == handle; });
+        if (present && handler && handler(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace ui

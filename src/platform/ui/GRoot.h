@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GTween.h"
+#include "platform/ui/NavKey.h"
 #include "platform/ui/RequiredNames.h"
 #include "platform/ui/SoundSink.h"
 #include "platform/ui/TextMetrics.h"
@@ -84,6 +86,13 @@ class GRoot : public GComponent {
     void singleTouch(bool value) { singleTouch_ = value; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     Vec2 touchPosition() const { return lastTouch_; }
+    // Keyboard and gamepad input: each key goes to the handlers, the one added last first, until
+    // one takes it (returns true). A screen adds its handler while it is open and removes it by
+    // the handle when it goes. Nav is false when no handler took the key.
+    int AddNavHandler(std::function<bool(NavKey)> handler);
+    void RemoveNavHandler(int handle);
+    bool Nav(NavKey key);
+
     // The topmost visible, touchable object at a global point; nothing when the root is not
     // touchable or nothing is hit. Topmost is as drawn: a higher render layer is above every lower
     // one, and within a layer the later object in the tree is above.
@@ -129,6 +138,8 @@ class GRoot : public GComponent {
     Timers timers_{tweens_};
     std::vector<std::unique_ptr<GObject>> disposed_;
     std::vector<Touch> touches_;
+    std::vector<std::pair<int, std::function<bool(NavKey)>>> navHandlers_;
+    int nextNavHandle_ = 1;
     std::vector<std::pair<GList*, std::weak_ptr<void>>> scrollers_;
     Vec2 lastTouch_;
     Vec2 screenSize_{kDesignWidth, kDesignHeight};

@@ -1,0 +1,26 @@
+# `cmake --install` lays the game out as a desktop program (GNU directories below the prefix):
+#   bin/pelmora                           the program
+#   share/pelmora/assets/                 its assets with the generated sounds; the program finds
+#                                         them from where it is, so the tree can move
+#   share/applications/, share/metainfo/  the launcher entry and the software-centre description
+#   share/icons/hicolor/<size>/apps/      the icon
+#   share/man/man6/pelmora.6              the manual page
+include(GNUInstallDirs)
+
+install(TARGETS pelmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(PELMORA_INSTALL_ASSETS ${CMAKE_INSTALL_DATADIR}/pelmora/assets)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${PELMORA_INSTALL_ASSETS})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/generated/Sound DESTINATION ${PELMORA_INSTALL_ASSETS})
+
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/org.pelmora.Pelmora.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/org.pelmora.Pelmora.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${PELMORA_DESKTOP_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PELMORA_DESKTOP_DIR}/pelmora.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# Where the installed program looks for its assets, from the folder it is in.
+file(RELATIVE_PATH pelmora_assets_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${PELMORA_INSTALL_ASSETS})
+target_compile_definitions(pelmora PRIVATE PELMORA_INSTALLED_ASSETS="${pelmora_assets_from_bin}")

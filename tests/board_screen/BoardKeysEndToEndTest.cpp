@@ -1,0 +1,231 @@
+// The board played with keys alone, through the automation's key command (the path the window's
+// keyboard and gamepad events take): the cursor walks to each tile of a linkable pair and chooses
+// it, until the level is won; the shortcuts work as taps on their buttons.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppShell.h"
+#include "app/automation/Commands.h"
+#include "app/automation/ScriptRunner.h"
+#include "board_screen/BoardCursor.h"
+#include "board_screen/LLLookWnd.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GRoot.h"
+#include "puzzle/LLLookLogic.h"
+#include "puzzle/Point.h"
+#include "support/TempDir.h"
+#include "windows/WindowOpeners.h"
+
+namespace {
+
+using nlohmann::json;
+using ui::NavKey;
+
+class BoardKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        options.headless = true;
+        options.dataDir = dir.File("data");
+        shell = std::make_unique<AppShell>(options, nullptr);
+        automation::RegisterCoreCommands(runner, *shell);
+        automation::RegisterUiCommands(runner, *shell);
+        automation::RegisterGameCommands(runner, *shell);
+    }
+    void TearDown() override { shell.reset(); }
+
+    json Run(const json& command) {
+        json answer = json::parse(runner.RunLine(command.dump()));
+        EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
+        return answer;
+    }
+    json Key(const char* key) { return Run({{"cmd", "key"}, {"key", key}}); }
+    json Board() { return Run({{"cmd", "board"}}); }
+    void Advance(int ms) { Run({{"cmd", "advance"}, {"ms", ms}}); }
+
+    void ShowHome(int lv) {
+        Run({{"cmd", "preset"}, {"values", {{"IsGuide", 1}, {"LLKMaxNum", lv}}}});
+        Run({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
+        Advance(2000);
+    }
+    void StartLevel(int lv) {
+        ShowHome(lv);
+        Run({{"cmd", "tap"}, {"path", "MainWnd/LoginBtn"}});
+        Advance(2000);
+    }
+
+    // The keys that take the cursor to a cell, found on the same moves the board makes.
+    static std::vector<const char*> Route(BoardCell from, BoardCell to, const json& board) {
+        std::vector<BoardCell> tiles;
+        for (const json& c : board["cells"]) {
+            tiles.push_back({c["x"].get<int>(), c["y"].get<int>()});
+        }
+        const int w = board["size"]["width"];
+        const int h = board["size"]["height"];
+        const std::pair<NavKey, const char*> keys[] = {{NavKey::Right, "right"},
+                                                       {NavKey::Down, "down"},
+                                                       {NavKey::Left, "left"},
+                                                       {NavKey::Up, "up"}};
+        std::map<std::pair<int, int>, std::pair<std::pair<int, int>, const char*>> came;
+        std::deque<BoardCell> todo{from};
+        came[{from.x, from.y}] = {{from.x, from.y}, nullptr};
+        while (!todo.empty() && !came.contains({to.x, to.y})) {
+            const BoardCell at = todo.front();
+            todo.pop_front();
+            for (const auto& [k, name] : keys) {
+                const auto next = NextTile(at, k, tiles, w, h);
+                if (next && came.emplace(std::pair{next->x, next->y},
+                                         std::pair{std::pair{at.x, at.y}, name})
+                                .second) {
+                    todo.push_back(*next);
+                }
+            }
+        }
+        std::vector<const char*> route;
+        for (std::pair<int, int> at{to.x, to.y}; came.at(at).second != nullptr;
+             at = came.at(at).first) {
+            route.insert(route.begin(), came.at(at).second);
+        }
+        return route;
+    }
+
+    // Walks the cursor to the cell and chooses its tile.
+    void ChooseWithKeys(BoardCell cell) {
+        json board = Board();
+        const BoardCell from{board["cursor"]["x"].get<int>(), board["cursor"]["y"].get<int>()};
+        for (const char* key : Route(from, cell, board)) {
+            EXPECT_TRUE(Key(key)["taken"].get<bool>());
+        }
+        board = Board();
+        ASSERT_EQ(board["cursor"]["x"], cell.x);
+        ASSERT_EQ(board["cursor"]["y"], cell.y);
+        EXPECT_TRUE(Key("accept")["taken"].get<bool>());
+    }
+
+    testsupport::TempDir dir{"board-keys"};
+    AppOptions options;
+    std::unique_ptr<AppShell> shell;
+    automation::ScriptRunner runner;
+};
+
+TEST_F(BoardKeys, ALevelIsWonWithTheKeyboardAlone) {
+    // Level 5 clears twenty pairs; level 6 after it deals a larger board.
+    StartLevel(5);
+    // The first key shows the cursor on the first tile and moves nothing.
+    EXPECT_FALSE(Board()["cursor"]["shown"].get<bool>());
+    EXPECT_TRUE(Key("down")["taken"].get<bool>());
+    json board = Board();
+    EXPECT_TRUE(board["cursor"]["shown"].get<bool>());
+    EXPECT_EQ(board["cursor"]["y"], 1);
+    const std::size_t start = board["cells"].size();
+    ASSERT_EQ(start, 40u);
+
+    int pairs = 0;
+    while (Board()["status"] != 3 && pairs < 40) {
+        LLLookWnd* wnd = LLLookWnd::Current();
+        ASSERT_NE(wnd, nullptr);
+        std::vector<Point*> points;
+        ASSERT_TRUE(wnd->Logic()->DrawLine(points)) << "a linkable pair is left";
+        const BoardCell a{points.front()->X, points.front()->Y};
+        const BoardCell b{points.back()->X, points.back()->Y};
+        ChooseWithKeys(a);
+        EXPECT_EQ(Board()["selection"], json({{"x", a.x}, {"y", a.y}}));
+        ChooseWithKeys(b);
+        ++pairs;
+        Advance(800);
+        EXPECT_EQ(Board()["cells"].size(), start - 2 * pairs) << "the pair was linked";
+    }
+    Advance(2000);
+    board = Board();
+    EXPECT_EQ(pairs, 20);
+    EXPECT_EQ(board["status"], 3) << "the level was won";
+    EXPECT_EQ(board["level"], 5);
+    EXPECT_GT(board["stars"].get<int>(), 0);
+
+    // On from the result to the next level's larger board: the cursor is on one of its tiles,
+    // above them.
+    Advance(9000);
+    Run({{"cmd", "tap"}, {"path", "GameOverWnd/NextBtn"}});
+    Advance(4000);
+    board = Board();
+    ASSERT_EQ(board["level"], 6);
+    ASSERT_EQ(board["cells"].size(), 60u);
+    bool onTile = false;
+    for (const json& c : board["cells"]) {
+        onTile = onTile || (c["x"] == board["cursor"]["x"] && c["y"] == board["cursor"]["y"]);
+    }
+    EXPECT_TRUE(onTile) << board["cursor"].dump();
+    const json layer = Run({{"cmd", "tree"}, {"path", "GameWnd/root/boxs"}, {"depth", 1}});
+    const json& children = layer["tree"]["children"];
+    ASSERT_FALSE(children.empty()) << layer.dump().substr(0, 300);
+    EXPECT_EQ(children.back()["name"], "cursor");
+    EXPECT_TRUE(children.back()["visible"].get<bool>());
+}
+
+TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
+    StartLevel(1);
+    int pauses = 0;
+    WindowOpeners::Set("PauseWnd", [&pauses] { ++pauses; });
+    Key("right");  // shows the cursor
+    Key("accept");
+    ASSERT_FALSE(Board()["selection"].is_null());
+    // Cancel lets go of the chosen tile; with none chosen it pauses.
+    Key("cancel");
+    EXPECT_TRUE(Board()["selection"].is_null());
+    EXPECT_EQ(pauses, 0);
+    Key("cancel");
+    EXPECT_EQ(pauses, 1);
+    // Paused, the board leaves the keys to the pause window; resumed, it takes them again.
+    LLLookLogic& logic = *LLLookWnd::Current()->Logic();
+    EXPECT_EQ(logic._Status, LLKStatus::Pause);
+    EXPECT_FALSE(Key("menu")["taken"].get<bool>());
+    logic._Status = LLKStatus::Start;
+    Key("menu");
+    EXPECT_EQ(pauses, 2);
+    logic._Status = LLKStatus::Start;
+
+    const json before = Board();
+    std::vector<Point*> pair;
+    ASSERT_TRUE(LLLookWnd::Current()->Logic()->DrawLine(pair));
+    const json hinted = {{"x", pair.front()->X}, {"y", pair.front()->Y}, {"shown", true}};
+    Key("action1");
+    Advance(100);
+    json after = Board();
+    EXPECT_TRUE(after["hint"].get<bool>());
+    EXPECT_EQ(after["cursor"], hinted) << "the cursor goes to the hinted pair";
+    EXPECT_EQ(after["tools"]["hint"], before["tools"]["hint"].get<int>() - 1);
+    Key("action2");
+    Advance(1500);
+    after = Board();
+    EXPECT_EQ(after["tools"]["shuffle"], before["tools"]["shuffle"].get<int>() - 1);
+    Key("action3");
+    Advance(1500);
+    after = Board();
+    EXPECT_EQ(after["tools"]["bomb"], before["tools"]["bomb"].get<int>() - 1);
+    EXPECT_LT(after["cells"].size(), before["cells"].size()) << "the bomb cleared a picture";
+}
+
+TEST_F(BoardKeys, TheBoardLeavesTheKeysToAScreenAboveIt) {
+    ShowHome(1);
+    EXPECT_FALSE(Key("right")["taken"].get<bool>()) << "no board yet";
+    Run({{"cmd", "tap"}, {"path", "MainWnd/LoginBtn"}});
+    Advance(2000);
+    auto cover = std::make_unique<ui::GComponent>();
+    cover->name("AboveTheBoard");
+    ui::GObject* above = shell->root().AddChild(std::move(cover));
+    EXPECT_FALSE(Key("right")["taken"].get<bool>());
+    EXPECT_FALSE(Board()["cursor"]["shown"].get<bool>());
+    above->visible(false);
+    EXPECT_TRUE(Key("right")["taken"].get<bool>());
+    EXPECT_TRUE(Board()["cursor"]["shown"].get<bool>());
+}
+
+}  // namespace
