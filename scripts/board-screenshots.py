@@ -5,10 +5,10 @@ level-cleared moment on the three board sizes, at scale 1 and 2, in the language
 
     scripts/board-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
 """
-import json
 import os
-import subprocess
 import sys
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 LANGS = sys.argv[3:] or ["English", "Arabic", "ChineseSimplified"]
@@ -18,25 +18,15 @@ PAIRS = {0: 20, 1: 30, 2: 42}
 
 
 def start(lv, lang):
-    c = [{"cmd": "preset", "values": {"IsGuide": 1, "LLKMaxNum": lv, "MyDataCoinNum": 1230}},
-         {"cmd": "seed", "value": 3, "generator": "both"}, {"cmd": "advance", "ms": 2000}]
-    if lang != "English":
-        c.append({"cmd": "language", "value": lang})
-    return c + [{"cmd": "tap", "path": "MainWnd/LoginBtn"}, {"cmd": "advance", "ms": 2200}]
+    return shotkit.start_level(lv, lang, seed=3)
 
 
 def shot(name):
-    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{name}_s{s}.png"), "scale": s}
-            for s in (1, 2)]
+    return shotkit.shot(OUT, name)
 
 
 def run(cmds):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    out = subprocess.run([EXE, "--headless", "--script", "-"], env=env, capture_output=True,
-                         text=True, input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line:
-            print("failed:", line[:300])
+    shotkit.run(EXE, cmds)
 
 
 os.makedirs(OUT, exist_ok=True)

@@ -5,11 +5,10 @@ sheet per language (ImageMagick's montage) at scale 1.
 
     scripts/settings-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 LANGS = sys.argv[3:] or ["English", "ChineseSimplified", "ChineseTraditional", "Russian", "French",
@@ -18,8 +17,7 @@ WINDOWS = ["SettingWnd", "LanguageWnd", "PauseWnd", "PauseOff", "ExitWnd"]
 
 
 def shot(name):
-    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{name}_s{s}.png"), "scale": s}
-            for s in (1, 2)]
+    return shotkit.shot(OUT, name)
 
 
 def tap(path, ms=1200):
@@ -41,19 +39,11 @@ def script(lang):
 
 
 def run(cmds):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    out = subprocess.run([EXE, "--headless", "--script", "-", "--config", "native.network=online"],
-                         env=env, capture_output=True, text=True,
-                         input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line:
-            print("failed:", line[:300])
+    shotkit.run(EXE, cmds, "--config", "native.network=online")
 
 
 os.makedirs(OUT, exist_ok=True)
 for lang in LANGS:
     run(script(lang))
-    if shutil.which("montage"):
-        files = [os.path.join(OUT, f"{lang}_{w}_s1.png") for w in WINDOWS]
-        subprocess.run(["montage", *files, "-tile", f"{len(files)}x1", "-geometry", "320x568+4+4",
-                        "-title", lang, os.path.join(OUT, f"sheet_{lang}.png")], check=False)
+    shotkit.sheet([os.path.join(OUT, f"{lang}_{w}_s1.png") for w in WINDOWS],
+                  os.path.join(OUT, f"sheet_{lang}.png"))

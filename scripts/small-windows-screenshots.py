@@ -6,12 +6,10 @@ overview sheet per language made by ImageMagick's montage.
 
     scripts/small-windows-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 LANGS = sys.argv[3:] or ["English", "ChineseSimplified", "ChineseTraditional", "Russian", "French",
@@ -30,19 +28,11 @@ def start(lang, lv=1, values=None):
 
 
 def shot(name):
-    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{name}_s{s}.png"), "scale": s}
-            for s in (1, 2)]
+    return shotkit.shot(OUT, name)
 
 
 def run(cmds):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    with tempfile.TemporaryDirectory() as data:
-        out = subprocess.run([EXE, "--headless", "--data-dir", data, "--script", "-"], env=env,
-                             capture_output=True, text=True,
-                             input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line or '"entries":[{' in line:
-            print("failed:", line[:300])
+    shotkit.run(EXE, cmds)
 
 
 def log():
@@ -66,7 +56,5 @@ for lang in LANGS:
     run(start(lang) + [{"cmd": "tap", "path": "MainWnd/LoginBtn"}, {"cmd": "advance", "ms": 2200},
                        {"cmd": "tap", "path": "GameWnd/wenhaoBtn"}, {"cmd": "advance", "ms": 800}]
         + shot(f"{lang}_TipsWnd") + log())
-    if shutil.which("montage"):
-        subprocess.run(["montage"] + [os.path.join(OUT, f"{lang}_{w}_s1.png") for w in WINDOWS]
-                       + ["-tile", f"{len(WINDOWS)}x1", "-geometry", "320x568+6+6",
-                          "-title", lang, os.path.join(OUT, f"sheet_{lang}.png")], check=False)
+    shotkit.sheet([os.path.join(OUT, f"{lang}_{w}_s1.png") for w in WINDOWS],
+                  os.path.join(OUT, f"sheet_{lang}.png"))

@@ -9,8 +9,9 @@ games service's leaderboard and achievement screens, at scale 1 and 2, in the la
 import datetime
 import json
 import os
-import subprocess
 import sys
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 LANGS = sys.argv[3:] or ["English", "Arabic", "Japanese", "Russian", "ChineseSimplified"]
@@ -42,17 +43,11 @@ def start(lang, progress, extra=None):
 
 
 def shot(name):
-    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{name}_s{s}.png"), "scale": s}
-            for s in (1, 2)]
+    return shotkit.shot(OUT, name)
 
 
 def run(cmds):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    out = subprocess.run([EXE, "--headless", "--script", "-"], env=env, capture_output=True,
-                         text=True, input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line:
-            print("failed:", line[:300])
+    shotkit.run(EXE, cmds)
 
 
 os.makedirs(OUT, exist_ok=True)

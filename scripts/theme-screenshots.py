@@ -7,8 +7,9 @@ languages given (default all ten), with an overview sheet per language (ImageMag
 """
 import json
 import os
-import subprocess
 import sys
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 LANGS = sys.argv[3:] or ["English", "ChineseSimplified", "ChineseTraditional", "Russian", "French",
@@ -19,8 +20,7 @@ SHOTS = ["themes", "tip", "buy", "unlock"]
 
 
 def shot(lang, name):
-    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{lang}_{name}_s{s}.png"), "scale": s}
-            for s in (1, 2)]
+    return shotkit.shot(OUT, f"{lang}_{name}")
 
 
 def start(lang, values):
@@ -33,12 +33,7 @@ def start(lang, values):
 
 
 def run(cmds):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    out = subprocess.run([EXE, "--headless", "--script", "-"], env=env, capture_output=True,
-                         text=True, input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line:
-            print("failed:", line[:300])
+    shotkit.run(EXE, cmds)
 
 
 os.makedirs(OUT, exist_ok=True)
@@ -52,7 +47,5 @@ for lang in LANGS:
         + ([{"cmd": "language", "value": lang}] if lang != "English" else [])
         + [{"cmd": "preview", "component": "UnlockWnd", "language": lang},
          {"cmd": "advance", "ms": 100}] + shot(lang, "unlock"))
-    subprocess.run(["montage"] + [os.path.join(OUT, f"{lang}_{n}_s1.png") for n in SHOTS]
-                   + ["-tile", f"{len(SHOTS)}x1", "-geometry", "+8+8", "-background", "#202020",
-                      "-title", lang, "-fill", "white",
-                      os.path.join(OUT, f"overview_{lang}.png")], check=False)
+    shotkit.sheet([os.path.join(OUT, f"{lang}_{n}_s1.png") for n in SHOTS],
+                  os.path.join(OUT, f"sheet_{lang}.png"))

@@ -6,12 +6,10 @@ sheet per language (ImageMagick's montage, when it is installed).
 
     scripts/tutorial-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 LANGS = sys.argv[3:] or ["English", "ChineseSimplified", "ChineseTraditional", "Russian", "French",
@@ -20,8 +18,7 @@ MOMENTS = ["b1_finger", "b1_yes", "b2_corners", "b3_no", "b3_playnow"]
 
 
 def shot(tag, name):
-    return [{"cmd": "screenshot", "file": os.path.join(OUT, f"{tag}_{name}_s{s}.png"), "scale": s}
-            for s in (1, 2)]
+    return shotkit.shot(OUT, f"{tag}_{name}")
 
 
 def tap_tile(x, y):
@@ -51,21 +48,11 @@ def session(lang):
 
 
 def run(cmds):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    with tempfile.TemporaryDirectory() as data:
-        out = subprocess.run([EXE, "--headless", "--data-dir", data, "--script", "-"], env=env,
-                             capture_output=True, text=True,
-                             input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line:
-            print("failed:", line[:300])
+    shotkit.run(EXE, cmds)
 
 
 os.makedirs(OUT, exist_ok=True)
 for lang in LANGS:
     run(session(lang))
-    if shutil.which("montage"):
-        files = [os.path.join(OUT, f"{lang}_{m}_s1.png") for m in MOMENTS]
-        subprocess.run(["montage", *files, "-tile", f"{len(files)}x1", "-geometry", "+8+8",
-                        "-background", "#20242c", os.path.join(OUT, f"sheet_{lang}.png")],
-                       check=False)
+    shotkit.sheet([os.path.join(OUT, f"{lang}_{m}_s1.png") for m in MOMENTS],
+                  os.path.join(OUT, f"sheet_{lang}.png"))
