@@ -3,18 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/AppShell.h"
-#include "app/automation/Commands.h"
-#include "app/automation/ScriptRunner.h"
 #include "board_screen/LLLookWnd.h"
-#include "platform/engine/Log.h"
 #include "puzzle/LLLookLogic.h"
 #include "services/TeskUtilsAds.h"
-#include "support/TempDir.h"
+#include "support/GameSession.h"
 #include "windows/WindowOpeners.h"
 
 namespace {
@@ -36,19 +34,11 @@ class AbsencePauseTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AbsencePauseTest, OpensThePauseWindowOnlyForALevelInPlay) {
     const Case& c = GetParam();
-    engine::Log::SetEcho(false);
-    const testsupport::TempDir dir("absence");
-    AppOptions options;
-    options.headless = true;
-    options.dataDir = dir.File("data");
-    AppShell shell(options, nullptr);
-    automation::ScriptRunner runner;
-    automation::RegisterCoreCommands(runner, shell);
-    automation::RegisterUiCommands(runner, shell);
-    automation::RegisterGameCommands(runner, shell);
-    auto run = [&runner](const std::string& line) {
-        const std::string answer = runner.RunLine(line);
-        ASSERT_NE(answer.find("\"ok\":true"), std::string::npos) << line << " -> " << answer;
+    testsupport::GameSession game("absence");
+    AppShell& shell = game.shell();
+    auto run = [&game](const std::string& line) {
+        const nlohmann::json answer = game.Send(nlohmann::json::parse(line));
+        ASSERT_EQ(answer.value("ok", false), true) << line << " -> " << answer.dump();
     };
     run(R"({"cmd":"preset","values":{"IsGuide":1,"LLKMaxNum":1}})");
     run(R"({"cmd":"seed","value":7,"generator":"both"})");

@@ -11,17 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppShell.h"
-#include "app/automation/Commands.h"
-#include "app/automation/ScriptRunner.h"
 #include "board_screen/BoardCursor.h"
 #include "board_screen/LLLookWnd.h"
-#include "platform/engine/Log.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "puzzle/LLLookLogic.h"
 #include "puzzle/Point.h"
-#include "support/TempDir.h"
+#include "support/GameSession.h"
 #include "windows/WindowOpeners.h"
 
 namespace {
@@ -31,19 +27,8 @@ using ui::NavKey;
 
 class BoardKeys : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        options.headless = true;
-        options.dataDir = dir.File("data");
-        shell = std::make_unique<AppShell>(options, nullptr);
-        automation::RegisterCoreCommands(runner, *shell);
-        automation::RegisterUiCommands(runner, *shell);
-        automation::RegisterGameCommands(runner, *shell);
-    }
-    void TearDown() override { shell.reset(); }
-
     json Run(const json& command) {
-        json answer = json::parse(runner.RunLine(command.dump()));
+        json answer = game.Send(command);
         EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
         return answer;
     }
@@ -110,10 +95,7 @@ class BoardKeys : public ::testing::Test {
         EXPECT_TRUE(Key("accept")["taken"].get<bool>());
     }
 
-    testsupport::TempDir dir{"board-keys"};
-    AppOptions options;
-    std::unique_ptr<AppShell> shell;
-    automation::ScriptRunner runner;
+    testsupport::GameSession game{"board-keys"};
 };
 
 TEST_F(BoardKeys, ALevelIsWonWithTheKeyboardAlone) {
@@ -220,7 +202,7 @@ TEST_F(BoardKeys, TheBoardLeavesTheKeysToAScreenAboveIt) {
     Advance(2000);
     auto cover = std::make_unique<ui::GComponent>();
     cover->name("AboveTheBoard");
-    ui::GObject* above = shell->root().AddChild(std::move(cover));
+    ui::GObject* above = game.shell().root().AddChild(std::move(cover));
     EXPECT_FALSE(Key("right")["taken"].get<bool>());
     EXPECT_FALSE(Board()["cursor"]["shown"].get<bool>());
     above->visible(false);

@@ -90,6 +90,7 @@ class GameSession {
     }
 
     const TempDir& dir() const { return dir_; }
+    AppShell& shell() { return *shell_; }
 
   private:
     TempDir dir_;
