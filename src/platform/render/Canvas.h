@@ -111,13 +111,18 @@ class Canvas {
         int height = 0;
         std::size_t bytes = 0;
         bool opaque = false;
+        bool nearest = false;  // drawn stretched from a narrow raster
         std::list<std::string>::iterator lru;
         std::shared_ptr<class DirectImage> image;  // software targets only
     };
     Entry* Find(const std::string& key);
     Entry* LoadFile(const std::string& path);
     // Draws a cached picture, straight into the pixels when that is exact (1:1, opaque target).
-    void DrawCached(const Entry& e, float width, float height, const Affine& xform, float alpha);
+    void DrawCached(Entry& e, float width, float height, const Affine& xform, float alpha);
+    // The entry's texture, made from its copy in memory the first time one is needed.
+    SDL_Texture* TextureOf(Entry& e);
+    void Configure(Entry& e, SDL_Texture* texture);
+    static std::size_t Cost(const Entry& e);
     bool DrawDirect(const DirectImage& image, float width, float height, const Affine& xform,
                     float alpha, int stretchCap = -1);
     bool DirectClip(int& x, int& y, int& w, int& h);
