@@ -3,12 +3,12 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -56,9 +56,15 @@ class LocalTlsServer {
 
   private:
     static pid_t Spawn(const std::vector<std::string>& args) {
+        // execvp takes writable strings: copies, made before the fork.
+        std::vector<std::vector<char>> storage;
         std::vector<char*> argv;
         for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
+            storage.emplace_back(a.begin(), a.end());
+            storage.back().push_back('\0');
+        }
+        for (std::vector<char>& a : storage) {
+            argv.push_back(a.data());
         }
         argv.push_back(nullptr);
         const pid_t pid = fork();
