@@ -9,6 +9,10 @@ picture, text and effect of the board screen is rasterised at least once. The fi
 largest resident size of the child process (its own rusage, read when it is reaped), the
 smallest of --runs runs, in MB; the goal is 50 MB. With --heaptrack the last run is recorded by
 heaptrack instead and the file's name is printed, for where the memory goes.
+
+A windowed run cannot be scripted, so the windowed figure beside it is the program opened under
+SDL's dummy video driver (drawn by the software renderer, as the headless screenshots are) and
+left on its home screen for 600 frames.
 """
 import argparse
 import json
@@ -63,6 +67,16 @@ def peak_mb(exe, lines):
     return usage.ru_maxrss / 1024.0
 
 
+def peak_windowed_mb(exe, data_dir):
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    proc = subprocess.Popen([exe, "--exit-after-frames", "600", "--data-dir", data_dir], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError("the windowed run failed: %s" % status)
+    return usage.ru_maxrss / 1024.0
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -81,6 +95,10 @@ def main():
         peak = min(figures)
         print("peak memory playing a 7 x 12 level at scale %d: %.1f MB (runs: %s; goal %.0f MB)"
               % (args.scale, peak, ", ".join("%.1f" % f for f in figures), GOAL_MB))
+        data = os.path.join(tmp, "windowed")
+        os.makedirs(data, exist_ok=True)
+        print("peak memory of the window on its home screen (dummy video driver): %.1f MB"
+              % peak_windowed_mb(exe, data))
         if args.heaptrack:
             if shutil.which("heaptrack") is None:
                 print("peak-memory: heaptrack is not installed")
