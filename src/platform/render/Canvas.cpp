@@ -109,6 +109,17 @@ void Canvas::SetView(float scale, float offsetX, float offsetY) {
 }
 
 void Canvas::BeginFrame(Rgba clear) {
+    if (!budgetFixed_) {
+        // Four screens' worth of pixels: a screen draws far less than that, and a long session
+        // through every window stays bounded. At least 12 MB, at most 24 MB.
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const std::size_t frame = static_cast<std::size_t>(std::max(0, w)) *
+                                  static_cast<std::size_t>(std::max(0, h)) * 4u;
+        budget_ = std::clamp(4u * frame, kMinBudget, kMaxBudget);
+        Evict();
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }

@@ -102,7 +102,14 @@ class Canvas {
         int rasterised = 0;  // since the canvas was made
     };
     Stats GetStats() const;
-    void SetCacheBudget(std::size_t bytes) { budget_ = bytes; }
+    // The cache's budget follows the output's size unless it is set here.
+    void SetCacheBudget(std::size_t bytes) {
+        budget_ = bytes;
+        budgetFixed_ = true;
+    }
+    std::size_t CacheBudget() const { return budget_; }
+    static constexpr std::size_t kMinBudget = 12u << 20;
+    static constexpr std::size_t kMaxBudget = 24u << 20;
 
   private:
     struct Entry {
@@ -137,7 +144,8 @@ class Canvas {
     std::list<std::string> lru_;  // most recently used first
     std::unordered_map<std::string, bool> failedFiles_;
     std::size_t bytes_ = 0;
-    std::size_t budget_ = 24u << 20;
+    std::size_t budget_ = kMaxBudget;
+    bool budgetFixed_ = false;
     int rasterised_ = 0;
     SDL_Texture* sprites_[3] = {nullptr, nullptr, nullptr};
     std::unique_ptr<EmojiAtlas> emoji_;

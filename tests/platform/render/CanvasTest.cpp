@@ -283,6 +283,40 @@ TEST(Canvas, ASoftwareTargetKeepsAPictureOnceUntilATextureIsNeeded) {
     EXPECT_EQ(canvas.GetStats().cachedTextures, 1);
 }
 
+// The cache keeps what was drawn lately within four screens' worth of pixels (12 to 24 MB), so a
+// long session through every window does not keep every picture it ever drew.
+TEST(Canvas, TheCacheIsBoundedByTheOutputsSize) {
+    struct Case {
+        int width;
+        int height;
+        std::size_t budget;
+    };
+    for (const Case& c : {Case{100, 100, render::Canvas::kMinBudget},
+                          Case{1280, 2272, render::Canvas::kMaxBudget}}) {
+        render::Offscreen target(c.width, c.height);
+        ASSERT_TRUE(target.ok());
+        target.canvas().BeginFrame(Rgba{0, 0, 0, 255});
+        EXPECT_EQ(target.canvas().CacheBudget(), c.budget) << c.width;
+    }
+
+    render::Offscreen target(100, 100);
+    ASSERT_TRUE(target.ok());
+    render::Canvas& canvas = target.canvas();
+    canvas.BeginFrame(Rgba{0, 0, 0, 255});
+    render::ShapeSpec desc;
+    desc.fill = {200, 40, 40, 255};
+    desc.ellipse = true;  // drawn whole, not in slices
+    std::size_t drawn = 0;
+    for (int i = 0; i < 120; ++i) {
+        const float side = 200.f + static_cast<float>(i);
+        canvas.DrawShape(desc, side, side, Affine{}, 1);
+        drawn += static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u;
+    }
+    ASSERT_GT(drawn, 2 * render::Canvas::kMinBudget);
+    EXPECT_LE(canvas.GetStats().cachedBytes, render::Canvas::kMinBudget);
+    EXPECT_GT(canvas.GetStats().cachedBytes, render::Canvas::kMinBudget / 2);
+}
+
 TEST(TreeRenderer, RotatesAndScalesAboutThePivotWithOpacity) {
     ui::GRoot& root = ui::GRoot::inst();
     root.SetScreenSize(640, 1136);
