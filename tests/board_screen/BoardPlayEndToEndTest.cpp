@@ -437,3 +437,97 @@ TEST(BoardPlay, SkippingTheTutorialStartsTheFirstRealLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The logic's own board as it saved it: cell and picture of each tile.
+std::set<std::tuple<int, int, int>> SavedTiles(const json& prefs) {
+    std::set<std::tuple<int, int, int>> out;
+    const json saved = json::parse(prefs["values"]["BoxData"].get<std::string>());
+    for (const json& t : saved["target"]) {
+        out.emplace(t["X"].get<int>(), t["Y"].get<int>(), t["_ImgIndex"].get<int>());
+    }
+    return out;
+}
+
+std::set<std::tuple<int, int, int>> ShownTiles(const json& board) {
+    std::set<std::tuple<int, int, int>> out;
+    for (const json& c : board["cells"]) {
+        out.emplace(c["x"].get<int>(), c["y"].get<int>(), Picture(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+// A saved board with one linkable pair and, beside it, four tiles crossed so that neither of
+// their pairs can link (A B over B A): once the pair is played nothing links, and the screen
+// reshuffles the four pictures on their cells until a pair can link.
+TEST(BoardPlay, ABoardLeftWithoutALinkablePairIsReshuffledOnItsCells) {
+    testsupport::TempDir dir("board-stuck");
+    json tiles = json::array();
+    for (const auto& [x, y, picture] : std::vector<std::tuple<int, int, int>>{
+             {2, 2, 0}, {3, 3, 0}, {3, 2, 1}, {2, 3, 1}, {4, 6, 2}, {4, 7, 2}}) {
+        tiles.push_back({{"_BigImgIndex", 1},
+                         {"_ImgIndex", picture},
+                         {"X", x},
+                         {"Y", y},
+                         {"_BomTime", 0},
+                         {"_maxtime", 0}});
+    }
+    std::vector<json> script = StartLevel(1, {{"BoxData", json({{"target", tiles}}).dump()},
+                                              {"BoxMaxTime", 120000},
+                                              {"BoxCurTime", 120000}});
+    const json prefs = {{"cmd", "prefs"}, {"string", {"BoxData"}}};
+    Append(script, {Board(),
+                    {{"cmd", "move"}},
+                    Advance(300),
+                    Board(),
+                    Advance(2700),
+                    Board(),
+                    prefs,
+                    {{"cmd", "log"}},
+                    {{"cmd", "move"}},
+                    Advance(1000),
+                    Board()});
+    const Session run = Play(dir, script);
+    const auto boards = run.Of("board");
+    const auto moves = run.Of("move");
+    ASSERT_EQ(boards.size(), 4u);
+    ASSERT_EQ(moves.size(), 2u);
+
+    EXPECT_EQ(boards[0]["level"], 1);
+    EXPECT_EQ(ShownTiles(boards[0]).size(), 6u) << "the saved board is resumed";
+    ASSERT_TRUE(moves[0]["ok"].get<bool>()) << moves[0].dump();
+    EXPECT_EQ(moves[0]["tiles"], 4);
+    // Before the check runs the crossed tiles stand as they were.
+    const std::set<std::tuple<int, int, int>> crossed = {
+        {2, 2, 0}, {3, 3, 0}, {3, 2, 1}, {2, 3, 1}};
+    EXPECT_EQ(ShownTiles(boards[1]), crossed);
+
+    const json& after = boards[2];
+    const auto shown = ShownTiles(after);
+    EXPECT_NE(shown, crossed) << "the pictures were dealt again";
+    std::multiset<int> pictures;
+    std::set<std::pair<int, int>> cells;
+    for (const auto& [x, y, picture] : shown) {
+        pictures.insert(picture);
+        cells.emplace(x, y);
+    }
+    EXPECT_EQ(pictures, (std::multiset<int>{0, 0, 1, 1})) << "the same pictures";
+    EXPECT_EQ(cells, (std::set<std::pair<int, int>>{{2, 2}, {3, 2}, {2, 3}, {3, 3}}))
+        << "on the same cells";
+    EXPECT_EQ(after["tiles"], 4);
+    EXPECT_EQ(after["selection"], nullptr);
+    EXPECT_EQ(after["status"], 1);
+    // Each button stands on its cell and shows the picture the logic holds there.
+    for (const json& c : after["cells"]) {
+        EXPECT_EQ(c["at"], c["cell"]) << c.dump();
+    }
+    EXPECT_EQ(SavedTiles(run.Of("prefs").at(0)), shown);
+    EXPECT_TRUE(run.Of("log").at(0)["entries"].empty()) << run.Of("log").at(0).dump();
+
+    // A pair links now.
+    EXPECT_TRUE(moves[1]["ok"].get<bool>()) << moves[1].dump();
+    EXPECT_EQ(boards[3]["cells"].size(), 2u);
+}

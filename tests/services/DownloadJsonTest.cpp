@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "services/DownloadJson.h"
 #include "support/LocalHttpServer.h"
+#include "support/LocalTlsServer.h"
 #include "support/NetworkFrames.h"
 #include "support/TempDir.h"
 
@@ -99,6 +100,26 @@ TEST_F(DownloadJsonTest, TextRequestsPassTheBodyOrTheEmptyString) {
         EXPECT_EQ(log.Count(engine::LogType::Error), c.answer.empty() ? 1 : 0);
         EXPECT_EQ(log.Entries().size(), c.answer.empty() ? 1u : 0u);
     }
+    EXPECT_EQ(service->http().active(), 0);
+}
+
+// A server whose certificate nobody signed is refused in the handshake: the caller hears the
+// empty string, the log has one error that names the certificate, and nothing is written.
+TEST_F(DownloadJsonTest, AServerWithAnUnsignedCertificateIsRefused) {
+    const testsupport::LocalTlsServer tls;
+    service->options.timeoutMs = 5000;  // the handshake takes real time
+    // Room for the server's status page, which a client that skipped the check would get.
+    service->options.maxBodyBytes = 1u << 20;
+    for (const std::string name : {"", "levels.json"}) {
+        SCOPED_TRACE(name);
+        engine::LogCapture log;
+        EXPECT_EQ(Text(tls.Url("/"), name), "");
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_NE(log.Entries()[0].text.find("certificate"), std::string::npos)
+            << log.Entries()[0].text;
+    }
+    EXPECT_TRUE(dir.Names().empty());
     EXPECT_EQ(service->http().active(), 0);
 }
 

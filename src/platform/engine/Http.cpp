@@ -132,9 +132,9 @@ std::string HttpRequest::TakeBody() {
     return transfer_ ? std::move(transfer_->response.body) : std::string();
 }
 
-HttpClient::HttpClient() : multi_(curl_multi_init()) {
-    GlobalInit();
-}
+// libcurl (and the TLS library under it, a few megabytes once started) starts with the first
+// request: most sessions never make one.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     waiting_.clear();
@@ -158,6 +158,10 @@ HttpRequest HttpClient::Get(const std::string& url, const HttpOptions& options) 
     auto t = std::make_shared<HttpRequest::Transfer>();
     t->response.finalUrl = url;
     const std::string absolute = AbsoluteHttpUrl(url);
+    if (!absolute.empty() && multi_ == nullptr) {
+        GlobalInit();
+        multi_ = curl_multi_init();
+    }
     if (absolute.empty() || multi_ == nullptr) {
         t->done = true;
         t->response.error = HttpError::BadUrl;

@@ -90,7 +90,9 @@ Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* directTarget)
 Canvas::~Canvas() {
     emoji_.reset();
     for (auto& [key, e] : cache_) {
-        SDL_DestroyTexture(e.texture);
+        if (e.texture != nullptr) {
+            SDL_DestroyTexture(e.texture);
+        }
     }
     for (auto& [key, t] : sizedSprites_) {
         SDL_DestroyTexture(t);
@@ -107,6 +109,17 @@ void Canvas::SetView(float scale, float offsetX, float offsetY) {
 }
 
 void Canvas::BeginFrame(Rgba clear) {
+    if (!budgetFixed_) {
+        // Four screens' worth of pixels: a screen draws far less than that, and a long session
+        // through every window stays bounded. At least 12 MB, at most 24 MB.
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const std::size_t frame = static_cast<std::size_t>(std::max(0, w)) *
+                                  static_cast<std::size_t>(std::max(0, h)) * 4u;
+        budget_ = std::clamp(4u * frame, kMinBudget, kMaxBudget);
+        Evict();
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -137,11 +150,13 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     if (surface == nullptr) {
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w;
     const int h = surface->h;
+    // A software target draws most pictures from their copy in memory; the texture is made only
+    // when a picture is first drawn scaled, turned or faded, so most are kept once, not twice.
     std::shared_ptr<DirectImage> image =
         direct_ != nullptr ? DirectImage::FromSurface(surface) : nullptr;
+    SDL_Texture* t = image ? nullptr : SDL_CreateTextureFromSurface(renderer_, surface);
     bool opaque = surface->format->Amask != 0 && surface->format->BytesPerPixel == 4;
     for (int y = 0; opaque && y < h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(
@@ -154,25 +169,56 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
         }
     }
     SDL_FreeSurface(surface);
+    if (t == nullptr && !image) {
+        engine::Log::Error(std::string("Canvas: cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    ++rasterised_;
+    lru_.push_front(key);
+    Entry& e = cache_[key];
+    e = Entry{};
+    e.width = w;
+    e.height = h;
+    e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    e.opaque = opaque;
+    e.lru = lru_.begin();
+    e.image = std::move(image);
+    if (t != nullptr) {
+        Configure(e, t);
+    }
+    bytes_ += Cost(e);
+    Evict();
+    return &cache_[key];
+}
+
+void Canvas::Configure(Entry& e, SDL_Texture* t) {
+    e.texture = t;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, e.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // Opaque pictures are copied without blending when drawn at full opacity.
+    SDL_SetTextureUserData(t, e.opaque ? this : nullptr);
+}
+
+SDL_Texture* Canvas::TextureOf(Entry& e) {
+    if (e.texture != nullptr || !e.image) {
+        return e.texture;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, e.width, e.height);
     if (t == nullptr) {
         engine::Log::Error(std::string("Canvas: cannot create a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    ++rasterised_;
-    lru_.push_front(key);
-    Entry& e = cache_[key];
-    e = Entry{t,      w,
-              h,      static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u,
-              opaque, lru_.begin(),
-              nullptr};
-    // Opaque pictures are copied without blending when drawn at full opacity.
-    SDL_SetTextureUserData(t, opaque ? this : nullptr);
-    e.image = std::move(image);
-    bytes_ += e.bytes * (e.image ? 2u : 1u);
+    SDL_UpdateTexture(t, nullptr, e.image->pixels(), e.width * 4);
+    Configure(e, t);
+    bytes_ += e.bytes;
+    // The entry in use is the newest, which is never evicted.
     Evict();
-    return &cache_[key];
+    return e.texture;
+}
+
+std::size_t Canvas::Cost(const Entry& e) {
+    return e.bytes * ((e.image ? 1u : 0u) + (e.texture != nullptr ? 1u : 0u));
 }
 
 void Canvas::Evict() {
@@ -181,8 +227,10 @@ void Canvas::Evict() {
         const std::string key = lru_.back();
         lru_.pop_back();
         auto it = cache_.find(key);
-        bytes_ -= it->second.bytes * (it->second.image ? 2u : 1u);
-        SDL_DestroyTexture(it->second.texture);
+        bytes_ -= Cost(it->second);
+        if (it->second.texture != nullptr) {
+            SDL_DestroyTexture(it->second.texture);
+        }
         cache_.erase(it);
     }
 }
@@ -243,12 +291,11 @@ bool Canvas::DrawDirect(const DirectImage& image, float width, float height, con
     return true;
 }
 
-void Canvas::DrawCached(const Entry& e, float width, float height, const Affine& xform,
-                        float alpha) {
+void Canvas::DrawCached(Entry& e, float width, float height, const Affine& xform, float alpha) {
     if (e.image && DrawDirect(*e.image, width, height, xform, alpha)) {
         return;
     }
-    DrawTexture(e.texture, nullptr, width, height, xform, alpha);
+    DrawTexture(TextureOf(e), nullptr, width, height, xform, alpha);
 }
 
 void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, float height,
@@ -352,7 +399,10 @@ void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& 
     if (e == nullptr) {
         e = Store(key, RasterizeShape(desc));
         if (e != nullptr && sliced) {
-            SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeNearest);
+            e->nearest = true;
+            if (e->texture != nullptr) {
+                SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeNearest);
+            }
         }
     }
     if (e == nullptr) {
@@ -373,11 +423,12 @@ void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& 
     const int left[4] = {0, 0, cap, e->height};
     const int middle[4] = {cap, 0, e->width - 2 * cap, e->height};
     const int right[4] = {e->width - cap, 0, cap, e->height};
-    DrawTexture(e->texture, left, capDesign, totalH, base, alpha);
-    DrawTexture(e->texture, middle, totalW - 2 * capDesign, totalH,
+    SDL_Texture* texture = TextureOf(*e);
+    DrawTexture(texture, left, capDesign, totalH, base, alpha);
+    DrawTexture(texture, middle, totalW - 2 * capDesign, totalH,
                 base * Affine::Translate(capDesign, 0), alpha);
-    DrawTexture(e->texture, right, capDesign, totalH,
-                base * Affine::Translate(totalW - capDesign, 0), alpha);
+    DrawTexture(texture, right, capDesign, totalH, base * Affine::Translate(totalW - capDesign, 0),
+                alpha);
 }
 
 void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
@@ -470,7 +521,7 @@ bool Canvas::DrawImageFile(const std::string& path, float width, float height, c
     if (tint == Rgba{}) {
         DrawCached(*e, width, height, xform, alpha);
     } else {
-        DrawTexture(e->texture, nullptr, width, height, xform, alpha, tint);
+        DrawTexture(TextureOf(*e), nullptr, width, height, xform, alpha, tint);
     }
     return true;
 }
@@ -495,6 +546,7 @@ bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float natur
                        e->width - static_cast<int>(std::lround(insets[2] * fx)), e->width};
     const int sy[4] = {0, static_cast<int>(std::lround(insets[1] * fy)),
                        e->height - static_cast<int>(std::lround(insets[3] * fy)), e->height};
+    SDL_Texture* texture = TextureOf(*e);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const int src[4] = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
@@ -503,7 +555,7 @@ bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float natur
             if (src[2] <= 0 || src[3] <= 0 || w <= 0 || h <= 0) {
                 continue;
             }
-            DrawTexture(e->texture, src, w, h, xform * Affine::Translate(dx[col], dy[row]), alpha,
+            DrawTexture(texture, src, w, h, xform * Affine::Translate(dx[col], dy[row]), alpha,
                         tint);
         }
     }

@@ -102,7 +102,14 @@ class Canvas {
         int rasterised = 0;  // since the canvas was made
     };
     Stats GetStats() const;
-    void SetCacheBudget(std::size_t bytes) { budget_ = bytes; }
+    // The cache's budget follows the output's size unless it is set here.
+    void SetCacheBudget(std::size_t bytes) {
+        budget_ = bytes;
+        budgetFixed_ = true;
+    }
+    std::size_t CacheBudget() const { return budget_; }
+    static constexpr std::size_t kMinBudget = 12u << 20;
+    static constexpr std::size_t kMaxBudget = 24u << 20;
 
   private:
     struct Entry {
@@ -111,13 +118,18 @@ class Canvas {
         int height = 0;
         std::size_t bytes = 0;
         bool opaque = false;
+        bool nearest = false;  // drawn stretched from a narrow raster
         std::list<std::string>::iterator lru;
         std::shared_ptr<class DirectImage> image;  // software targets only
     };
     Entry* Find(const std::string& key);
     Entry* LoadFile(const std::string& path);
     // Draws a cached picture, straight into the pixels when that is exact (1:1, opaque target).
-    void DrawCached(const Entry& e, float width, float height, const Affine& xform, float alpha);
+    void DrawCached(Entry& e, float width, float height, const Affine& xform, float alpha);
+    // The entry's texture, made from its copy in memory the first time one is needed.
+    SDL_Texture* TextureOf(Entry& e);
+    void Configure(Entry& e, SDL_Texture* texture);
+    static std::size_t Cost(const Entry& e);
     bool DrawDirect(const DirectImage& image, float width, float height, const Affine& xform,
                     float alpha, int stretchCap = -1);
     bool DirectClip(int& x, int& y, int& w, int& h);
@@ -132,7 +144,8 @@ class Canvas {
     std::list<std::string> lru_;  // most recently used first
     std::unordered_map<std::string, bool> failedFiles_;
     std::size_t bytes_ = 0;
-    std::size_t budget_ = 24u << 20;
+    std::size_t budget_ = kMaxBudget;
+    bool budgetFixed_ = false;
     int rasterised_ = 0;
     SDL_Texture* sprites_[3] = {nullptr, nullptr, nullptr};
     std::unique_ptr<EmojiAtlas> emoji_;

@@ -18,6 +18,8 @@ class DirectImage {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The ARGB pixels, row after row without gaps.
+    const std::uint32_t* pixels() const { return pixels_.data(); }
     // Draws over an opaque XRGB8888 surface at (x, y), cut to the clip rectangle.
     void BlendOnto(SDL_Surface* target, int x, int y, int clipX, int clipY, int clipW,
                    int clipH) const;

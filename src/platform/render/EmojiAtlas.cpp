@@ -95,6 +95,10 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) 
         return nullptr;
     }
     SDL_Surface* glyph = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    // SDL_ttf keeps every picture it rendered (some 70 KB each at the strike's size); the atlas
+    // keeps its own at the size drawn, so the font's copies are dropped. Setting the size it
+    // already has empties the font's glyph cache.
+    TTF_SetFontSize(font, FontLibrary::kEmojiStrike);
     SDL_Surface* argb =
         glyph != nullptr ? SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(glyph);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/engine/Log.h"
 
@@ -19,17 +20,27 @@ struct MixerAudio::Device {
     int channels = 0;
     int bytesPerFrame = 0;
     std::array<bool, kSourceChannels> channelUsed{};
+    // The source whose streamed clip SDL_mixer's one music stream plays, if any.
+    const void* musicOwner = nullptr;
 };
 
 namespace {
 
+// A clip is decoded whole into the device's format, or, when long (the music), streamed from its
+// file as it plays: a minute of music is some ten megabytes decoded.
 class MixerClip : public engine::AudioClip {
   public:
     MixerClip(std::string path, float length, Mix_Chunk* chunk,
               std::shared_ptr<MixerAudio::Device> device)
         : AudioClip(std::move(path), length), chunk_(chunk), device_(std::move(device)) {}
+    MixerClip(std::string path, float length, Mix_Music* music,
+              std::shared_ptr<MixerAudio::Device> device)
+        : AudioClip(std::move(path), length), music_(music), device_(std::move(device)) {}
     ~MixerClip() override {
-        if (device_->open) {
+        if (!device_->open) {
+            return;
+        }
+        if (chunk_ != nullptr) {
             // A chunk must not be freed while a channel plays it.
             for (int c = 0; c < MixerAudio::kChannels; ++c) {
                 if (Mix_GetChunk(c) == chunk_ && Mix_Playing(c) != 0) {
@@ -38,11 +49,17 @@ class MixerClip : public engine::AudioClip {
             }
             Mix_FreeChunk(chunk_);
         }
+        if (music_ != nullptr) {
+            // Stops the stream first when it plays this clip.
+            Mix_FreeMusic(music_);
+        }
     }
     Mix_Chunk* Chunk() const { return chunk_; }
+    Mix_Music* Music() const { return music_; }
 
   private:
-    Mix_Chunk* chunk_;
+    Mix_Chunk* chunk_ = nullptr;
+    Mix_Music* music_ = nullptr;
     std::shared_ptr<MixerAudio::Device> device_;
 };
 
@@ -55,10 +72,17 @@ class MixerSource : public engine::AudioSource {
             Mix_HaltChannel(channel_);
             device_->channelUsed[static_cast<size_t>(channel_)] = false;
         }
+        ReleaseStream();
     }
 
     bool IsPlaying() const override {
-        return device_->open && channel_ >= 0 && Mix_Playing(channel_) != 0 &&
+        if (!device_->open) {
+            return false;
+        }
+        if (OwnsStream()) {
+            return Mix_PlayingMusic() != 0;
+        }
+        return channel_ >= 0 && playing_ != nullptr && Mix_Playing(channel_) != 0 &&
                Mix_GetChunk(channel_) == playing_;
     }
 
@@ -68,11 +92,21 @@ class MixerSource : public engine::AudioSource {
         if (!device_->open || channel_ < 0 || clip == nullptr) {
             return;
         }
+        StopVoice();
         held_ = Clip();
-        playing_ = clip->Chunk();
-        if (Mix_PlayChannel(channel_, playing_, Loop() ? -1 : 0) < 0) {
-            engine::Log::Error(std::string("Audio: cannot play ") + clip->Path() + ": " +
-                               Mix_GetError());
+        if (clip->Music() != nullptr) {
+            // One stream plays at a time: the newest source takes it over.
+            device_->musicOwner = this;
+            if (Mix_PlayMusic(clip->Music(), Loop() ? -1 : 1) < 0) {
+                engine::Log::Error(std::string("Audio: cannot play ") + clip->Path() + ": " +
+                                   Mix_GetError());
+            }
+        } else {
+            playing_ = clip->Chunk();
+            if (Mix_PlayChannel(channel_, playing_, Loop() ? -1 : 0) < 0) {
+                engine::Log::Error(std::string("Audio: cannot play ") + clip->Path() + ": " +
+                                   Mix_GetError());
+            }
         }
         ApplyVolume();
     }
@@ -80,16 +114,31 @@ class MixerSource : public engine::AudioSource {
         if (device_->open && channel_ >= 0) {
             Mix_HaltChannel(channel_);
         }
+        ReleaseStream();
         playing_ = nullptr;
         held_.reset();
     }
     void ApplyVolume() override {
+        const int volume = static_cast<int>(std::lround(Volume() * MIX_MAX_VOLUME));
         if (device_->open && channel_ >= 0) {
-            Mix_Volume(channel_, static_cast<int>(std::lround(Volume() * MIX_MAX_VOLUME)));
+            Mix_Volume(channel_, volume);
+        }
+        if (device_->open && OwnsStream()) {
+            Mix_VolumeMusic(volume);
         }
     }
 
   private:
+    bool OwnsStream() const { return device_->musicOwner == this; }
+    void ReleaseStream() {
+        if (OwnsStream()) {
+            if (device_->open) {
+                Mix_HaltMusic();
+            }
+            device_->musicOwner = nullptr;
+        }
+    }
+
     std::shared_ptr<MixerAudio::Device> device_;
     int channel_;
     // The clip is kept alive while its voice plays.
@@ -151,6 +200,17 @@ MixerAudio::~MixerAudio() {
 }
 
 engine::AudioClipPtr MixerAudio::LoadClip(const std::string& path) {
+    std::error_code ec;
+    const auto fileBytes = std::filesystem::file_size(path, ec);
+    if (!ec && fileBytes > kStreamBytes) {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (music == nullptr) {
+            engine::Log::Error("Audio: cannot load clip " + path + ": " + Mix_GetError());
+            return nullptr;
+        }
+        const double seconds = std::max(0.0, Mix_MusicDuration(music));
+        return std::make_shared<MixerClip>(path, static_cast<float>(seconds), music, device_);
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
         engine::Log::Error("Audio: cannot load clip " + path + ": " + Mix_GetError());
@@ -166,7 +226,8 @@ engine::AudioClipPtr MixerAudio::LoadClip(const std::string& path) {
 
 void MixerAudio::PlayOneShot(const engine::AudioClipPtr& clip, float volume) {
     auto* c = dynamic_cast<MixerClip*>(clip.get());
-    if (c == nullptr) {
+    // A streamed clip plays only through a source.
+    if (c == nullptr || c->Chunk() == nullptr) {
         return;
     }
     const int channel = Mix_PlayChannel(-1, c->Chunk(), 0);

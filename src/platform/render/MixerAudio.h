@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/Audio.h"
@@ -25,6 +26,8 @@ class MixerAudio : public engine::AudioBackend {
 
     static constexpr int kSourceChannels = 8;
     static constexpr int kChannels = 32;
+    // Clips whose file is larger are streamed as they play (only by a source), not decoded whole.
+    static constexpr std::uintmax_t kStreamBytes = 1u << 20;
 
     struct Device;
 

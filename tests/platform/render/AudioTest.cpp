@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -79,6 +80,42 @@ TEST(MixerAudio, PlaysClipsAndMusicOnTheDummyDriver) {
     music->Play();
     clip.reset();
     music.reset();
+}
+
+// A long clip (the music) is streamed from its file rather than decoded whole into memory; the
+// one stream goes to the source that started last.
+TEST(MixerAudio, ALongClipIsStreamedThroughASource) {
+    const testsupport::TempDir dir("audio");
+    const std::string tone = WriteTone(dir.File("long.wav"), 30.f);
+    ASSERT_GT(std::filesystem::file_size(tone), render::MixerAudio::kStreamBytes);
+    auto audio = render::MixerAudio::Open();
+    ASSERT_NE(audio, nullptr);
+    auto clip = audio->LoadClip(tone);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 30.f, 0.05f);
+
+    auto first = audio->CreateSource();
+    first->Clip(clip);
+    first->Loop(true);
+    first->Play();
+    EXPECT_TRUE(first->IsPlaying());
+    EXPECT_NE(Mix_PlayingMusic(), 0) << "streamed";
+    EXPECT_EQ(Mix_Playing(-1), 0) << "no channel holds it";
+
+    auto second = audio->CreateSource();
+    second->Clip(clip);
+    second->Play();
+    EXPECT_TRUE(second->IsPlaying());
+    EXPECT_FALSE(first->IsPlaying());
+    first.reset();
+    EXPECT_TRUE(second->IsPlaying()) << "a source that lost the stream leaves it alone";
+    second->Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+    second->Play();
+    clip.reset();
+    second.reset();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST(MixerAudio, MissingOrDamagedClipLogsOneErrorAndYieldsNone) {

@@ -255,6 +255,68 @@ TEST(Canvas, NineSliceKeepsBordersAndStretchesTheMiddle) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 1) << "a missing picture is reported once";
 }
 
+// A software target blends a picture drawn at 1:1 from its copy in memory; the texture, a
+// second copy, is made only when the picture is first drawn faded, scaled or turned.
+TEST(Canvas, ASoftwareTargetKeepsAPictureOnceUntilATextureIsNeeded) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(src, nullptr);
+    SDL_FillRect(src, nullptr, 0xff00ff00u);
+    const testsupport::TempDir dir("once");
+    const std::string file = dir.File("green.png");
+    ASSERT_EQ(IMG_SavePNG(src, file.c_str()), 0);
+    SDL_FreeSurface(src);
+
+    render::Offscreen target(100, 100);
+    ASSERT_TRUE(target.ok());
+    render::Canvas& canvas = target.canvas();
+    canvas.BeginFrame(Rgba{0, 0, 0, 255});
+    ASSERT_TRUE(canvas.DrawImageFile(file, 20, 10, Affine::Translate(5, 5), 1));
+    EXPECT_EQ(target.PixelAt(10, 10) & 0xffffffu, 0x00ff00u);
+    EXPECT_EQ(canvas.GetStats().cachedBytes, 20u * 10u * 4u) << "one copy";
+
+    ASSERT_TRUE(canvas.DrawImageFile(file, 20, 10, Affine::Translate(5, 50), 0.5f));
+    SDL_RenderFlush(canvas.Renderer());
+    const unsigned green = (target.PixelAt(10, 55) >> 8) & 0xffu;
+    EXPECT_GT(green, 100u);
+    EXPECT_LT(green, 160u) << "drawn at half opacity through the texture";
+    EXPECT_EQ(canvas.GetStats().cachedBytes, 2u * 20u * 10u * 4u);
+    EXPECT_EQ(canvas.GetStats().cachedTextures, 1);
+}
+
+// The cache keeps what was drawn lately within four screens' worth of pixels (12 to 24 MB), so a
+// long session through every window does not keep every picture it ever drew.
+TEST(Canvas, TheCacheIsBoundedByTheOutputsSize) {
+    struct Case {
+        int width;
+        int height;
+        std::size_t budget;
+    };
+    for (const Case& c : {Case{100, 100, render::Canvas::kMinBudget},
+                          Case{1280, 2272, render::Canvas::kMaxBudget}}) {
+        render::Offscreen target(c.width, c.height);
+        ASSERT_TRUE(target.ok());
+        target.canvas().BeginFrame(Rgba{0, 0, 0, 255});
+        EXPECT_EQ(target.canvas().CacheBudget(), c.budget) << c.width;
+    }
+
+    render::Offscreen target(100, 100);
+    ASSERT_TRUE(target.ok());
+    render::Canvas& canvas = target.canvas();
+    canvas.BeginFrame(Rgba{0, 0, 0, 255});
+    render::ShapeSpec desc;
+    desc.fill = {200, 40, 40, 255};
+    desc.ellipse = true;  // drawn whole, not in slices
+    std::size_t drawn = 0;
+    for (int i = 0; i < 120; ++i) {
+        const float side = 200.f + static_cast<float>(i);
+        canvas.DrawShape(desc, side, side, Affine{}, 1);
+        drawn += static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4u;
+    }
+    ASSERT_GT(drawn, 2 * render::Canvas::kMinBudget);
+    EXPECT_LE(canvas.GetStats().cachedBytes, render::Canvas::kMinBudget);
+    EXPECT_GT(canvas.GetStats().cachedBytes, render::Canvas::kMinBudget / 2);
+}
+
 TEST(TreeRenderer, RotatesAndScalesAboutThePivotWithOpacity) {
     ui::GRoot& root = ui::GRoot::inst();
     root.SetScreenSize(640, 1136);
