@@ -26,6 +26,8 @@ import sys
 import tempfile
 import time
 
+import shotkit
+
 GOAL_MB = 50.0
 
 
@@ -85,11 +87,7 @@ def paired_board():
 
 
 def run_headless(exe, data_dir, lines):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    out = subprocess.run([exe, "--headless", "--script", "-", "--data-dir", data_dir], env=env,
-                         capture_output=True, text=True,
-                         input="\n".join(json.dumps(x) for x in lines) + "\n").stdout
-    return [json.loads(l) for l in out.splitlines() if l.startswith("{")]
+    return shotkit.run(exe, lines, data_dir=data_dir)
 
 
 def peak_x11_mb(exe, tmp, pairs=20, wrap=()):

@@ -11,8 +11,9 @@ scale 1 and 2 as set_NN_s1.png and set_NN_s2.png.
 """
 import json
 import os
-import subprocess
 import sys
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 SETS = [int(s) for s in sys.argv[3:]] or list(range(1, 24))
@@ -29,17 +30,9 @@ def sheet(big):
                                       "BoxData": json.dumps({"target": tiles})}},
          {"cmd": "advance", "ms": 2000}, {"cmd": "tap", "path": "MainWnd/LoginBtn"},
          {"cmd": "advance", "ms": 2200}]
-    c += [{"cmd": "screenshot", "file": os.path.join(OUT, "set_%02d_s%d.png" % (big, s)),
-           "scale": s} for s in (1, 2)]
-    return c
+    return c + shotkit.shot(OUT, "set_%02d" % big)
 
 
 os.makedirs(OUT, exist_ok=True)
-env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 for big in SETS:
-    out = subprocess.run([EXE, "--headless", "--script", "-"], env=env, capture_output=True,
-                         text=True,
-                         input="\n".join(json.dumps(x) for x in sheet(big)) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line:
-            print("set %d failed:" % big, line[:300])
+    shotkit.run(EXE, sheet(big))

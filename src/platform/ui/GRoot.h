@@ -111,6 +111,7 @@ class GRoot : public GComponent {
     void StopSounds();
 
     ITextMetrics& textMetrics() { return *textMetrics_; }
+    const std::shared_ptr<ITextMetrics>& sharedTextMetrics() const { return textMetrics_; }
     void SetTextMetrics(std::shared_ptr<ITextMetrics> metrics);
 
     // The names window code has asked for, by design (see WindowKit.h).

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/GRoot.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIPackageBuilder.h"
 
 namespace ui {
@@ -111,6 +113,12 @@ UIPackage* UIPackage::AddPackage(const std::string& directory) {
     Registry().push_back(std::move(package));
     // Check every component now, so that faults of the data show up once, at start. The check
     // builds each in turn, within a budget for the whole package; what is past it is left out.
+    // It measures text with the estimate: real metrics would open the font of every script that
+    // any language page of any component uses, megabytes a screen showing one language never
+    // needs.
+    GRoot& root = GRoot::inst();
+    const std::shared_ptr<ITextMetrics> metrics = root.sharedTextMetrics();
+    root.SetTextMetrics(std::make_shared<SimpleTextMetrics>());
     detail::PackageBuilder checker(*raw, true);
     long long built = 0;
     std::vector<std::string> leftOut;
@@ -125,6 +133,7 @@ UIPackage* UIPackage::AddPackage(const std::string& directory) {
         if (buildable)
             built += cost;
     }
+    root.SetTextMetrics(metrics);
     raw->errors_ += checker.errors();
     if (!leftOut.empty()) {
         ++raw->errors_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "UiTestSupport.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/GList.h"
 #include "platform/ui/GLoader.h"
 #include "platform/ui/GProgressBar.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/Transition.h"
 #include "support/TempDir.h"
@@ -423,6 +425,27 @@ TEST_F(PackageTest, GraphShadowsAreReadOrReported) {
     EXPECT_FALSE(graph("notObject")->hasShadow());
     EXPECT_TRUE(graph("negative")->hasShadow());
     EXPECT_FLOAT_EQ(graph("negative")->shadowBlur(), 0) << "a negative blur is dropped to none";
+}
+
+// The check at load measures no text with the renderer's fonts (it would open every script's font
+// for the language pages nobody looks at) and leaves the renderer's metrics in place.
+TEST(PackageLoadCheck, MeasuresNoTextWithTheRenderersMetrics) {
+    struct Counting final : ITextMetrics {
+        int calls = 0;
+        Vec2 Measure(std::string_view, const TextStyle&, float) override {
+            ++calls;
+            return {10, 10};
+        }
+    };
+    UIPackage::RemoveAllPackages();
+    GRoot::ResetInstance();
+    auto counting = std::make_shared<Counting>();
+    GRoot::inst().SetTextMetrics(counting);
+    ASSERT_NE(UIPackage::AddPackage(kShowcase), nullptr);
+    EXPECT_EQ(counting->calls, 0);
+    EXPECT_EQ(GRoot::inst().sharedTextMetrics(), counting);
+    UIPackage::RemoveAllPackages();
+    GRoot::ResetInstance();
 }
 
 TEST_F(PackageTest, MissingPackageFolderIsAnError) {
