@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../tests/support/TempDir.h"
 #include "app/AppShell.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/GRoot.h"
 #include "puzzle/LLLookLogic.h"
 #include "windows/GameOverWnd.h"
+#include "windows/GoodWnd.h"
+#include "windows/UnlockWnd.h"
 
 namespace {
 
@@ -28,13 +31,16 @@ class Bot {
         engine::Log::SetEcho(false);
         AppOptions options;
         options.headless = true;
+        // A data folder of its own: the bench never touches the player's progress.
+        options.dataDir = dir_.File("data");
         options.config = {"native.network=online", "adnet.latency_ms=0"};
         shell_ = std::make_unique<AppShell>(options, nullptr);
         automation::RegisterCoreCommands(runner_, *shell_);
         automation::RegisterUiCommands(runner_, *shell_);
         automation::RegisterGameCommands(runner_, *shell_);
         automation::RegisterAdsCommands(runner_, *shell_);
-        Send({{"cmd", "preset"}, {"values", {{"IsGuide", 1}, {"LLKMaxNum", 1}}}});
+        // Past the tutorial, and the bomb tile's one-time explanation already seen.
+        Send({{"cmd", "preset"}, {"values", {{"IsGuide", 1}, {"LLKMaxNum", 1}, {"BomTipWnd", 1}}}});
         Send({{"cmd", "advance"},
               {"ms", 2000}});  // the first command after the presets starts the game
         Send({{"cmd", "tap"}, {"path", "MainWnd/LoginBtn"}});
@@ -62,6 +68,11 @@ class Bot {
             Advance(kStepMs);
         }
         Advance(1600);  // the reward bars fill
+        // The level that frees a theme announces it over the result.
+        if (UnlockWnd::Exist()) {
+            Send({{"cmd", "tap"}, {"path", "UnlockWnd/okBtn"}});
+            Advance(1000);
+        }
         if (!Send({{"cmd", "tap"}, {"path", "GameOverWnd/NextBtn"}})) {
             return false;
         }
@@ -71,12 +82,17 @@ class Bot {
         if (sdk::AdNetwork::showing()) {
             Send({{"cmd", "ad_finish"}});
         }
+        // Every few levels the game asks for a rating; the bot says not now.
+        if (GoodWnd::Exist()) {
+            Send({{"cmd", "tap"}, {"path", "GoodWnd/close_btn"}});
+        }
         Advance(1000);  // the new board's tiles fly in
         return ImgMgr::_MaxLv == lv + 1;
     }
 
   private:
     static constexpr int kStepMs = 100;
+    testsupport::TempDir dir_{"bench-game-loop"};
     std::unique_ptr<AppShell> shell_;
     automation::ScriptRunner runner_;
 };
