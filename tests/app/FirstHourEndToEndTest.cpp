@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -120,7 +119,7 @@ class Player {
         CloseNotices();
         LinkUntil(0);
         Advance(300);
-        const json board = Board();
+        json board = Board();
         EXPECT_EQ(board["status"], 3) << "the level is decided";
         // The result window opens 4.8 s after the win; its coin bars fill 1.5 s later.
         Advance(6500);
@@ -158,10 +157,11 @@ class Player {
 
 // The seconds a "HH:MM:SS" label shows.
 int Seconds(const std::string& label) {
-    int h = 0;
-    int m = 0;
-    int s = 0;
-    return std::sscanf(label.c_str(), "%d:%d:%d", &h, &m, &s) == 3 ? (h * 60 + m) * 60 + s : -1;
+    if (label.size() != 8) {
+        return -1;
+    }
+    return (std::stoi(label.substr(0, 2)) * 60 + std::stoi(label.substr(3, 2))) * 60 +
+           std::stoi(label.substr(6, 2));
 }
 
 // The coins of a won level: a coin for every four stars, and for the seconds left a coin for
@@ -183,7 +183,7 @@ std::vector<std::string> WinAndGoOn(Player& p, int level) {
     p.Next(level >= 5);
     EXPECT_EQ(p.Coins(), before + Reward(board));
     EXPECT_EQ(p.Int("LLKMaxNum"), level + 1);
-    const std::vector<std::string> notices = p.CloseNotices();
+    std::vector<std::string> notices = p.CloseNotices();
     EXPECT_EQ(p.Board()["level"], level + 1);
     return notices;
 }
