@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -48,12 +49,13 @@ class Player {
         const json a = Send({{"cmd", "tap_tile"}, {"x", x}, {"y", y}});
         EXPECT_TRUE(a.value("ok", false)) << a.dump();
     }
-    // The windows on screen, bottom first: shown and not closing.
+    // The windows on screen, bottom first: shown and not closing. The task toast is left out: it
+    // pops up over everything whenever a task is reached and stays until a later toast.
     std::vector<std::string> Windows() {
         std::vector<std::string> out;
         const json answer = Send(Cmd("windows"));
         for (const json& w : answer["windows"]) {
-            if (w["visible"].get<bool>() && !w["closing"].get<bool>()) {
+            if (w["visible"].get<bool>() && !w["closing"].get<bool>() && w["name"] != "TipWnd") {
                 out.push_back(w["name"]);
             }
         }
@@ -226,7 +228,21 @@ TEST(FirstHour, ANewPlayerPlaysTenLevelsAroundTheHomeScreenAndComesBackAfterClos
         EXPECT_EQ(p.Board()["tiles"], 40);
         EXPECT_EQ(p.Coins(), 0) << "the guided boards pay nothing";
 
-        WinAndGoOn(p, 1);
+        // Level 1's reward doubled by a video: twice the coins, but never less than 120.
+        {
+            SCOPED_TRACE("double");
+            const json board = p.Win();
+            const int doubled = std::max(2 * Reward(board), 120);
+            EXPECT_EQ(p.Text("GameOverWnd/LookAdsBtn"), "x" + std::to_string(doubled));
+            p.Tap("GameOverWnd/LookAdsBtn");
+            p.Advance(100);
+            p.WatchAd("video");
+            p.Advance(4000);
+            EXPECT_FALSE(p.Shows("GameOverWnd"));
+            EXPECT_EQ(p.Coins(), doubled);
+            EXPECT_EQ(p.Int("LLKMaxNum"), 2);
+            EXPECT_EQ(p.Board()["level"], 2);
+        }
         // Level 3 arms the first bomb tile: its explanation comes once.
         EXPECT_EQ(WinAndGoOn(p, 2), std::vector<std::string>{"BomTipWnd"});
         EXPECT_EQ(p.Int("BomTipWnd"), 1);
