@@ -147,11 +147,12 @@ class Player {
             WatchAd("interstitial");
         }
         Advance(2000);
-        const std::string top = Windows().back();
-        EXPECT_TRUE(top == "GameWnd" || top == "GoodWnd" || top == "BomTipWnd") << top;
+        const std::vector<std::string> shown = Windows();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown.back() == "GameWnd" || shown.back() == "GoodWnd" ||
+                    shown.back() == "BomTipWnd")
+            << shown.back();
     }
-
-    int Close() { return game_.Close(); }
 
   private:
     testsupport::LiveProgram game_;
