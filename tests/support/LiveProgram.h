@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -21,6 +21,9 @@ namespace testsupport {
 class LiveProgram {
   public:
     LiveProgram(const std::string& dataDir, const std::vector<std::string>& extraArgs = {}) {
+        // A program that has died must fail the test, not end it: writes to it then fail instead of
+        // raising the broken-pipe signal.
+        std::signal(SIGPIPE, SIG_IGN);
         int toChild[2];
         int fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
