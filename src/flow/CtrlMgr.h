@@ -28,6 +28,8 @@ class CtrlMgr {
     virtual UI* _UICtrl() = 0;
     virtual void Close() { _Status = GameTypeStatus::None; }
     virtual void NextLv() {}
+    // Counts the level just won without starting the next one (the player went home instead).
+    virtual void PassLv() {}
     virtual int GetAllPassNum() { return 0; }
     virtual void ReStart() {}
     virtual void Show() = 0;

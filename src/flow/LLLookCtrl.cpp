@@ -104,10 +104,14 @@ void LLLookCtrl::Show(bool restart) {
 }
 
 void LLLookCtrl::NextLv() {
+    PassLv();
+    Show(false);
+}
+
+void LLLookCtrl::PassLv() {
     // The last level of the range is played again rather than counted past.
     ImgMgr::_MaxLv = std::min(engine::SaturatingAdd(ImgMgr::_MaxLv, 1), Keys::LLKMaxNum.max);
     PlayerPrefsMgr::SetInt(Keys::LLKMaxNum, ImgMgr::_MaxLv);
-    Show(false);
 }
 
 void LLLookCtrl::Close() {

@@ -43,6 +43,7 @@ class LLLookCtrl : public CtrlMgr {
     void Show(bool restart);
     void ReStart() override { Show(true); }
     void NextLv() override;
+    void PassLv() override;
     void Close() override;
     int GetAllPassNum() override;
 

@@ -282,6 +282,11 @@ void GameOverWnd::LastStep() {
     const int outcome = _Status != nullptr ? _Status->selectedIndex() : 0;
     ui::GRoot::inst().timers().CallLaterUnbound(kNextDelay, [home, outcome] {
         if (home) {
+            // A level won is passed whichever way the player leaves its result: home from a
+            // win must not make the player win it again.
+            if (outcome == 0) {
+                GameCtrl::inst().PassLv();
+            }
             GameCtrl::inst().Close();
             MainWnd::Instance().Show();
         } else {

@@ -230,6 +230,25 @@ TEST(ResultWindows, TheButtonsLeadToTheTasksLeaderboardShareAndHome) {
     EXPECT_EQ(links.rating, 0) << "going home is not the end of a result";
 }
 
+TEST(ResultWindows, HomeFromAWinCountsTheLevelAndHomeFromALossDoesNot) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        GameSession s("result-home");
+        s.StartLevel(4);
+        GameOverWnd::Instance().Show(win, 0, 0);
+        s.Advance(1600);
+        ASSERT_TRUE(s.Tap("GameOverWnd/homeBtn")["ok"].get<bool>());
+        s.Advance(1500);
+        const int next = win ? 5 : 4;
+        EXPECT_EQ(
+            s.Send({{"cmd", "prefs"}, {"int", json::array({"LLKMaxNum"})}})["values"]["LLKMaxNum"],
+            next);
+        s.Tap("MainWnd/LoginBtn");
+        s.Advance(2000);
+        EXPECT_EQ(s.Send({{"cmd", "board"}})["level"], next);
+    }
+}
+
 TEST(ResultWindows, TheUnlockAnnouncementComesOnlyWithTheLevelThatUnlocksATheme) {
     for (const int lv : {9, 10, 11}) {
         SCOPED_TRACE(lv);
