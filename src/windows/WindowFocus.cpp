@@ -228,13 +228,12 @@ class Focus {
                 Tap(root, *current);
                 return true;
             }
-            std::vector<ui::Rect> rects;
-            rects.reserve(buttons.size());
-            for (const ui::GButton* b : buttons) {
-                rects.push_back(Bounds(*b, root));
+            int next = Next(buttons, current, key);
+            if (next < 0 && IsDirection(key) && ScrollOn(*current, key)) {
+                // A list that keeps objects only for the items in view shows the next ones now.
+                buttons = Focusable(*target.screen);
+                next = Next(buttons, current, key);
             }
-            const int next = NextIndex(rects, static_cast<int>(at - buttons.begin()), key,
-                                       AppParam::Lge() == "Arabic");
             if (next >= 0) {
                 MoveTo(buttons[static_cast<size_t>(next)]);
             }
@@ -247,6 +246,43 @@ class Focus {
     }
 
   private:
+    static int Next(const std::vector<ui::GButton*>& buttons, ui::GButton* from, NavKey key) {
+        const auto at = std::find(buttons.begin(), buttons.end(), from);
+        if (at == buttons.end()) {
+            return -1;
+        }
+        std::vector<ui::Rect> rects;
+        rects.reserve(buttons.size());
+        for (const ui::GButton* b : buttons) {
+            rects.push_back(Bounds(*b, ui::GRoot::inst()));
+        }
+        return NextIndex(rects, static_cast<int>(at - buttons.begin()), key,
+                         AppParam::Lge() == "Arabic");
+    }
+
+    // The list that holds the button moves on by one of its items that way; false when there is
+    // no such list or it is at its end.
+    static bool ScrollOn(ui::GButton& button, NavKey key) {
+        ui::GObject* item = &button;
+        for (ui::GComponent* p = button.parent(); p != nullptr; item = p, p = p->parent()) {
+            if (p->type() != ui::ObjectType::List) {
+                continue;
+            }
+            auto* list = static_cast<ui::GList*>(p);
+            const bool vertical = key == NavKey::Up || key == NavKey::Down;
+            if (vertical != list->verticalScroll()) {
+                return false;
+            }
+            const float sign = key == NavKey::Down || key == NavKey::Right ? 1.0f : -1.0f;
+            const ui::Vec2 before = list->scrollPos();
+            ui::Vec2 to = before;
+            (vertical ? to.y : to.x) += sign * (vertical ? item->height() : item->width());
+            list->scrollPos(to);
+            return !(list->scrollPos() == before);
+        }
+        return false;
+    }
+
     ui::GButton* Current() const { return token_.expired() ? nullptr : button_; }
 
     void MoveTo(ui::GButton* button) {
