@@ -228,8 +228,11 @@ class Focus {
                 Tap(root, *current);
                 return true;
             }
+            // In a list the items out of view come first: the focus leaves it only at its end.
             int next = Next(buttons, current, key);
-            if (next < 0 && IsDirection(key) && ScrollOn(*current, key)) {
+            const bool leavesList =
+                next < 0 || ListOf(*buttons[static_cast<size_t>(next)]) != ListOf(*current);
+            if (IsDirection(key) && leavesList && ScrollOn(*current, key)) {
                 // A list that keeps objects only for the items in view shows the next ones now.
                 buttons = Focusable(*target.screen);
                 next = Next(buttons, current, key);
@@ -260,8 +263,17 @@ class Focus {
                          AppParam::Lge() == "Arabic");
     }
 
-    // The list that holds the button moves on by one of its items that way; false when there is
-    // no such list or it is at its end.
+    static const ui::GObject* ListOf(const ui::GObject& button) {
+        for (const ui::GComponent* p = button.parent(); p != nullptr; p = p->parent()) {
+            if (p->type() == ui::ObjectType::List) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    // Before the focus leaves a list (or finds nothing), the list that holds the button moves on by
+    // one of its items that way; false when there is no such list or it is at its end.
     static bool ScrollOn(ui::GButton& button, NavKey key) {
         ui::GObject* item = &button;
         for (ui::GComponent* p = button.parent(); p != nullptr; item = p, p = p->parent()) {
