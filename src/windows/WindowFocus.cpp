@@ -172,12 +172,13 @@ Target TopScreen(ui::GRoot& root) {
     for (const auto& c : root.children()) {
         children.push_back(c.get());
     }
+    // Topmost first: the later child of a layer lies above the earlier one.
+    std::reverse(children.begin(), children.end());
     std::stable_sort(children.begin(), children.end(),
                      [](const ui::GObject* a, const ui::GObject* b) {
-                         return a->renderLayer() < b->renderLayer();
+                         return a->renderLayer() > b->renderLayer();
                      });
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        ui::GObject* o = *it;
+    for (ui::GObject* o : children) {
         if (!o->visible()) {
             continue;
         }

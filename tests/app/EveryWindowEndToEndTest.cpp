@@ -269,7 +269,7 @@ json WithoutRing(json node) {
             }
             node["children"] = std::move(kept);
         }
-        for (auto& [key, value] : node.items()) {
+        for (auto& value : node) {
             value = WithoutRing(std::move(value));
         }
         const std::string text = node.value("text", "");
@@ -324,8 +324,8 @@ TEST_P(EveryWindow, TheGamepadReachesEachButtonTapsAndCloses) {
     }
     const int lastMove = id - 1;
     walk.push_back(Pad("b", 98));
-    walk.push_back(R"({"cmd":"advance","ms":1500})");
-    walk.push_back(R"({"cmd":"windows","id":99})");
+    walk.emplace_back(R"({"cmd":"advance","ms":1500})");
+    walk.emplace_back(R"({"cmd":"windows","id":99})");
     const auto s = testsupport::RunScriptLines(dir, Join({Start(c.level), c.open, walk}), kArgs);
     const json& tree = s.Answer(100)["tree"];
     ASSERT_TRUE(tree.is_object()) << c.window << " did not open";
