@@ -64,8 +64,9 @@ for lang in LANGS:
     # The shop: the d-pad down into its list.
     run(start(lang) + [{"cmd": "open", "window": "ShopWnd"}, {"cmd": "advance", "ms": 800}]
         + pad("dpdown", "dpdown", "dpdown") + shot(f"{lang}_shop"))
-    # The result of a level won: Tab to NEXT.
-    run(start(lang) + won() + keys("next", "next", "next") + shot(f"{lang}_result"))
+    # The result of a level won: the first key shows the ring on the video button, Tab takes it
+    # to NEXT.
+    run(start(lang) + won() + keys("next", "next") + shot(f"{lang}_result"))
     # The board's cursor, moved from the first tile.
     run(start(lang) + [{"cmd": "tap", "path": "MainWnd/LoginBtn"}, {"cmd": "advance", "ms": 2000}]
         + keys("right", "right", "down") + shot(f"{lang}_board"))

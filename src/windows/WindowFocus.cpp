@@ -1,9 +1,11 @@
 #include "windows/WindowFocus.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <string_view>
 
 #include "app/AppParam.h"
@@ -222,7 +224,7 @@ class Focus {
                 return true;
             }
             if (current == nullptr) {
-                MoveTo(buttons[static_cast<size_t>(Default(buttons, target))]);
+                MoveTo(buttons[static_cast<size_t>(Default(buttons))]);
                 return true;
             }
             if (key == NavKey::Accept) {
@@ -310,13 +312,22 @@ class Focus {
         }
     }
 
+    // "close_btn", "closebtn", "closeBtn": the designs' names for a window's or an ad's cross.
+    static bool IsCloseButton(const ui::GButton& b) {
+        std::string name = b.name();
+        std::erase(name, '_');
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return name == "closebtn";
+    }
+
     // The first button in reading order, leaving the close button for last when there is more.
-    static int Default(const std::vector<ui::GButton*>& buttons, const Target& target) {
+    static int Default(const std::vector<ui::GButton*>& buttons) {
         ui::GRoot& root = ui::GRoot::inst();
         std::vector<ui::Rect> rects;
         std::vector<int> index;
         for (std::size_t i = 0; i < buttons.size(); ++i) {
-            const bool close = target.window != nullptr && buttons[i] == target.window->close_btn;
+            const bool close = IsCloseButton(*buttons[i]);
             if (!close || buttons.size() == 1) {
                 rects.push_back(Bounds(*buttons[i], root));
                 index.push_back(static_cast<int>(i));
