@@ -19,6 +19,7 @@
 #include "windows/ShopAndGiftsSetup.h"
 #include "windows/TaskWnd.h"
 #include "windows/ThemeWindows.h"
+#include "windows/WindowFocus.h"
 
 void MainScript::Awake() {
     Loop().targetFrameRate(kFrameRate);
@@ -60,6 +61,7 @@ void MainScript::Init() {
     InstallSettingsWindows();
     InstallShopAndGifts();
     InstallTaskWindows();
+    window_focus::InstallWindowFocus();
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {

@@ -153,6 +153,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
   protected:
     void Construct() override;
     bool _IsBatching() const override { return false; }
+    // The board's cursor takes its keys.
+    bool MovesItsOwnFocus() const override { return true; }
 
   private:
     // Where idle buttons and segments wait, far outside every view.

@@ -55,6 +55,9 @@ class WindowBase : public UI, public ICoinDisplay {
     // A window shown above the board holds the keys, unless it is a passing notice (the toast)
     // that the player plays on under.
     virtual bool HoldsKeys() const { return true; }
+    // A window that moves through its own keys (the board's cursor); the others' keys move the
+    // focus between their buttons (see WindowFocus.h).
+    virtual bool MovesItsOwnFocus() const { return false; }
     void SetGlobalData(int coin_num, int star_num) override;
     // Plays "通用按钮", then closes.
     virtual void Close();

@@ -6,7 +6,10 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/HeadlessRun.h"
@@ -243,6 +246,136 @@ TEST_P(EveryWindow, EachButtonDoesSomethingAndLogsNoError) {
             ADD_FAILURE() << e.dump();
         }
     }
+}
+
+// The windows that B leaves open, and why.
+const std::map<std::string, std::string, std::less<>> kStaysOnCancel = {
+    {"MainWnd", "the home screen has nothing to close to"},
+    {"GameOverWnd", "the result is left by its own buttons"},
+    {"ContinueWnd", "the revive offer is answered by its own buttons"},
+};
+
+// The same look without the focus ring, which a tap does not draw, and without the countdowns that
+// run on the wall clock (the gift's), which move on between two runs.
+json WithoutRing(json node) {
+    if (node.is_object()) {
+        if (node.contains("children")) {
+            json kept = json::array();
+            for (auto& c : node["children"]) {
+                const std::string name = c.value("name", "");
+                if (name != "focusRing" && name != "focusRim") {
+                    kept.push_back(std::move(c));
+                }
+            }
+            node["children"] = std::move(kept);
+        }
+        for (auto& value : node) {
+            value = WithoutRing(std::move(value));
+        }
+        const std::string text = node.value("text", "");
+        if (text.size() == 8 && text[2] == ':' && text[5] == ':') {
+            node.erase("text");
+        }
+    } else if (node.is_array()) {
+        for (auto& c : node) {
+            c = WithoutRing(std::move(c));
+        }
+    }
+    return node;
+}
+
+std::string Pad(const char* button, int id = 0) {
+    return std::string(R"({"cmd":"pad","button":")") + button + "\"" +
+           (id != 0 ? ",\"id\":" + std::to_string(id) : std::string()) + "}";
+}
+
+// The gamepad alone: the d-pad takes the focus over every button a finger could tap, A taps the
+// focused one exactly as a finger would, and B closes the window as its close button would.
+TEST_P(EveryWindow, TheGamepadReachesEachButtonTapsAndCloses) {
+    const WindowCase& c = GetParam();
+    const std::string window = c.window;
+    if (window == "GameWnd") {
+        GTEST_SKIP() << "the board has its own cursor (BoardKeysEndToEndTest)";
+    }
+    // The toast is a passing notice: the keys go on to the home screen under it.
+    const bool passing = window == "TipWnd";
+    const testsupport::TempDir dir(std::string("pad_") + c.window);
+    // The d-pad alone, from the top left: down and back up each column, one step right after
+    // another; then from the top left again along each row and back, one step down at a time.
+    std::vector<std::string> walk = {R"({"cmd":"tree","path":")" + window + R"(","id":100})"};
+    constexpr int kSteps = 14;
+    constexpr int kFirstMove = 1000;  // above the ids of the look
+    int id = kFirstMove;
+    const auto press = [&walk, &id](const char* button, int times) {
+        for (int i = 0; i < times; ++i) {
+            walk.push_back(Pad(button, id++));
+        }
+    };
+    const std::pair<const char*, const char*> sweeps[] = {{"dpdown", "dpright"},
+                                                          {"dpright", "dpdown"}};
+    for (const auto& [along, next] : sweeps) {
+        press("dpup", kSteps);
+        press("dpleft", kSteps);
+        for (int line = 0; line < kSteps; ++line) {
+            press(along, kSteps);
+            press(std::string_view(along) == "dpdown" ? "dpup" : "dpleft", kSteps);
+            press(next, 1);
+        }
+    }
+    const int lastMove = id - 1;
+    walk.push_back(Pad("b", 98));
+    walk.emplace_back(R"({"cmd":"advance","ms":1500})");
+    walk.emplace_back(R"({"cmd":"windows","id":99})");
+    const auto s = testsupport::RunScriptLines(dir, Join({Start(c.level), c.open, walk}), kArgs);
+    const json& tree = s.Answer(100)["tree"];
+    ASSERT_TRUE(tree.is_object()) << c.window << " did not open";
+    std::vector<std::string> buttons;
+    Buttons(tree, true, Rect{0, 0, 640, 1136}, buttons);
+    std::set<std::string> reached;
+    for (int i = kFirstMove; i <= lastMove; ++i) {
+        const json& a = s.Answer(i);
+        ASSERT_TRUE(a.value("taken", false)) << a.dump();
+        if (a["focus"].is_string()) {
+            reached.insert(a["focus"].get<std::string>());
+        }
+    }
+    if (passing) {
+        ASSERT_FALSE(reached.empty());
+        for (const std::string& b : reached) {
+            EXPECT_FALSE(b.starts_with(window)) << b;
+        }
+        return;
+    }
+    for (const std::string& b : buttons) {
+        EXPECT_TRUE(reached.contains(b)) << b << " was never focused";
+    }
+    bool open = false;
+    for (const auto& w : s.Answer(99)["windows"]) {
+        open = open || (w["name"] == window && !w.value("closing", false));
+    }
+    EXPECT_EQ(open, kStaysOnCancel.contains(window)) << "after B";
+    for (const auto& e : Errors(s)) {
+        ADD_FAILURE() << e.dump();
+    }
+
+    // A on the first focused button, against a finger's tap on it.
+    const std::vector<std::string> wait = {R"({"cmd":"advance","ms":1500})"};
+    const testsupport::TempDir padDir(std::string("pad_a_") + c.window);
+    const auto pressed = testsupport::RunScriptLines(
+        padDir, Join({Start(c.level), c.open, {Pad("a", 90), Pad("a", 91)}, wait, kLook}), kArgs);
+    const json& focus = pressed.Answer(90)["focus"];
+    ASSERT_TRUE(focus.is_string()) << pressed.Answer(90).dump();
+    const testsupport::TempDir tapDir(std::string("pad_tap_") + c.window);
+    const auto tapped = testsupport::RunScriptLines(
+        tapDir,
+        Join({Start(c.level),
+              c.open,
+              {R"({"cmd":"tap","path":")" + focus.get<std::string>() + R"("})"},
+              wait,
+              kLook}),
+        kArgs);
+    EXPECT_EQ(json::diff(WithoutRing(Look(pressed)), WithoutRing(Look(tapped))), json::array())
+        << focus;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, testing::ValuesIn(kCases),

@@ -135,7 +135,17 @@ TEST_F(BoardKeys, ALevelIsWonWithTheKeyboardAlone) {
     // On from the result to the next level's larger board: the cursor is on one of its tiles,
     // above them.
     Advance(9000);
-    Run({{"cmd", "tap"}, {"path", "GameOverWnd/NextBtn"}});
+    // The result does not close by Escape; Tab takes the focus to NEXT and Enter goes on.
+    EXPECT_TRUE(Key("cancel")["taken"].get<bool>());
+    Advance(800);
+    EXPECT_EQ(Run({{"cmd", "windows"}})["windows"].back()["name"], "GameOverWnd");
+    EXPECT_EQ(Board()["level"], 5);
+    json focus;
+    for (int i = 0; i < 12 && focus != "GameOverWnd/NextBtn"; ++i) {
+        focus = Key("next")["focus"];
+    }
+    ASSERT_EQ(focus, "GameOverWnd/NextBtn");
+    EXPECT_TRUE(Key("accept")["taken"].get<bool>());
     Advance(4000);
     board = Board();
     ASSERT_EQ(board["level"], 6);
@@ -197,7 +207,8 @@ TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
 
 TEST_F(BoardKeys, TheBoardLeavesTheKeysToAScreenAboveIt) {
     ShowHome(1);
-    EXPECT_FALSE(Key("right")["taken"].get<bool>()) << "no board yet";
+    const json home = Key("right");
+    EXPECT_TRUE(home["focus"].is_string()) << "no board yet: the home screen's buttons take it";
     Run({{"cmd", "tap"}, {"path", "MainWnd/LoginBtn"}});
     Advance(2000);
     auto cover = std::make_unique<ui::GComponent>();

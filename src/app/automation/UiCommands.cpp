@@ -4,6 +4,7 @@
 
 #include "app/AppShell.h"
 #include "app/automation/Commands.h"
+#include "platform/render/NavInput.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/GButton.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/NavKey.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/UIPackage.h"
+#include "windows/WindowFocus.h"
 
 namespace automation {
 
@@ -47,6 +49,12 @@ std::string PathOf(const ui::GObject* o) {
         path = o->name() + (path.empty() ? "" : "/" + path);
     }
     return path;
+}
+
+// The path of the button the windows' focus ring is on, null when none shows it.
+nlohmann::json FocusAnswer(AppShell& shell) {
+    const ui::GButton* b = window_focus::FocusedButton(shell.root());
+    return b != nullptr ? nlohmann::json(PathOf(b)) : nlohmann::json(nullptr);
 }
 
 nlohmann::json Point(ui::Vec2 p) {
@@ -228,10 +236,32 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
                                    "\" is no key (up, down, left, right, accept, cancel, "
                                    "action1 to action4, menu)");
             }
-            return {{"taken", shell.root().Nav(*key)}};
+            const bool taken = shell.root().Nav(*key);
+            return {{"taken", taken}, {"focus", FocusAnswer(shell)}};
         },
         "{\"key\":\"up\"} a key of the keyboard or gamepad, as the window reports it "
-        "(up, down, left, right, accept, cancel, action1 to action4, menu)");
+        "(up, down, left, right, accept, cancel, action1 to action4, menu, next, previous)");
+
+    // The controller's path: the button goes down and up through the same code as a real one.
+    auto pads = std::make_shared<render::Gamepads>();
+    runner.Register(
+        "pad",
+        [&shell, pads](const nlohmann::json& c) -> nlohmann::json {
+            const std::string name = StringArg(c, "button", "");
+            const auto button = render::ButtonFromName(name);
+            if (!button) {
+                throw CommandError("\"" + name +
+                                   "\" is no controller button (a, b, x, y, back, start, "
+                                   "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)");
+            }
+            bool taken = false;
+            pads->Press(*button, 0, [&shell, &taken](ui::NavKey key) {
+                taken = shell.root().Nav(key) || taken;
+            });
+            return {{"taken", taken}, {"focus", FocusAnswer(shell)}};
+        },
+        "{\"button\":\"a\"} a game controller button pressed and let go (SDL's names: a, b, "
+        "dpup …)");
 
     runner.Register(
         "page",

@@ -22,6 +22,11 @@ std::optional<NavKey> KeyToNav(std::int32_t keycode, std::uint16_t modifiers, bo
             return NavKey::Left;
         case SDLK_RIGHT:
             return NavKey::Right;
+        case SDLK_TAB:
+            if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+                return std::nullopt;  // the desktop's window switching
+            }
+            return (modifiers & KMOD_SHIFT) != 0 ? NavKey::Previous : NavKey::Next;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             key = (modifiers & KMOD_ALT) != 0 ? std::nullopt : std::optional(NavKey::Accept);
@@ -212,6 +217,26 @@ bool Gamepads::Handle(const SDL_Event& e, std::uint64_t nowMs, const Sink& sink)
         default:
             return false;
     }
+}
+
+std::optional<int> ButtonFromName(std::string_view name) {
+    const std::string text(name);
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(text.c_str());
+    if (b == SDL_CONTROLLER_BUTTON_INVALID) {
+        return std::nullopt;
+    }
+    return static_cast<int>(b);
+}
+
+void Gamepads::Press(int button, std::uint64_t nowMs, const Sink& sink) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<std::uint8_t>(button);
+    e.cbutton.state = SDL_PRESSED;
+    Handle(e, nowMs, sink);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    e.cbutton.state = SDL_RELEASED;
+    Handle(e, nowMs, sink);
 }
 
 void Gamepads::Repeat(std::uint64_t nowMs, const Sink& sink) {

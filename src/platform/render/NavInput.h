@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/NavKey.h"
@@ -14,6 +15,7 @@ namespace render {
 
 // The desktop's keys for the interface's keys:
 //   arrows                      the four directions (they repeat while held)
+//   Tab, Shift+Tab              the next and the previous item (they repeat too)
 //   Enter, keypad Enter, Space  accept (Alt+Enter is the full screen instead)
 //   Escape, Backspace           cancel
 //   H or 1, R or 2, B or 3, N or 4   the four actions (on the board: hint, reshuffle, bomb, pass)
@@ -24,6 +26,8 @@ std::optional<ui::NavKey> KeyToNav(std::int32_t keycode, std::uint16_t modifiers
 // A game controller's buttons (SDL_GameControllerButton): the d-pad for the directions, A accept,
 // B and Back cancel, X, Y, the left and right shoulders the four actions, Start the menu.
 std::optional<ui::NavKey> ButtonToNav(int button);
+// The button of a controller by SDL's name for it ("a", "b", "dpup", "leftshoulder", "start" …).
+std::optional<int> ButtonFromName(std::string_view name);
 
 // Every game controller plugged in, opened as it comes and closed as it goes, so a pad connected
 // in the middle of a game works at once. The d-pad and the left stick move as the arrows do and
@@ -44,6 +48,8 @@ class Gamepads {
     bool Handle(const SDL_Event& e, std::uint64_t nowMs, const Sink& sink);
     // The repeats of a held direction that are due by now.
     void Repeat(std::uint64_t nowMs, const Sink& sink);
+    // A button pressed and let go, as a controller reports it (for automation).
+    void Press(int button, std::uint64_t nowMs, const Sink& sink);
     std::size_t count() const { return pads_.size(); }
     // Forgets a held direction (the window lost the focus, so its release may never come).
     void Release() { held_.reset(); }

@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<NavKey, const char*>, 11> kNames = {{
+constexpr std::array<std::pair<NavKey, const char*>, 13> kNames = {{
     {NavKey::Up, "up"},
     {NavKey::Down, "down"},
     {NavKey::Left, "left"},
@@ -19,6 +19,8 @@ constexpr std::array<std::pair<NavKey, const char*>, 11> kNames = {{
     {NavKey::Action3, "action3"},
     {NavKey::Action4, "action4"},
     {NavKey::Menu, "menu"},
+    {NavKey::Next, "next"},
+    {NavKey::Previous, "previous"},
 }};
 
 }  // namespace

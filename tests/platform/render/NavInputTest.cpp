@@ -36,6 +36,9 @@ TEST(NavInput, DesktopKeysAndControllerButtonsMeanTheInterfacesKeys) {
         {SDLK_p, KMOD_NONE, false, NavKey::Menu},
         {SDLK_r, KMOD_LCTRL, false, std::nullopt},  // the desktop's shortcut
         {SDLK_q, KMOD_NONE, false, std::nullopt},
+        {SDLK_TAB, KMOD_NONE, true, NavKey::Next},  // Tab repeats as the arrows do
+        {SDLK_TAB, KMOD_LSHIFT, false, NavKey::Previous},
+        {SDLK_TAB, KMOD_LALT, false, std::nullopt},  // the desktop's window switching
     };
     for (const auto& k : keys) {
         EXPECT_EQ(render::KeyToNav(k.key, k.mod, k.repeat), k.nav)
