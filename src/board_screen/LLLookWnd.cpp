@@ -116,7 +116,8 @@ void LLLookWnd::Construct() {
 void LLLookWnd::FitAboveBanner() {
     const ui::GRoot& root = ui::GRoot::inst();
     float lowest = std::numeric_limits<float>::lowest();
-    const std::array<ui::GButton*, 4> tools{_TipBtn, _RefashBtn, _BomBtn, _PassBtn};
+    // The tutorial's skip button takes the tool row's place while the tools are hidden.
+    const std::array<ui::GButton*, 5> tools{_TipBtn, _RefashBtn, _BomBtn, _PassBtn, _SKIPBtn};
     for (const ui::GButton* tool : tools) {
         if (tool != nullptr) {
             lowest =
