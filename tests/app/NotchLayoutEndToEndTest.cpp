@@ -38,11 +38,12 @@ std::string Line(json command, int id) {
 }  // namespace
 
 TEST(NotchLayout, ButtonsStayAboveTheBannerAndTheBoardStaysPlayable) {
-    // The board's tool row, then the pause window's lowest row and the exit window's buttons.
+    // The board's tool row, the pause window's lowest row, the exit window's buttons and the games
+    // service's leaderboard list.
     const std::vector<std::string> paths{
-        "GameWnd/tipbtn",    "GameWnd/refashBtn", "GameWnd/bomBtn",
-        "GameWnd/passBtn",   "PauseWnd/homeBtn",  "PauseWnd/restarBtn",
-        "PauseWnd/themeBtn", "ExitWnd/OkBtn",     "ExitWnd/cancelBtn"};
+        "GameWnd/tipbtn",    "GameWnd/refashBtn",    "GameWnd/bomBtn",    "GameWnd/passBtn",
+        "PauseWnd/homeBtn",  "PauseWnd/restarBtn",   "PauseWnd/themeBtn", "ExitWnd/OkBtn",
+        "ExitWnd/cancelBtn", "GamesLeaderboard/list"};
     for (const int notch : {0, 88}) {
         SCOPED_TRACE("notch " + std::to_string(notch));
         const testsupport::TempDir dir("notch");
@@ -71,12 +72,19 @@ TEST(NotchLayout, ButtonsStayAboveTheBannerAndTheBoardStaysPlayable) {
                 lines.emplace_back(Line({{"cmd", "tap"}, {"path", "MainWnd/exitBtn"}}, 105));
                 lines.emplace_back(R"({"cmd":"advance","ms":1000})");
             }
+            if (path == "GamesLeaderboard/list") {
+                // The games service's own screen, placed by the service.
+                lines.emplace_back(Line({{"cmd", "tap"}, {"path", "ExitWnd/cancelBtn"}}, 106));
+                lines.emplace_back(R"({"cmd":"advance","ms":1000})");
+                lines.emplace_back(R"({"cmd":"games_screen","show":"leaderboard"})");
+                lines.emplace_back(R"({"cmd":"advance","ms":600})");
+            }
             lines.emplace_back(Line({{"cmd", "object"}, {"path", path}}, ++id));
         }
         const testsupport::HeadlessSession s = testsupport::RunScriptLines(
             dir, lines,
             "--config native.network=online --config native.notch_height=" + std::to_string(notch));
-        for (const int answer : {101, 102, 103, 104, 105}) {
+        for (const int answer : {101, 102, 103, 104, 105, 106}) {
             EXPECT_EQ(s.Answer(answer).value("ok", false), true) << s.Answer(answer).dump();
         }
         const Placed board = Where(s, 100);
