@@ -95,8 +95,11 @@ void PlugGameServices(engine::FrameLoop& loop, const std::string& dataDir) {
     sdk::GamesService::Open(dataDir);
     sdk::GamesScreens::Reset();
     sdk::GamesScreens::SetLanguageSource([] { return AppParam::Lge(); });
-    sdk::GamesScreens::SetPlacement(
-        [](ui::GObject& screen) { screen::PlaceAtOffset(screen, ui::GRoot::inst()); });
+    // Placed as the game's dialogs are, clear of the bottom banner under a notch.
+    sdk::GamesScreens::SetPlacement([](ui::GObject& screen) {
+        screen::PlaceAtOffset(screen, ui::GRoot::inst());
+        screen::KeepAboveBanner(screen, ui::GRoot::inst());
+    });
     DefineAchievements();
     UserSDKMgr::Create(loop);
 

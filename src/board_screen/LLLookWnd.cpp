@@ -1,6 +1,8 @@
 #include "board_screen/LLLookWnd.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <string>
 
 #include "app/AppParam.h"
@@ -78,7 +80,6 @@ void LLLookWnd::Construct() {
 
     _Title = ui::Get<ui::GTextField>(Wnd, "title");
     _StarBtn = ui::Get<ui::GButton>(Wnd, "starBtn");
-    InitStarPos();
 
     _Bar = ui::Get<ui::GProgressBar>(Wnd, "bar");
     _BarDesc = ui::Get<ui::GTextField>(_Bar, "descLab");
@@ -109,6 +110,50 @@ void LLLookWnd::Construct() {
     SetTipLab();
     if (_CoinBtn != nullptr) {
         _CoinBtn->SetRenderLayerDeep(AppParam::CoinTopLayer);
+    }
+    FitAboveBanner();
+    InitStarPos();
+}
+
+void LLLookWnd::FitAboveBanner() {
+    const ui::GRoot& root = ui::GRoot::inst();
+    float lowest = std::numeric_limits<float>::lowest();
+    // The tutorial's skip button takes the tool row's place while the tools are hidden.
+    const std::array<ui::GButton*, 5> tools{_TipBtn, _RefashBtn, _BomBtn, _PassBtn, _SKIPBtn};
+    for (const ui::GButton* tool : tools) {
+        if (tool != nullptr) {
+            lowest =
+                std::max(lowest, root.GlobalToLocal(tool->LocalToGlobal({0, tool->height()})).y);
+        }
+    }
+    const float band = root.height() - screen::kBannerBand - screen::kBannerGap;
+    const float lift = std::clamp(lowest - band, 0.f, screen::NotchShift(root));
+    if (lift <= 0) {
+        return;
+    }
+    for (ui::GButton* tool : tools) {
+        if (tool != nullptr) {
+            tool->y(tool->y() - lift);
+        }
+    }
+    if (const ui::GObject* panel = ui::Find<ui::GObject>(Wnd, "boardPanel");
+        panel != nullptr && panel->height() > lift) {
+        boardScale_ = (panel->height() - lift) / panel->height();
+    }
+    ScaleBoard();
+}
+
+void LLLookWnd::ScaleBoard() {
+    if (boardScale_ == 1.f) {
+        return;
+    }
+    // The size gears keep a scale per size class, so it is set again after each change of class.
+    for (ui::GObject* board :
+         {ui::Find<ui::GObject>(Wnd, "boardPanel"), static_cast<ui::GObject*>(_Root)}) {
+        if (board != nullptr) {
+            board->SetPivot(0.5f, 0.f);
+            board->SetScale(boardScale_, boardScale_);
+        }
     }
 }
 
@@ -207,6 +252,7 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     if (ui::Controller* m = ui::GetController(_Root, "Model")) {
         m->selectedIndex(model);
     }
+    ScaleBoard();
     const int guide = logic.isGuide ? 1 : 0;
     if (yindao != nullptr && yindao->selectedIndex() != guide) {
         yindao->selectedIndex(guide);

@@ -80,6 +80,10 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void ResetBox(ui::GButton* _A, bool isEffect);
     void CanAutoRandomPos();
     void InitStarPos();
+    // Keeps the tool row above the bottom banner when a notch has moved the window down: the row
+    // goes up by the overlap and the board shrinks about its top edge to leave it room.
+    void FitAboveBanner();
+    void ScaleBoard();
     // The coin display's centre in the local coordinates of Wnd (the root's when none).
     static ui::Vec2 GoldPos(const ui::GObject* Wnd);
 
@@ -207,6 +211,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     ui::GTextField* _Title = nullptr;
     // The level the caption names (set when a level begins).
     int titleLv_ = 0;
+    float boardScale_ = 1.f;  // below 1 when the board gives up room to the tool row
     ui::GButton* _StarBtn = nullptr;
     ui::GButton* _RefashBtn = nullptr;
     ui::GButton* _BomBtn = nullptr;

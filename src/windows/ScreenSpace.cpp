@@ -1,6 +1,12 @@
 #include "windows/ScreenSpace.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "app/AppParam.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GList.h"
 #include "platform/ui/GRoot.h"
 
 namespace screen {
@@ -31,6 +37,43 @@ ui::Vec2 ScreenToLocal(ui::Vec2 global, const ui::GObject* in) {
         return ui::GRoot::inst().GlobalToLocal(global);
     }
     return in->GlobalToLocal(global);
+}
+
+namespace {
+
+// The lowest bottom edge, in the root's coordinates, of the buttons and lists in object.
+float LowestControl(const ui::GObject& object, const ui::GRoot& root) {
+    float lowest = std::numeric_limits<float>::lowest();
+    if (dynamic_cast<const ui::GButton*>(&object) != nullptr ||
+        dynamic_cast<const ui::GList*>(&object) != nullptr) {
+        return root.GlobalToLocal(object.LocalToGlobal({0, object.height()})).y;
+    }
+    if (const auto* component = dynamic_cast<const ui::GComponent*>(&object)) {
+        for (const auto& child : component->children()) {
+            if (child->name() != "close_panel") {
+                lowest = std::max(lowest, LowestControl(*child, root));
+            }
+        }
+    }
+    return lowest;
+}
+
+}  // namespace
+
+float BannerOverlap(const ui::GObject& window, const ui::GRoot& root) {
+    return LowestControl(window, root) - (root.height() - kBannerBand - kBannerGap);
+}
+
+float NotchShift(const ui::GRoot& root) {
+    return std::max(0.f, AppParam::offxy.y - root.height() * 0.5f);
+}
+
+void KeepAboveBanner(ui::GObject& window, const ui::GRoot& root) {
+    // All the way: the dialog then lies as it does without a notch, centred on the screen as the
+    // big banner of the pause and exit windows is.
+    if (BannerOverlap(window, root) > 0) {
+        window.y(window.y() - NotchShift(root));
+    }
 }
 
 }  // namespace screen

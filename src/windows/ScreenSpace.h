@@ -34,4 +34,17 @@ void PlaceAtOffset(ui::GObject& object, const ui::GRoot& root);
 // A screen point in the local coordinates of in (the root's when in is null).
 ui::Vec2 ScreenToLocal(ui::Vec2 global, const ui::GObject* in);
 
+// The band along the root's bottom edge that the bottom banner strip covers, in design units,
+// and the gap kept between it and a button above it.
+inline constexpr float kBannerBand = 100.f;
+inline constexpr float kBannerGap = 6.f;
+// How far the lowest button or list of window (close_panel aside) reaches into the banner band
+// and its gap, in the root's units; 0 or less when it stays above.
+float BannerOverlap(const ui::GObject& window, const ui::GRoot& root);
+// How far a notch has moved the windows down, in the root's units.
+float NotchShift(const ui::GRoot& root);
+// Moves a dialog placed at the offset whose buttons reach into the banner band back up by the
+// notch's shift, to where it lies without a notch (where it stays when there is none).
+void KeepAboveBanner(ui::GObject& window, const ui::GRoot& root);
+
 }  // namespace screen

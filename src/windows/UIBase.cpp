@@ -79,6 +79,8 @@ void WindowBase::Build() {
     if (close_panel != nullptr) {
         ClosePanel();
         InitEffect();
+        // A dialog lies over the screen: a notch must not push its buttons under the banner.
+        screen::KeepAboveBanner(*Wnd, ui::GRoot::inst());
     }
     if (close_btn != nullptr) {
         ShowEffect();
