@@ -20,7 +20,8 @@ import json
 import os
 import shutil
 import subprocess
-import tempfile
+
+import shotkit
 
 ALL = ["English", "ChineseSimplified", "ChineseTraditional", "Russian", "French", "Spanish",
        "Japanese", "Arabic", "Korean", "Portuguese"]
@@ -127,14 +128,11 @@ def expand(cmds, folder):
 
 
 def run(exe, cmds, notch):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    args = [exe, "--headless", "--script", "-", "--config", "native.network=online"]
+    args = ["--config", "native.network=online"]
     if notch:
         args += ["--config", f"native.notch_height={notch}"]
-    with tempfile.TemporaryDirectory() as data:
-        out = subprocess.run(args + ["--data-dir", data], env=env, capture_output=True,
-                             text=True, input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    return [line[:300] for line in out.splitlines() if '"ok":false' in line]
+    answers = shotkit.run(exe, cmds, *args, report=False)
+    return [json.dumps(a)[:300] for a in answers if a.get("ok") is False]
 
 
 def main():

@@ -8,8 +8,9 @@ buttons move the focus; the windows are reached as a player does.
 """
 import json
 import os
-import subprocess
 import sys
+
+import shotkit
 
 EXE, OUT = sys.argv[1], sys.argv[2]
 LANGS = sys.argv[3:] or ["English", "Arabic"]
@@ -33,20 +34,15 @@ def pad(*buttons):
 
 
 def shot(name):
-    return [{"cmd": "advance", "ms": 100}] + [
-        {"cmd": "screenshot", "file": os.path.join(OUT, f"{name}_s{s}.png"), "scale": s}
-        for s in (1, 2)]
+    return [{"cmd": "advance", "ms": 100}] + shotkit.shot(OUT, name)
 
 
 def run(cmds):
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    out = subprocess.run([EXE, "--headless", "--script", "-"], env=env, capture_output=True,
-                         text=True, input="\n".join(json.dumps(c) for c in cmds) + "\n").stdout
-    for line in out.splitlines():
-        if '"ok":false' in line and "no pair" not in line:  # a board already cleared
-            print("failed:", line[:300])
-        elif '"focus"' in line:
-            print(json.loads(line).get("focus"))
+    for a in shotkit.run(EXE, cmds, report=False):
+        if a.get("ok") is False and "no pair" not in a.get("error", ""):  # a board already cleared
+            print("failed:", json.dumps(a)[:300])
+        elif "focus" in a:
+            print(a.get("focus"))
 
 
 def won():

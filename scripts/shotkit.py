@@ -15,10 +15,10 @@ LANGUAGES = ["English", "ChineseSimplified", "ChineseTraditional", "Russian", "F
              "Japanese", "Arabic", "Korean", "Portuguese"]
 
 
-def run(exe, cmds, *args, data_dir=None):
+def run(exe, cmds, *args, data_dir=None, report=True):
     """Runs the automation lines in one headless session, on a fresh data folder unless one is
-    given, prints every line that failed and every warning or error a `log` line answered, and
-    returns the answers."""
+    given, prints (when `report`) every line that failed and every warning or error a `log` line
+    answered, and returns the answers."""
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     with tempfile.TemporaryDirectory() as fresh:
         out = subprocess.run([exe, "--headless", "--data-dir", data_dir or fresh, "--script", "-",
@@ -30,7 +30,7 @@ def run(exe, cmds, *args, data_dir=None):
             answers.append(json.loads(line))
         except ValueError:
             continue
-        if answers[-1].get("ok") is False or answers[-1].get("entries"):
+        if report and (answers[-1].get("ok") is False or answers[-1].get("entries")):
             print("failed:", line[:300])
     return answers
 
