@@ -99,12 +99,7 @@ void LLLookWnd::Construct() {
     });
 
     InitCoin();
-    if (_CoinBtn != nullptr) {
-        if (auto* icon = ui::Get<ui::GObject>(_CoinBtn, "icon")) {
-            _CoinPos = _CoinBtn->LocalToGlobal(
-                icon->xy() + ui::Vec2(icon->width() * 0.5f, icon->height() * 0.5f));
-        }
-    }
+    CoinIconMiddle(_CoinPos);
     SetRefashLab();
     SetBomLab();
     SetTipLab();

@@ -73,10 +73,7 @@ void MainWnd::Construct() {
     InitCoin();
     if (_CoinBtn != nullptr) {
         _CoinBtn->SetRenderLayerDeep(AppParam::CoinTopLayer);
-        if (auto* icon = ui::Get<ui::GObject>(_CoinBtn, "icon")) {
-            _CoinPos = _CoinBtn->LocalToGlobal(
-                icon->xy() + ui::Vec2(icon->width() * 0.5f, icon->height() * 0.5f));
-        }
+        CoinIconMiddle(_CoinPos);
     }
     if (taskBtn != nullptr) {
         _Red = ui::GetController(taskBtn, "red");

@@ -19,10 +19,7 @@ void ThemeWnd::Construct() {
     InitCoin();
     if (_CoinBtn != nullptr) {
         _CoinBtn->SetRenderLayerDeep(AppParam::CoinTopLayer);
-        if (auto* icon = ui::Get<ui::GObject>(_CoinBtn, "icon")) {
-            _CoinPos = _CoinBtn->LocalToGlobal(
-                icon->xy() + ui::Vec2(icon->width() * 0.5f, icon->height() * 0.5f));
-        }
+        CoinIconMiddle(_CoinPos);
     }
     // Checked before the list is drawn, so a damaged save shows what the draw will use.
     ImgMgr::KeepEnoughInUse();

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Repeat.h"
+#include "platform/ui/GButton.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
@@ -158,6 +159,16 @@ void WindowBase::InitCoin() {
         coinRegistered_ = true;
     }
     UpdateCoin(MyData::_CoinNum());
+}
+
+void WindowBase::CoinIconMiddle(ui::Vec2& at) const {
+    if (_CoinBtn == nullptr) {
+        return;
+    }
+    if (const auto* icon = ui::Get<ui::GObject>(_CoinBtn, "icon")) {
+        at = _CoinBtn->LocalToGlobal(icon->xy() +
+                                     ui::Vec2(icon->width() * 0.5f, icon->height() * 0.5f));
+    }
 }
 
 void WindowBase::UpdateCoin(int num) {

@@ -9,6 +9,7 @@
 #include "economy/WalletPorts.h"
 #include "flow/UI.h"
 #include "platform/ui/Lifetime.h"
+#include "platform/ui/Types.h"
 
 namespace Tesk::Time {
 class TimeEvent;
@@ -45,6 +46,9 @@ class WindowBase : public UI, public ICoinDisplay {
 
     void ShowEffect();
     void InitCoin();
+    // Where flying coins land: the middle of the coin display's icon, in screen coordinates.
+    // Leaves `at` as it was when the window has no coin display.
+    void CoinIconMiddle(ui::Vec2& at) const;
     void UpdateCoin(int num);
 
     virtual std::string PkgName() const { return "Game"; }
