@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
+#include "support/FingerTap.h"
 #include "support/TempDir.h"
 #include "windows/HelpWindows.h"
 #include "windows/WindowOpeners.h"
@@ -18,9 +19,7 @@ namespace {
 void Tap(AppShell& shell, const std::string& path) {
     ui::GObject* target = shell.root().GetChildByPath(path);
     ASSERT_NE(target, nullptr) << path;
-    const ui::Vec2 at = target->LocalToGlobal({target->width() * 0.5f, target->height() * 0.5f});
-    shell.root().TouchBegin(0, at);
-    shell.root().TouchEnd(0, at);
+    testsupport::FingerTap(target);
 }
 
 bool FingerShows() {

@@ -18,6 +18,7 @@
 #include "platform/ui/GTween.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "support/FingerTap.h"
 #include "support/RecordingTaskCounter.h"
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"
@@ -67,9 +68,7 @@ class MainWndTest : public ::testing::Test {
     void Tap(const std::string& path) {
         ui::GObject* target = ui::Find(MainWnd::Instance().Wnd, path);
         ASSERT_NE(target, nullptr) << path;
-        const ui::Vec2 at = target->LocalToGlobal({target->width() / 2, target->height() / 2});
-        ui::GRoot::inst().TouchBegin(0, at);
-        ui::GRoot::inst().TouchEnd(0, at);
+        testsupport::FingerTap(target);
     }
     // Runs the window's per-frame update over seconds of game clock, as the entry component does.
     static void Run(MainWnd& wnd, float seconds) {

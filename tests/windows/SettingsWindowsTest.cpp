@@ -16,6 +16,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "support/FingerTap.h"
 #include "windows/ExitWnd.h"
 #include "windows/LanguageWnd.h"
 #include "windows/MainWnd.h"
@@ -80,9 +81,7 @@ class SettingsWindowsTest : public ::testing::Test {
     static void Tap(const WindowBase& wnd, const std::string& path) {
         ui::GObject* target = ui::Find(wnd.Wnd, path);
         ASSERT_NE(target, nullptr) << path;
-        const ui::Vec2 at = target->LocalToGlobal({target->width() / 2, target->height() / 2});
-        ui::GRoot::inst().TouchBegin(0, at);
-        ui::GRoot::inst().TouchEnd(0, at);
+        testsupport::FingerTap(target);
     }
     static bool Selected(const WindowBase& wnd, const std::string& path) {
         auto* button = ui::Find<ui::GButton>(wnd.Wnd, path);

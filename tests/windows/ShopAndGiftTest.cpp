@@ -28,6 +28,7 @@
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
 #include "support/AdsWorld.h"
+#include "support/FingerTap.h"
 #include "windows/GoodWnd.h"
 #include "windows/HelpWindows.h"
 #include "windows/OnlineRewradWnd.h"
@@ -74,12 +75,7 @@ class ShopAndGiftTest : public ::testing::Test {
     }
 
     // A tap at the middle of the object, through the root, as a finger.
-    static void Tap(ui::GObject* target) {
-        ASSERT_NE(target, nullptr);
-        const ui::Vec2 at = target->LocalToGlobal({target->width() / 2, target->height() / 2});
-        ui::GRoot::inst().TouchBegin(0, at);
-        ui::GRoot::inst().TouchEnd(0, at);
-    }
+    static void Tap(ui::GObject* target) { testsupport::FingerTap(target); }
     // The background is tapped beside the panel, where a finger would reach it.
     static void Tap(const WindowBase& window, const std::string& path) {
         if (path == "close_panel") {

@@ -18,6 +18,7 @@
 #include "platform/ui/WindowKit.h"
 #include "services/UserSDK.h"
 #include "services/UserSDKMgr.h"
+#include "support/FingerTap.h"
 #include "support/GameWorld.h"
 #include "windows/ScreenSpace.h"
 #include "windows/TaskWnd.h"
@@ -59,12 +60,7 @@ class TaskWindowsTest : public ::testing::Test {
             ui::GRoot::inst().Update(0.02f);
         }
     }
-    static void Tap(ui::GObject* target) {
-        ASSERT_NE(target, nullptr);
-        const ui::Vec2 at = target->LocalToGlobal({target->width() / 2, target->height() / 2});
-        ui::GRoot::inst().TouchBegin(0, at);
-        ui::GRoot::inst().TouchEnd(0, at);
-    }
+    static void Tap(ui::GObject* target) { testsupport::FingerTap(target); }
     static TaskWnd& Open(int page) {
         TaskWnd::Instance().ShowPage(page);
         return TaskWnd::Instance();

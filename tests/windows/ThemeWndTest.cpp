@@ -19,6 +19,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "support/FingerTap.h"
 #include "support/RecordingTaskCounter.h"
 #include "support/TempDir.h"
 #include "windows/HandleUnlockWnd.h"
@@ -61,12 +62,7 @@ class ThemeWndTest : public ::testing::Test {
         }
     }
     // A finger on the middle of the object: whatever lies on top takes it.
-    static void Tap(ui::GObject* target) {
-        ASSERT_NE(target, nullptr);
-        const ui::Vec2 at = target->LocalToGlobal({target->width() / 2, target->height() / 2});
-        ui::GRoot::inst().TouchBegin(0, at);
-        ui::GRoot::inst().TouchEnd(0, at);
-    }
+    static void Tap(ui::GObject* target) { testsupport::FingerTap(target); }
     static ThemeWnd& OpenThemes() {
         ThemeWnd& wnd = ThemeWnd::Instance();
         wnd.Show();

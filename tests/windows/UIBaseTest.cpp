@@ -19,6 +19,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "support/FingerTap.h"
 #include "support/TempDir.h"
 #include "windows/UIBase.h"
 #include "windows/WindowOpeners.h"
@@ -204,12 +205,7 @@ class UIBaseTest : public ::testing::Test {
             root().Update(0.02f);
     }
     // A finger on the middle of an object, as a player taps.
-    void Tap(ui::GObject* target) {
-        ASSERT_NE(target, nullptr);
-        const ui::Vec2 at = target->LocalToGlobal({target->width() / 2, target->height() / 2});
-        root().TouchBegin(0, at);
-        root().TouchEnd(0, at);
-    }
+    void Tap(ui::GObject* target) { testsupport::FingerTap(target); }
     void TapAt(ui::GObject* target, ui::Vec2 local) {
         ASSERT_NE(target, nullptr);
         const ui::Vec2 at = target->LocalToGlobal(local);
