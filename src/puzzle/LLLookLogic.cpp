@@ -465,18 +465,20 @@ void LLLookLogic::Win() {
         if (ports_.uiRoot != nullptr) {
             ports_.uiRoot->CanTouch(true);
         }
+        // The board is stored as over before the result shows: the result writes the store
+        // through, and a level resumed from there must not come back.
+        SaveBox(true);
         if (ports_.gameOverWnd != nullptr) {
             ports_.gameOverWnd->Show(true, _StarNum, _CurTime / 1000);
         }
-        SaveBox(true);
     });
 }
 
 void LLLookLogic::Lose() {
+    SaveBox(true);
     if (ports_.gameOverWnd != nullptr) {
         ports_.gameOverWnd->Show(false, 0, 0);
     }
-    SaveBox(true);
 }
 
 void LLLookLogic::AddTime(bool isOver) {
