@@ -437,6 +437,10 @@ void LLLookLogic::Update(int tick) {
 
 void LLLookLogic::Win() {
     _Status = LLKStatus::End;
+    // The clock has stopped: the result shows these stars and seconds.
+    if (ports_.gameOverWnd != nullptr) {
+        ports_.gameOverWnd->Won(_StarNum, _CurTime / 1000);
+    }
     if (ports_.uiRoot != nullptr) {
         ports_.uiRoot->CanTouch(false);
     }

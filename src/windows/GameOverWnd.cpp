@@ -117,6 +117,10 @@ int GameOverWnd::GetDoubleNum() const {
     return static_cast<int>(std::clamp<long long>(doubled, kDoubleMinimum, 1'000'000'000LL));
 }
 
+void GameOverWnd::HoldWin(int starNum, int time) {
+    PendingResult::Hold(ImgMgr::_MaxLv, true, StarCoins(starNum) + TimeCoins(time));
+}
+
 void GameOverWnd::Show(bool isWin, int starNum, int time) {
     const int n = GameCtrl::inst().GetAllPassNum();
     if (isWin) {

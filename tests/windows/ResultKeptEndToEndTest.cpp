@@ -91,8 +91,8 @@ class GameRun {
         Advance(3000);  // the interstitial of a level from 5 on has loaded by then
         ASSERT_EQ(Board()["tiles"], 4);
     }
-    // Links both pairs and waits for the result; the coins it shows.
-    int Win() {
+    // Links both pairs; the coins the result will show.
+    int ClearBoard() {
         for (int i = 0; i < 2; ++i) {
             EXPECT_TRUE(Send(Cmd("move")).value("ok", false));
             Advance(300);
@@ -100,8 +100,11 @@ class GameRun {
         const json board = Board();
         EXPECT_EQ(board["status"], 3) << "the level is decided";
         const int seconds = board["time_left"].get<int>() / 1000;
-        const int coins =
-            board["stars"].get<int>() / 4 + (seconds <= 60 ? seconds / 10 : seconds / 5);
+        return board["stars"].get<int>() / 4 + (seconds <= 60 ? seconds / 10 : seconds / 5);
+    }
+    // Clears the board and waits for the result; the coins it shows.
+    int Win() {
+        const int coins = ClearBoard();
         EXPECT_TRUE(AdvanceUntilShown("GameOverWnd", 6000));
         return coins;
     }
@@ -146,14 +149,21 @@ void ExpectNextRun(const std::string& data, int level, int coins) {
 
 }  // namespace
 
+// Also in the seconds between the last pair and the result, while the level's celebration plays.
 TEST(ResultKept, AGameEndedWhileTheResultIsOnScreenKeepsTheLevelAndTheCoins) {
     struct Row {
         const char* name;
         bool win;
+        bool beforeResult;
         End end;
     };
-    for (const Row& r : {Row{"won, quit", true, End::Quit}, Row{"won, killed", true, End::Kill},
-                         Row{"lost, killed", false, End::Kill}}) {
+    const Row rows[] = {
+        {"won, quit", true, false, End::Quit},
+        {"won, killed", true, false, End::Kill},
+        {"won, killed before the result shows", true, true, End::Kill},
+        {"lost, killed", false, false, End::Kill},
+    };
+    for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const testsupport::TempDir dir("result-kept");
         const std::string data = dir.File("data");
@@ -162,8 +172,12 @@ TEST(ResultKept, AGameEndedWhileTheResultIsOnScreenKeepsTheLevelAndTheCoins) {
             GameRun p(data);
             ASSERT_NO_FATAL_FAILURE(p.StartOnFourTiles(1, r.win ? 100 : 2));
             if (r.win) {
-                coins = p.Win();
+                coins = r.beforeResult ? p.ClearBoard() : p.Win();
                 ASSERT_GT(coins, 0);
+                if (r.beforeResult) {
+                    p.Advance(2000);
+                    EXPECT_FALSE(p.Shows("GameOverWnd"));
+                }
             } else {
                 p.Lose();
             }
