@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/ImgMgr.h"
+#include "flow/PendingResult.h"
 #include "flow/UI.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
@@ -16,6 +17,8 @@
 // middle of it plays it again from its first board (see Show).
 LLLookCtrl::LLLookCtrl()
     : isGuide(PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0), _Model(LLLookModel::Presets()) {
+    // A result the last run ended on counts before the level number is read.
+    PendingResult::Settle();
     // Levels count from 1; a number outside the key's range can only come from a damaged store,
     // and the bounded read clamps it with an error.
     ImgMgr::_MaxLv = PlayerPrefsMgr::GetInt(Keys::LLKMaxNum);
@@ -108,9 +111,12 @@ void LLLookCtrl::NextLv() {
     Show(false);
 }
 
+int LLLookCtrl::NextLevel(int lv) {
+    return std::min(engine::SaturatingAdd(lv, 1), Keys::LLKMaxNum.max);
+}
+
 void LLLookCtrl::PassLv() {
-    // The last level of the range is played again rather than counted past.
-    ImgMgr::_MaxLv = std::min(engine::SaturatingAdd(ImgMgr::_MaxLv, 1), Keys::LLKMaxNum.max);
+    ImgMgr::_MaxLv = NextLevel(ImgMgr::_MaxLv);
     PlayerPrefsMgr::SetInt(Keys::LLKMaxNum, ImgMgr::_MaxLv);
 }
 

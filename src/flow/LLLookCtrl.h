@@ -47,6 +47,8 @@ class LLLookCtrl : public CtrlMgr {
     void Close() override;
     int GetAllPassNum() override;
 
+    // The level after lv; the last level of the range is played again rather than counted past.
+    static int NextLevel(int lv);
     // Index into _Model of the preset level lv is played on.
     static int PresetIndex(int lv);
 

@@ -39,6 +39,9 @@ inline constexpr int kMaxStars = 100000;
 inline constexpr int kMaxTimeMs = 3600000;
 // The six board backgrounds.
 inline constexpr int kMaxBgID = 5;
+// The plain coin reward of one result: a coin for every four stars, at most one for every five
+// seconds left.
+inline constexpr int kMaxReward = kMaxStars / 4 + kMaxTimeMs / 5000;
 
 // Wallet.
 inline constexpr StoredIntKey MyDataCoinNum{"MyDataCoinNum", 0, 0, kIntMax};
@@ -63,6 +66,11 @@ inline constexpr StoredIntKey StarNum{"StarNum", 0, 0, kMaxStars};
 inline constexpr StoredIntKey BgID{"BgID", 0, 0, kMaxBgID};
 inline constexpr StoredIntKey BoxMaxTime{"BoxMaxTime", 0, 0, kMaxTimeMs};
 inline constexpr StoredIntKey BoxCurTime{"BoxCurTime", 0, -kMaxTimeMs, kMaxTimeMs};
+// The result of a level while its window is on screen: the level it is for (0: none), whether
+// it was won, and the coins it still owes. A game ended on the window settles it at the next start.
+inline constexpr StoredIntKey ResultLv{"ResultLv", 0, 0, kMaxLevel};
+inline constexpr StoredIntKey ResultWin{"ResultWin", 0, 0, 1};
+inline constexpr StoredIntKey ResultCoins{"ResultCoins", 0, 0, kMaxReward};
 // Tile themes: unlock state and switched-off list (list wrapper's JSON).
 inline constexpr StoredStringKey LvStatus{"LvStatus", ""};
 inline constexpr StoredStringKey LvClose{"LvClose", ""};
@@ -70,8 +78,9 @@ inline constexpr StoredStringKey LvClose{"LvClose", ""};
 inline constexpr StoredDirectIntKey BomTipWnd{"BomTipWnd", 0};
 
 inline constexpr StoredIntKey kIntKeys[] = {
-    MyDataCoinNum, MyDataSound, MyDataMusic, Bom_Num, Refash_Num, Tip_Num,    jumpOk,
-    IsGuide,       LLKMaxNum,   StarNum,     BgID,    BoxMaxTime, BoxCurTime,
+    MyDataCoinNum, MyDataSound, MyDataMusic, Bom_Num,     Refash_Num, Tip_Num,
+    jumpOk,        IsGuide,     LLKMaxNum,   StarNum,     BgID,       BoxMaxTime,
+    BoxCurTime,    ResultLv,    ResultWin,   ResultCoins,
 };
 inline constexpr StoredStringKey kStringKeys[] = {Task, lge, BoxData, LvStatus, LvClose};
 inline constexpr StoredDirectIntKey kDirectIntKeys[] = {BomTipWnd};

@@ -437,6 +437,10 @@ void LLLookLogic::Update(int tick) {
 
 void LLLookLogic::Win() {
     _Status = LLKStatus::End;
+    // The clock has stopped: the result shows these stars and seconds.
+    if (ports_.gameOverWnd != nullptr) {
+        ports_.gameOverWnd->Won(_StarNum, _CurTime / 1000);
+    }
     if (ports_.uiRoot != nullptr) {
         ports_.uiRoot->CanTouch(false);
     }
@@ -465,18 +469,20 @@ void LLLookLogic::Win() {
         if (ports_.uiRoot != nullptr) {
             ports_.uiRoot->CanTouch(true);
         }
+        // The board is stored as over before the result shows: the result writes the store
+        // through, and a level resumed from there must not come back.
+        SaveBox(true);
         if (ports_.gameOverWnd != nullptr) {
             ports_.gameOverWnd->Show(true, _StarNum, _CurTime / 1000);
         }
-        SaveBox(true);
     });
 }
 
 void LLLookLogic::Lose() {
+    SaveBox(true);
     if (ports_.gameOverWnd != nullptr) {
         ports_.gameOverWnd->Show(false, 0, 0);
     }
-    SaveBox(true);
 }
 
 void LLLookLogic::AddTime(bool isOver) {

@@ -17,6 +17,9 @@ class IContinueWnd {
 class IGameOverWnd {
   public:
     virtual ~IGameOverWnd() = default;
+    // The board is cleared; the result, Show with the same stars and seconds, follows once the
+    // level's celebration is over. The win is kept from here on, whatever ends the game meanwhile.
+    virtual void Won(int /*starNum*/, int /*time*/) {}
     virtual void Show(bool isWin, int starNum, int time) = 0;
 };
 

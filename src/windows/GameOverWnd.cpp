@@ -11,6 +11,7 @@
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
+#include "flow/PendingResult.h"
 #include "foundation/LgeLib.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
@@ -116,6 +117,10 @@ int GameOverWnd::GetDoubleNum() const {
     return static_cast<int>(std::clamp<long long>(doubled, kDoubleMinimum, 1'000'000'000LL));
 }
 
+void GameOverWnd::HoldWin(int starNum, int time) {
+    PendingResult::Hold(ImgMgr::_MaxLv, true, StarCoins(starNum) + TimeCoins(time));
+}
+
 void GameOverWnd::Show(bool isWin, int starNum, int time) {
     const int n = GameCtrl::inst().GetAllPassNum();
     if (isWin) {
@@ -193,6 +198,9 @@ void GameOverWnd::Show(bool isWin, int starNum, int time) {
     if (_LookAdsBtn != nullptr) {
         _LookAdsBtn->title("x" + std::to_string(GetDoubleNum()));
     }
+    // Counted and paid when the player leaves this window; until then the store holds the
+    // result, so a game closed on it still gets the level and the coins.
+    PendingResult::Hold(ImgMgr::_MaxLv, isWin, _CoinNum);
 }
 
 void GameOverWnd::LihuaLuoxia() {
@@ -232,6 +240,7 @@ void GameOverWnd::LookAds() {
                 [this, life, payRest] {
                     payRest();
                     if (!life.expired() && !closed_) {
+                        PendingResult::Paid();
                         _CoinNum = 0;
                         Close();
                     }
@@ -257,6 +266,7 @@ void GameOverWnd::close(ui::EventContext* /*context*/) {
     UIUtils::ShowCoin(
         [this, life = std::weak_ptr<void>(life()), amount] {
             PayCoins(amount, "结算界面过关奖励 :");
+            PendingResult::Paid();
             if (!life.expired()) {
                 LastStep();
             }
@@ -287,6 +297,7 @@ void GameOverWnd::LastStep() {
             if (outcome == 0) {
                 GameCtrl::inst().PassLv();
             }
+            PendingResult::Clear();
             GameCtrl::inst().Close();
             MainWnd::Instance().Show();
         } else {
@@ -316,6 +327,7 @@ void GameOverWnd::UpdateLv(int selectIndex) {
     } else {
         GameCtrl::inst().ReStart();
     }
+    PendingResult::Clear();
     CallLink(WindowLinks::Get().ratingPrompt, "rating prompt");
 }
 

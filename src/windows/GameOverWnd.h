@@ -35,6 +35,9 @@ class GameOverWnd : public UIBase<GameOverWnd> {
     static int StarCoins(int starNum) { return starNum / 4; }
     static int TimeCoins(int time) { return time <= 60 ? time / 10 : time / 5; }
     int GetDoubleNum() const;
+    // Keeps a level won with these stars and seconds left as its result would, before the result
+    // shows.
+    static void HoldWin(int starNum, int time);
 
     void LookAds();
     void OnHome();

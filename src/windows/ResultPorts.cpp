@@ -5,6 +5,10 @@
 #include "windows/ContinueWnd.h"
 #include "windows/GameOverWnd.h"
 
+void GameOverPort::Won(int starNum, int time) {
+    GameOverWnd::HoldWin(starNum, time);
+}
+
 void GameOverPort::Show(bool isWin, int starNum, int time) {
     GameOverWnd::Instance().Show(isWin, starNum, time);
 }

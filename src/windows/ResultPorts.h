@@ -7,6 +7,7 @@
 // The level logic's result and revive ports, opening the real windows.
 class GameOverPort : public IGameOverWnd {
   public:
+    void Won(int starNum, int time) override;
     void Show(bool isWin, int starNum, int time) override;
 };
 

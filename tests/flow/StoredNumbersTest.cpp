@@ -147,6 +147,8 @@ TEST_F(StoredNumbersTest, NumbersOutsideTheirRangeAreClampedWithOneError) {
         {Keys::StarNum, -2, 0},
         {Keys::LLKMaxNum, kIntMax, Keys::kMaxLevel},
         {Keys::LLKMaxNum, 0, 1},
+        {Keys::ResultCoins, kIntMax, Keys::kMaxReward},
+        {Keys::ResultLv, -1, 0},
         {Keys::MyDataMusic, 7, 1},
         {Keys::IsGuide, -1, 0},
     };

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 namespace testsupport {
 
 // The built program running headless in a child process, driven one command at a time: each
@@ -77,6 +79,16 @@ class LiveProgram {
             }
         }
         return nullptr;
+    }
+
+    // Stops the program outright, as the system stops a game it kills: between two commands, so
+    // at a moment the test knows. Nothing it had not yet written to its store survives.
+    void Kill() {
+        if (pid_ > 0) {
+            KillChild(pid_);
+            pid_ = -1;
+        }
+        Close();
     }
 
     // Ends the input and waits for the program; its exit status (-1 when a signal ended it).
