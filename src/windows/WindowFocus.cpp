@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/AppParam.h"
 #include "platform/ui/GButton.h"
@@ -40,7 +41,7 @@ bool IsDirection(NavKey k) {
 }
 
 void Collect(ui::GObject& object, std::vector<ui::GButton*>& out) {
-    if (!object.visible() || !object.touchable() || object.alpha() <= 0) {
+    if (!object.internalVisible() || !object.touchable() || object.alpha() <= 0) {
         return;
     }
     if (object.type() == ui::ObjectType::Button) {
@@ -94,8 +95,24 @@ float Gap(float a0, float a1, float b0, float b1) {
     return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1));
 }
 
+// Where a button lies on the screen, as far as a list that holds it shows it: an item cut by the
+// list's edge counts where it can be tapped. An item wholly out of view keeps its place.
 ui::Rect Bounds(const ui::GObject& o, const ui::GObject& space) {
-    return o.TransformRect({0, 0, o.width(), o.height()}, &space);
+    ui::Rect r = o.TransformRect({0, 0, o.width(), o.height()}, &space);
+    for (const ui::GComponent* p = o.parent(); p != nullptr; p = p->parent()) {
+        if (p->type() != ui::ObjectType::List) {
+            continue;
+        }
+        const ui::Rect view = p->TransformRect({0, 0, p->width(), p->height()}, &space);
+        const float x0 = std::max(r.x, view.x);
+        const float y0 = std::max(r.y, view.y);
+        const float x1 = std::min(r.x + r.width, view.x + view.width);
+        const float y1 = std::min(r.y + r.height, view.y + view.height);
+        if (x1 > x0 && y1 > y0) {
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return r;
 }
 
 bool IsShown(const ui::GObject* o) {
@@ -231,6 +248,10 @@ class Focus {
                 Tap(root, *current);
                 return true;
             }
+            if (key == NavKey::Next || key == NavKey::Previous) {
+                Tab(*target.screen, buttons, *current, key == NavKey::Next);
+                return true;
+            }
             // In a list the items out of view come first: the focus leaves it only at its end.
             int next = Next(buttons, current, key);
             const bool leavesList =
@@ -273,6 +294,110 @@ class Focus {
             }
         }
         return nullptr;
+    }
+
+    // The list that holds the button and its item that holds it, when there is one.
+    static std::pair<ui::GList*, ui::GObject*> ItemOf(ui::GObject& button) {
+        ui::GObject* item = &button;
+        for (ui::GComponent* p = button.parent(); p != nullptr; item = p, p = p->parent()) {
+            if (p->type() == ui::ObjectType::List) {
+                return {static_cast<ui::GList*>(p), item};
+            }
+        }
+        return {nullptr, nullptr};
+    }
+
+    static int ItemIndex(ui::GList& list, ui::GObject& item) {
+        return list.ChildIndexToItemIndex(list.GetChildIndex(&item));
+    }
+
+    // Whether Tab (forward) or Shift+Tab goes from one button to the other on through one list
+    // in its order, not round from the last item in view to the first.
+    static bool OnwardInList(ui::GButton& from, ui::GButton& to, bool forward) {
+        const auto [list, item] = ItemOf(from);
+        const auto [toList, toItem] = ItemOf(to);
+        if (list == nullptr || toList != list) {
+            return false;
+        }
+        const int at = ItemIndex(*list, *item);
+        const int there = ItemIndex(*list, *toItem);
+        return forward ? there >= at : there <= at;
+    }
+
+    // The first button (backwards: the last) of the first item from `start` on that way that has
+    // one, scrolled into view. Null when none has, the list then scrolled to its end.
+    static ui::GButton* SearchList(ui::GList& list, int start, bool forward) {
+        const bool rightToLeft = AppParam::Lge() == "Arabic";
+        const int step = forward ? 1 : -1;
+        for (int i = start; i >= 0 && i < list.numItems(); i += step) {
+            list.ScrollToView(i);
+            ui::GObject* object = list.GetItemObject(i);
+            if (object == nullptr) {
+                continue;
+            }
+            std::vector<ui::GButton*> found;
+            Collect(*object, found);
+            if (found.empty()) {
+                continue;
+            }
+            std::vector<ui::Rect> rects;
+            rects.reserve(found.size());
+            for (const ui::GButton* b : found) {
+                rects.push_back(Bounds(*b, ui::GRoot::inst()));
+            }
+            const std::vector<int> order = ReadingOrder(rects, rightToLeft);
+            return found[static_cast<size_t>(forward ? order.front() : order.back())];
+        }
+        return nullptr;
+    }
+
+    // Tab and Shift+Tab. They go through a list's items in its order, scrolling the ones out of
+    // view in, also in a list that keeps objects only for the items in view; they enter a list at
+    // its first item (backwards: its last) and leave it after its last (first).
+    void Tab(ui::GComponent& screen, std::vector<ui::GButton*> buttons, ui::GButton& from,
+             bool forward) {
+        const NavKey key = forward ? NavKey::Next : NavKey::Previous;
+        ui::GButton* current = &from;
+        int next = Next(buttons, current, key);
+        const auto [list, item] = ItemOf(*current);
+        if (list != nullptr &&
+            (next < 0 || !OnwardInList(*current, *buttons[static_cast<size_t>(next)], forward))) {
+            const int at = ItemIndex(*list, *item);
+            const std::string name = current->name();
+            const ui::Vec2 before = list->scrollPos();
+            if (ui::GButton* on =
+                    at < 0 ? nullptr : SearchList(*list, at + (forward ? 1 : -1), forward)) {
+                MoveTo(on);
+                return;
+            }
+            // Nothing further in the list: it goes back to where it was, where its objects may
+            // show other items now, and the focus goes on from the one that shows its item.
+            list->scrollPos(before);
+            ui::GButton* again = nullptr;
+            if (ui::GObject* shown = list->GetItemObject(at)) {
+                std::vector<ui::GButton*> found;
+                Collect(*shown, found);
+                for (ui::GButton* b : found) {
+                    again = b->name() == name ? b : again;
+                }
+            }
+            if (again == nullptr) {
+                MoveTo(nullptr);  // the next key starts again from the first button
+                return;
+            }
+            current = again;
+            buttons = Focusable(screen);
+            next = Next(buttons, current, key);
+        }
+        if (next < 0) {
+            return;
+        }
+        ui::GButton* to = buttons[static_cast<size_t>(next)];
+        if (ui::GList* toList = ItemOf(*to).first;
+            toList != nullptr && !OnwardInList(*current, *to, forward)) {
+            to = SearchList(*toList, forward ? 0 : toList->numItems() - 1, forward);
+        }
+        MoveTo(to);
     }
 
     // Before the focus leaves a list (or finds nothing), the list that holds the button moves on by

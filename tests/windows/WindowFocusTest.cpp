@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AppShell.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
+#include "platform/ui/GList.h"
 #include "platform/ui/GRoot.h"
 #include "support/TempDir.h"
 #include "windows/WindowFocus.h"
@@ -193,6 +196,59 @@ TEST_F(WindowFocus, AListScrollsToTheFocusedItem) {
         EXPECT_TRUE(view.Contains(middle)) << focus << " is out of the list's view";
     }
     EXPECT_GE(items.size(), 8u) << "the d-pad walked down the themes, past the ones first shown";
+}
+
+TEST_F(WindowFocus, TabAloneReachesEveryItemOfAListThatShowsOnlyThoseInView) {
+    const struct {
+        const char* window;
+        const char* list;
+    } cases[] = {
+        {"ThemeWnd", "ThemeWnd/list"},
+        {"TaskWnd", "TaskWnd/dipanel/list"},
+    };
+    for (const auto& c : cases) {
+        Open(c.window);
+        auto* list = dynamic_cast<ui::GList*>(shell->root().FindChildByPath(c.list));
+        ASSERT_NE(list, nullptr) << c.list;
+        ASSERT_TRUE(list->isVirtual()) << c.list;
+        // The item of the list each focused button belongs to; -1 for a button outside it.
+        const auto itemOf = [list](const ui::GObject* b) {
+            for (const ui::GObject* o = b; o != nullptr; o = o->parent()) {
+                if (o->parent() == list) {
+                    return list->ChildIndexToItemIndex(list->GetChildIndex(o));
+                }
+            }
+            return -1;
+        };
+        for (const char* key : {"next", "previous"}) {
+            // Once round, looking at each button as the focus comes to it: a list that shows
+            // only the items in view hands the objects of the others to new ones.
+            std::set<int> items;
+            std::vector<int> order;
+            std::string first;
+            for (int i = 0; i < 80; ++i) {
+                const std::string path = Key(key)["focus"];
+                if (path == first) {
+                    break;
+                }
+                first = first.empty() ? path : first;
+                const ui::GButton* b = Button(path);
+                ASSERT_NE(b, nullptr) << path;
+                EXPECT_TRUE(b->onStageVisible()) << path << ": the focus went to a hidden button";
+                if (const int item = itemOf(b); item >= 0) {
+                    items.insert(item);
+                    order.push_back(item);
+                }
+            }
+            EXPECT_EQ(static_cast<int>(items.size()), list->numItems()) << c.window << " " << key;
+            EXPECT_TRUE(std::is_sorted(
+                order.begin(), order.end(),
+                [key](int a, int b) { return std::string_view(key) == "next" ? a < b : a > b; }))
+                << c.window << " " << key << ": the items in the list's order";
+        }
+        Key("cancel");
+        Advance(800);
+    }
 }
 
 TEST_F(WindowFocus, BClosesAnAdOnlyOnceItsCloseButtonShows) {
