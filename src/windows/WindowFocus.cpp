@@ -240,6 +240,10 @@ class Focus {
             if (buttons.empty()) {
                 return true;
             }
+            if (hidden_ && current != nullptr) {
+                MoveTo(current);  // after a tap the first key shows the focus where it was
+                return true;
+            }
             if (current == nullptr) {
                 MoveTo(buttons[static_cast<size_t>(Default(buttons))]);
                 return true;
@@ -423,9 +427,20 @@ class Focus {
         return false;
     }
 
+  public:
+    // A tap hides the ring; the focus stays where it was for the next key.
+    void OnTouch() {
+        if (ui::GButton* b = Current(); b != nullptr && !hidden_) {
+            RemoveRing(*b);
+            hidden_ = true;
+        }
+    }
+
+  private:
     ui::GButton* Current() const { return token_.expired() ? nullptr : button_; }
 
     void MoveTo(ui::GButton* button) {
+        hidden_ = false;
         if (ui::GButton* old = Current()) {
             RemoveRing(*old);
         }
@@ -481,6 +496,7 @@ class Focus {
 
     ui::GButton* button_ = nullptr;
     std::weak_ptr<void> token_;
+    bool hidden_ = false;  // the ring hidden by a tap
 };
 
 ui::GButton* FindRing(ui::GObject& object) {
@@ -504,6 +520,7 @@ ui::GButton* FindRing(ui::GObject& object) {
 void InstallWindowFocus() {
     auto focus = std::make_shared<Focus>();
     ui::GRoot::inst().AddNavHandler([focus](NavKey key) { return focus->OnKey(key); });
+    ui::GRoot::inst().AddTouchWatcher([focus] { focus->OnTouch(); });
 }
 
 std::vector<ui::GButton*> Focusable(ui::GComponent& screen) {

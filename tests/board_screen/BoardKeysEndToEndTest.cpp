@@ -205,6 +205,37 @@ TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
     EXPECT_LT(after["cells"].size(), before["cells"].size()) << "the bomb cleared a picture";
 }
 
+TEST_F(BoardKeys, ATapHidesTheCursorAndTheNextKeyShowsItOnTheTileItLeftOrChose) {
+    StartLevel(1);
+    Key("right");
+    Key("right");
+    json board = Board();
+    const json cursor = board["cursor"];
+    ASSERT_TRUE(cursor["shown"].get<bool>());
+    // A tile far from the cursor, chosen by a tap.
+    json far;
+    for (const json& c : board["cells"]) {
+        if (c["y"] != cursor["y"]) {
+            far = c;
+        }
+    }
+    ASSERT_FALSE(far.is_null());
+    Run({{"cmd", "tap_tile"}, {"x", far["x"]}, {"y", far["y"]}});
+    board = Board();
+    ASSERT_FALSE(board["selection"].is_null());
+    EXPECT_FALSE(board["cursor"]["shown"].get<bool>());
+    Key("right");
+    board = Board();
+    EXPECT_EQ(board["cursor"], json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}}))
+        << "back on the tile the tap chose, and not moved on";
+    // With nothing chosen, it comes back on the tile it was on.
+    Key("cancel");
+    Run({{"cmd", "tap"}, {"x", 320}, {"y", 40}});
+    EXPECT_FALSE(Board()["cursor"]["shown"].get<bool>());
+    Key("down");
+    EXPECT_EQ(Board()["cursor"], json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}}));
+}
+
 TEST_F(BoardKeys, TheBoardLeavesTheKeysToAScreenAboveIt) {
     ShowHome(1);
     const json home = Key("right");

@@ -251,6 +251,20 @@ TEST_F(WindowFocus, TabAloneReachesEveryItemOfAListThatShowsOnlyThoseInView) {
     }
 }
 
+TEST_F(WindowFocus, ATapHidesTheRingAndTheNextKeyShowsItWhereItWas) {
+    Open("SettingWnd");
+    Key("next");
+    const std::string at = Key("next")["focus"];
+    ASSERT_NE(at, "");
+    // The mouse (touch 0) and a finger alike; the tapped switch flips and flips back.
+    for (const int touch : {0, 7}) {
+        Run({{"cmd", "tap"}, {"path", "SettingWnd/SoundBtn"}, {"touch", touch}});
+        EXPECT_EQ(window_focus::FocusedButton(shell->root()), nullptr) << "touch " << touch;
+        EXPECT_EQ(Key("down")["focus"], at) << "the first key after the tap only shows it";
+    }
+    EXPECT_NE(Key("next")["focus"], at) << "then the keys move it again";
+}
+
 TEST_F(WindowFocus, BClosesAnAdOnlyOnceItsCloseButtonShows) {
     Run({{"cmd", "ad_request"}, {"kind", "interstitial"}});
     Advance(100);
