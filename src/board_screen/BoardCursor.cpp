@@ -150,8 +150,10 @@ bool BoardCursor::TakesKeys() const {
         wnd_._Logic == nullptr || !root.touchable()) {
         return false;
     }
+    // Paused with nothing above it, the pause window has been left: the keys play on, and the
+    // first tile chosen starts the clock again, as a tap would.
     const LLKStatus status = wnd_._Logic->_Status;
-    if (status != LLKStatus::None && status != LLKStatus::Start) {
+    if (status == LLKStatus::End) {
         return false;
     }
     // Another screen above the board (a window, an advertisement) has the keys.

@@ -36,7 +36,8 @@ std::optional<BoardCell> NextTile(BoardCell from, ui::NavKey direction,
 // and the menu is the pause button, each working as a tap on it would (not while it is hidden or
 // greyed); a hint also takes the cursor to the first tile of the pair it shows. The frame shows
 // from the first key, on the chosen tile if there is one; a tap hides it until the next key. The
-// board takes keys only while it is the screen on top and its tiles take touches.
+// board takes keys only while it is the screen on top and its tiles take touches, until the level
+// ends; also after a pause, when the clock waits for the first tile chosen, as after a tap.
 class BoardCursor {
   public:
     explicit BoardCursor(LLLookWnd& wnd);

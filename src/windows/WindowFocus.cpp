@@ -272,8 +272,12 @@ class Focus {
         }
         if (key == NavKey::Cancel) {
             Cancel(root, target);
+        } else if (key == NavKey::Menu && target.window != nullptr &&
+                   IsShown(target.window->MenuButton())) {
+            Tap(root, *target.window->MenuButton());  // the pause window's continue
         }
-        return true;  // the actions and the menu mean nothing in a window, and not the board below
+        // The actions mean nothing in a window, nor the menu in most; and never the board below.
+        return true;
     }
 
   private:

@@ -265,6 +265,24 @@ TEST_F(WindowFocus, ATapHidesTheRingAndTheNextKeyShowsItWhereItWas) {
     EXPECT_NE(Key("next")["focus"], at) << "then the keys move it again";
 }
 
+TEST_F(WindowFocus, TheMenuKeyDoesNothingOnTheHomeScreenNorInAWindowBesidesThePause) {
+    for (const char* window : {"", "SettingWnd", "ThemeWnd", "TaskWnd", "ShopWnd"}) {
+        if (*window != 0) {
+            Open(window);
+        }
+        const json before = Run({{"cmd", "windows"}})["windows"];
+        EXPECT_TRUE(Pad("start")["taken"].get<bool>()) << window;
+        EXPECT_TRUE(Key("menu")["taken"].get<bool>()) << window;
+        EXPECT_EQ(window_focus::FocusedButton(shell->root()), nullptr) << window;
+        Advance(800);
+        EXPECT_EQ(Run({{"cmd", "windows"}})["windows"], before) << window;
+        if (*window != 0) {
+            Key("cancel");
+            Advance(800);
+        }
+    }
+}
+
 TEST_F(WindowFocus, BClosesAnAdOnlyOnceItsCloseButtonShows) {
     Run({{"cmd", "ad_request"}, {"kind", "interstitial"}});
     Advance(100);
