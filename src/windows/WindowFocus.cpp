@@ -7,7 +7,6 @@
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "app/AppParam.h"
 #include "platform/ui/GButton.h"
@@ -295,115 +294,98 @@ class Focus {
                          AppParam::Lge() == "Arabic");
     }
 
-    static const ui::GObject* ListOf(const ui::GObject& button) {
-        for (const ui::GComponent* p = button.parent(); p != nullptr; p = p->parent()) {
+    static ui::GList* ListOf(const ui::GObject& button) {
+        for (ui::GComponent* p = button.parent(); p != nullptr; p = p->parent()) {
             if (p->type() == ui::ObjectType::List) {
-                return p;
+                return static_cast<ui::GList*>(p);
             }
         }
         return nullptr;
     }
 
-    // The list that holds the button and its item that holds it, when there is one.
-    static std::pair<ui::GList*, ui::GObject*> ItemOf(ui::GObject& button) {
-        ui::GObject* item = &button;
-        for (ui::GComponent* p = button.parent(); p != nullptr; item = p, p = p->parent()) {
-            if (p->type() == ui::ObjectType::List) {
-                return {static_cast<ui::GList*>(p), item};
-            }
+    // The place of each button in reading order.
+    static std::vector<int> Places(const std::vector<ui::GButton*>& buttons) {
+        std::vector<ui::Rect> rects;
+        rects.reserve(buttons.size());
+        for (const ui::GButton* b : buttons) {
+            rects.push_back(Bounds(*b, ui::GRoot::inst()));
         }
-        return {nullptr, nullptr};
+        const std::vector<int> order = ReadingOrder(rects, AppParam::Lge() == "Arabic");
+        std::vector<int> place(buttons.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            place[static_cast<size_t>(order[i])] = static_cast<int>(i);
+        }
+        return place;
     }
 
-    static int ItemIndex(ui::GList& list, ui::GObject& item) {
-        return list.ChildIndexToItemIndex(list.GetChildIndex(&item));
-    }
-
-    // Whether Tab (forward) or Shift+Tab goes from one button to the other on through one list
-    // in its order, not round from the last item in view to the first.
-    static bool OnwardInList(ui::GButton& from, ui::GButton& to, bool forward) {
-        const auto [list, item] = ItemOf(from);
-        const auto [toList, toItem] = ItemOf(to);
-        if (list == nullptr || toList != list) {
+    // Whether Tab (forward) or Shift+Tab goes from one button on to the other inside one list,
+    // not out of it nor round from its last item in view to its first.
+    static bool OnwardInList(const std::vector<ui::GButton*>& buttons, ui::GButton* from, int next,
+                             bool forward) {
+        const auto at = std::find(buttons.begin(), buttons.end(), from);
+        if (next < 0 || at == buttons.end() ||
+            ListOf(*buttons[static_cast<size_t>(next)]) != ListOf(*from)) {
             return false;
         }
-        const int at = ItemIndex(*list, *item);
-        const int there = ItemIndex(*list, *toItem);
-        return forward ? there >= at : there <= at;
+        const std::vector<int> place = Places(buttons);
+        const int here = place[static_cast<size_t>(at - buttons.begin())];
+        const int there = place[static_cast<size_t>(next)];
+        return forward ? there > here : there < here;
     }
 
-    // The first button (backwards: the last) of the first item from `start` on that way that has
-    // one, scrolled into view. Null when none has, the list then scrolled to its end.
-    static ui::GButton* SearchList(ui::GList& list, int start, bool forward) {
-        const bool rightToLeft = AppParam::Lge() == "Arabic";
-        const int step = forward ? 1 : -1;
-        for (int i = start; i >= 0 && i < list.numItems(); i += step) {
-            list.ScrollToView(i);
-            ui::GObject* object = list.GetItemObject(i);
-            if (object == nullptr) {
-                continue;
-            }
-            std::vector<ui::GButton*> found;
-            Collect(*object, found);
-            if (found.empty()) {
-                continue;
-            }
-            std::vector<ui::Rect> rects;
-            rects.reserve(found.size());
-            for (const ui::GButton* b : found) {
-                rects.push_back(Bounds(*b, ui::GRoot::inst()));
-            }
-            const std::vector<int> order = ReadingOrder(rects, rightToLeft);
-            return found[static_cast<size_t>(forward ? order.front() : order.back())];
+    // The direction a list scrolls on by Tab (forward) or back by Shift+Tab.
+    static NavKey ListWay(const ui::GList& list, bool forward) {
+        if (list.verticalScroll()) {
+            return forward ? NavKey::Down : NavKey::Up;
         }
-        return nullptr;
+        const bool rightToLeft = AppParam::Lge() == "Arabic";
+        return forward != rightToLeft ? NavKey::Right : NavKey::Left;
     }
 
-    // Tab and Shift+Tab. They go through a list's items in its order, scrolling the ones out of
-    // view in, also in a list that keeps objects only for the items in view; they enter a list at
-    // its first item (backwards: its last) and leave it after its last (first).
+    // Tab and Shift+Tab go through the buttons in reading order. In a list they go through its
+    // items in reading order, scrolling it on a line at a time for the ones out of view, also in a
+    // list that keeps objects only for the items in view; they enter a list at its start (Shift+Tab
+    // at its end) and leave it after its last item (first).
     void Tab(ui::GComponent& screen, std::vector<ui::GButton*> buttons, ui::GButton& from,
              bool forward) {
         const NavKey key = forward ? NavKey::Next : NavKey::Previous;
-        ui::GButton* current = &from;
-        int next = Next(buttons, current, key);
-        const auto [list, item] = ItemOf(*current);
-        if (list != nullptr &&
-            (next < 0 || !OnwardInList(*current, *buttons[static_cast<size_t>(next)], forward))) {
-            const int at = ItemIndex(*list, *item);
-            const std::string name = current->name();
-            const ui::Vec2 before = list->scrollPos();
-            if (ui::GButton* on =
-                    at < 0 ? nullptr : SearchList(*list, at + (forward ? 1 : -1), forward)) {
-                MoveTo(on);
-                return;
-            }
-            // Nothing further in the list: it goes back to where it was, where its objects may
-            // show other items now, and the focus goes on from the one that shows its item.
-            list->scrollPos(before);
-            ui::GButton* again = nullptr;
-            if (ui::GObject* shown = list->GetItemObject(at)) {
-                std::vector<ui::GButton*> found;
-                Collect(*shown, found);
-                for (ui::GButton* b : found) {
-                    again = b->name() == name ? b : again;
+        int next = Next(buttons, &from, key);
+        if (const ui::GList* list = ListOf(from)) {
+            // Items without a button scroll by too; the guard ends it on a list that never ends.
+            for (int guard = 0; guard < 256 && !OnwardInList(buttons, &from, next, forward);
+                 ++guard) {
+                if (!ScrollOn(from, ListWay(*list, forward))) {
+                    break;
                 }
+                buttons = Focusable(screen);
+                if (std::find(buttons.begin(), buttons.end(), &from) == buttons.end()) {
+                    // The focused item scrolled out of view over items without a button: the
+                    // next key starts again from the first button.
+                    MoveTo(nullptr);
+                    return;
+                }
+                next = Next(buttons, &from, key);
             }
-            if (again == nullptr) {
-                MoveTo(nullptr);  // the next key starts again from the first button
-                return;
-            }
-            current = again;
-            buttons = Focusable(screen);
-            next = Next(buttons, current, key);
         }
         if (next < 0) {
             return;
         }
         ui::GButton* to = buttons[static_cast<size_t>(next)];
-        if (ui::GList* toList = ItemOf(*to).first;
-            toList != nullptr && !OnwardInList(*current, *to, forward)) {
-            to = SearchList(*toList, forward ? 0 : toList->numItems() - 1, forward);
+        ui::GList* toList = ListOf(*to);
+        if (toList != nullptr && !OnwardInList(buttons, &from, next, forward)) {
+            // Into a list from outside it (or round): at its start, or at its end backwards.
+            toList->ScrollToView(forward ? 0 : toList->numItems() - 1);
+            buttons = Focusable(screen);
+            const std::vector<int> place = Places(buttons);
+            int best = -1;
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                if (ListOf(*buttons[i]) == toList &&
+                    (best < 0 || (forward ? place[i] < place[static_cast<size_t>(best)]
+                                          : place[i] > place[static_cast<size_t>(best)]))) {
+                    best = static_cast<int>(i);
+                }
+            }
+            to = best < 0 ? nullptr : buttons[static_cast<size_t>(best)];
         }
         MoveTo(to);
     }

@@ -202,32 +202,34 @@ TEST_F(WindowFocus, TabAloneReachesEveryItemOfAListThatShowsOnlyThoseInView) {
     const struct {
         const char* window;
         const char* list;
+        const char* language;
     } cases[] = {
-        {"ThemeWnd", "ThemeWnd/list"},
-        {"TaskWnd", "TaskWnd/dipanel/list"},
+        {"ThemeWnd", "ThemeWnd/list", "English"},
+        {"ThemeWnd", "ThemeWnd/list", "Arabic"},  // each line of three read from its right end
+        {"TaskWnd", "TaskWnd/dipanel/list", "English"},
     };
     for (const auto& c : cases) {
+        Run({{"cmd", "language"}, {"value", c.language}});
         Open(c.window);
         auto* list = dynamic_cast<ui::GList*>(shell->root().FindChildByPath(c.list));
         ASSERT_NE(list, nullptr) << c.list;
         ASSERT_TRUE(list->isVirtual()) << c.list;
-        // The item of the list each focused button belongs to; -1 for a button outside it.
-        const auto itemOf = [list](const ui::GObject* b) {
-            for (const ui::GObject* o = b; o != nullptr; o = o->parent()) {
-                if (o->parent() == list) {
-                    return list->ChildIndexToItemIndex(list->GetChildIndex(o));
-                }
-            }
-            return -1;
-        };
-        for (const char* key : {"next", "previous"}) {
-            // Once round, looking at each button as the focus comes to it: a list that shows
-            // only the items in view hands the objects of the others to new ones.
-            std::set<int> items;
-            std::vector<int> order;
+        const bool rightToLeft = std::string_view(c.language) == "Arabic";
+        for (const bool forward : {true, false}) {
+            const std::string what =
+                std::string(c.window) + " " + c.language + (forward ? " Tab" : " Shift+Tab");
+            // Once round, looking at each button as the focus comes to it (a list that shows
+            // only the items in view hands the objects of the others to new ones): its item's
+            // index and where the item lies in the whole list, its line first.
+            struct Seen {
+                int item;
+                float line;
+                float across;
+            };
+            std::vector<Seen> seen;
             std::string first;
             for (int i = 0; i < 80; ++i) {
-                const std::string path = Key(key)["focus"];
+                const std::string path = Key(forward ? "next" : "previous")["focus"];
                 if (path == first) {
                     break;
                 }
@@ -235,16 +237,33 @@ TEST_F(WindowFocus, TabAloneReachesEveryItemOfAListThatShowsOnlyThoseInView) {
                 const ui::GButton* b = Button(path);
                 ASSERT_NE(b, nullptr) << path;
                 EXPECT_TRUE(b->onStageVisible()) << path << ": the focus went to a hidden button";
-                if (const int item = itemOf(b); item >= 0) {
-                    items.insert(item);
-                    order.push_back(item);
+                for (const ui::GObject* o = b; o != nullptr; o = o->parent()) {
+                    if (o->parent() == list) {
+                        const ui::Vec2 at = o->LocalToGlobal({0, 0});
+                        seen.push_back({list->ChildIndexToItemIndex(list->GetChildIndex(o)),
+                                        at.y + list->scrollPos().y, rightToLeft ? -at.x : at.x});
+                    }
                 }
             }
-            EXPECT_EQ(static_cast<int>(items.size()), list->numItems()) << c.window << " " << key;
-            EXPECT_TRUE(std::is_sorted(
-                order.begin(), order.end(),
-                [key](int a, int b) { return std::string_view(key) == "next" ? a < b : a > b; }))
-                << c.window << " " << key << ": the items in the list's order";
+            std::set<int> items;
+            for (const Seen& s : seen) {
+                items.insert(s.item);
+            }
+            EXPECT_EQ(static_cast<int>(items.size()), list->numItems()) << what;
+            // In reading order: line by line, along each line (backwards for Shift+Tab).
+            std::vector<Seen> expected = seen;
+            std::stable_sort(expected.begin(), expected.end(), [forward](Seen a, Seen b) {
+                const bool before = a.line != b.line ? a.line < b.line : a.across < b.across;
+                const bool after = a.line != b.line ? a.line > b.line : a.across > b.across;
+                return forward ? before : after;
+            });
+            std::vector<int> got;
+            std::vector<int> want;
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                got.push_back(seen[i].item);
+                want.push_back(expected[i].item);
+            }
+            EXPECT_EQ(got, want) << what;
         }
         Key("cancel");
         Advance(800);
