@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Screenshots of the keyboard and controller focus for review: the ring on a button of the
-settings, the shop (on an item of its list) and the result window, and the board's cursor, at
-scale 1 and 2, in the languages given (default English and Arabic). Only keys and controller
+settings, the shop (on an item of its list), the themes (Tab alone, far down the list), the tasks
+and the result window, the pause window opened by Start, and the board's cursor, at scale 1 and 2,
+in the languages given (default English and Arabic). Only keys and controller
 buttons move the focus; the windows are reached as a player does.
 
     scripts/focus-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
@@ -66,3 +67,13 @@ for lang in LANGS:
     # The board's cursor, moved from the first tile.
     run(start(lang) + [{"cmd": "tap", "path": "MainWnd/LoginBtn"}, {"cmd": "advance", "ms": 2000}]
         + keys("right", "right", "down") + shot(f"{lang}_board"))
+    # The themes: Tab alone, down to an item that was out of view when the window opened.
+    run(start(lang) + [{"cmd": "open", "window": "ThemeWnd"}, {"cmd": "advance", "ms": 800}]
+        + keys(*["next"] * 22) + shot(f"{lang}_themes"))
+    # The tasks: Tab to the third task's button.
+    run(start(lang) + [{"cmd": "open", "window": "TaskWnd"}, {"cmd": "advance", "ms": 800}]
+        + keys(*["next"] * 6) + shot(f"{lang}_tasks"))
+    # Start pauses the level; the d-pad moves the ring in the pause window.
+    run(start(lang) + [{"cmd": "tap", "path": "MainWnd/LoginBtn"}, {"cmd": "advance", "ms": 2000}]
+        + pad("start") + [{"cmd": "advance", "ms": 800}] + pad("dpdown", "dpdown")
+        + shot(f"{lang}_pause"))

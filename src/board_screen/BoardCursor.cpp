@@ -101,10 +101,23 @@ bool IsDirection(NavKey k) {
 
 BoardCursor::BoardCursor(LLLookWnd& wnd) : wnd_(wnd) {
     handle_ = ui::GRoot::inst().AddNavHandler([this](NavKey key) { return OnKey(key); });
+    touchHandle_ = ui::GRoot::inst().AddTouchWatcher([this] { OnTouch(); });
 }
 
 BoardCursor::~BoardCursor() {
     ui::GRoot::inst().RemoveNavHandler(handle_);
+    ui::GRoot::inst().RemoveTouchWatcher(touchHandle_);
+}
+
+void BoardCursor::OnTouch() {
+    if (!shown_) {
+        return;
+    }
+    shown_ = false;
+    if (!frameToken_.expired()) {
+        rim_->visible(false);
+        frame_->visible(false);
+    }
 }
 
 std::vector<BoardCell> BoardCursor::Tiles() const {
@@ -137,8 +150,10 @@ bool BoardCursor::TakesKeys() const {
         wnd_._Logic == nullptr || !root.touchable()) {
         return false;
     }
+    // Paused with nothing above it, the pause window has been left: the keys play on, and the
+    // first tile chosen starts the clock again, as a tap would.
     const LLKStatus status = wnd_._Logic->_Status;
-    if (status != LLKStatus::None && status != LLKStatus::Start) {
+    if (status == LLKStatus::End) {
         return false;
     }
     // Another screen above the board (a window, an advertisement) has the keys.
@@ -244,8 +259,8 @@ void BoardCursor::Show() {
     shown_ = true;
     if (const ui::GButton* a = wnd_._A; a != nullptr && LLLookWnd::TileOf(a) != nullptr) {
         cell_ = {LLLookWnd::TileOf(a)->X, LLLookWnd::TileOf(a)->Y};
-    } else if (!tiles.empty()) {
-        // The first tile in reading order.
+    } else if (std::find(tiles.begin(), tiles.end(), cell_) == tiles.end() && !tiles.empty()) {
+        // The first tile in reading order; back after a tap hid it, the cursor stays on its tile.
         cell_ = *std::min_element(tiles.begin(), tiles.end(), [](BoardCell a, BoardCell b) {
             return a.y != b.y ? a.y < b.y : a.x < b.x;
         });

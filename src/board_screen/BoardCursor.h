@@ -35,8 +35,9 @@ std::optional<BoardCell> NextTile(BoardCell from, ui::NavKey direction,
 // pauses like the pause button. The four actions are the hint, reshuffle, bomb and pass buttons
 // and the menu is the pause button, each working as a tap on it would (not while it is hidden or
 // greyed); a hint also takes the cursor to the first tile of the pair it shows. The frame shows
-// from the first key; the board takes keys only while it is the screen on top and its tiles take
-// touches.
+// from the first key, on the chosen tile if there is one; a tap hides it until the next key. The
+// board takes keys only while it is the screen on top and its tiles take touches, until the level
+// ends; also after a pause, when the clock waits for the first tile chosen, as after a tap.
 class BoardCursor {
   public:
     explicit BoardCursor(LLLookWnd& wnd);
@@ -61,10 +62,12 @@ class BoardCursor {
     void SnapToTile(const std::vector<BoardCell>& tiles);
     void Show();
     void Place();
+    void OnTouch();
     void Press(ui::GButton* button);
 
     LLLookWnd& wnd_;
     int handle_ = 0;
+    int touchHandle_ = 0;
     ui::GGraph* frame_ = nullptr;
     ui::GGraph* rim_ = nullptr;
     std::weak_ptr<void> frameToken_;

@@ -29,9 +29,14 @@ void TimeMgr::OnDestroy() {
 }
 
 void TimeMgr::SetTimesTamp() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    SetTimesTamp(
-        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    // On a manual clock (a headless run) every answer of a script is to come out the same in
+    // every run: the base starts on a whole second, so the seconds turn at the same game times
+    // whatever the fraction of the wall clock's second the run began in. Real time keeps its ms.
+    const bool manual = dynamic_cast<const engine::ManualClock*>(&Loop().clock()) != nullptr;
+    SetTimesTamp(static_cast<double>(manual ? now - now % 1000 : now));
 }
 
 void TimeMgr::SetTimesTamp(double ts) {

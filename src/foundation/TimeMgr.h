@@ -50,7 +50,7 @@ class TimeMgr : public engine::Component {
     double currentTime() const { return currentTime_; }
     double startTime() const { return startTime_; }
 
-    // Takes the wall-clock base now.
+    // Takes the wall-clock base now; on a manual clock, the whole second it lies in.
     void SetTimesTamp();
     // Takes ts (Unix ms) as the wall-clock base at the current game time.
     void SetTimesTamp(double ts);

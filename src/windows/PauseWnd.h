@@ -35,6 +35,9 @@ class PauseWnd : public UIBase<PauseWnd> {
     ui::GButton* _PhbBtn = nullptr;
     ui::GButton* _ThemeBtn = nullptr;
 
+    // The menu key that paused the level resumes it, as the continue button does.
+    ui::GButton* MenuButton() const override { return _ContinueBtn; }
+
   protected:
     void Construct() override;
     void close(ui::EventContext* context) override;

@@ -62,6 +62,8 @@ class WindowBase : public UI, public ICoinDisplay {
     // A window that moves through its own keys (the board's cursor); the others' keys move the
     // focus between their buttons (see WindowFocus.h).
     virtual bool MovesItsOwnFocus() const { return false; }
+    // The button the menu key (P, a controller's Start) taps in this window; none by default.
+    virtual ui::GButton* MenuButton() const { return nullptr; }
     void SetGlobalData(int coin_num, int star_num) override;
     // Plays "通用按钮", then closes.
     virtual void Close();

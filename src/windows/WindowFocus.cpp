@@ -40,7 +40,7 @@ bool IsDirection(NavKey k) {
 }
 
 void Collect(ui::GObject& object, std::vector<ui::GButton*>& out) {
-    if (!object.visible() || !object.touchable() || object.alpha() <= 0) {
+    if (!object.internalVisible() || !object.touchable() || object.alpha() <= 0) {
         return;
     }
     if (object.type() == ui::ObjectType::Button) {
@@ -94,8 +94,24 @@ float Gap(float a0, float a1, float b0, float b1) {
     return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1));
 }
 
+// Where a button lies on the screen, as far as a list that holds it shows it: an item cut by the
+// list's edge counts where it can be tapped. An item wholly out of view keeps its place.
 ui::Rect Bounds(const ui::GObject& o, const ui::GObject& space) {
-    return o.TransformRect({0, 0, o.width(), o.height()}, &space);
+    ui::Rect r = o.TransformRect({0, 0, o.width(), o.height()}, &space);
+    for (const ui::GComponent* p = o.parent(); p != nullptr; p = p->parent()) {
+        if (p->type() != ui::ObjectType::List) {
+            continue;
+        }
+        const ui::Rect view = p->TransformRect({0, 0, p->width(), p->height()}, &space);
+        const float x0 = std::max(r.x, view.x);
+        const float y0 = std::max(r.y, view.y);
+        const float x1 = std::min(r.x + r.width, view.x + view.width);
+        const float y1 = std::min(r.y + r.height, view.y + view.height);
+        if (x1 > x0 && y1 > y0) {
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    return r;
 }
 
 bool IsShown(const ui::GObject* o) {
@@ -223,12 +239,20 @@ class Focus {
             if (buttons.empty()) {
                 return true;
             }
+            if (hidden_ && current != nullptr) {
+                MoveTo(current);  // after a tap the first key shows the focus where it was
+                return true;
+            }
             if (current == nullptr) {
                 MoveTo(buttons[static_cast<size_t>(Default(buttons))]);
                 return true;
             }
             if (key == NavKey::Accept) {
                 Tap(root, *current);
+                return true;
+            }
+            if (key == NavKey::Next || key == NavKey::Previous) {
+                Tab(*target.screen, buttons, *current, key == NavKey::Next);
                 return true;
             }
             // In a list the items out of view come first: the focus leaves it only at its end.
@@ -247,8 +271,12 @@ class Focus {
         }
         if (key == NavKey::Cancel) {
             Cancel(root, target);
+        } else if (key == NavKey::Menu && target.window != nullptr &&
+                   IsShown(target.window->MenuButton())) {
+            Tap(root, *target.window->MenuButton());  // the pause window's continue
         }
-        return true;  // the actions and the menu mean nothing in a window, and not the board below
+        // The actions mean nothing in a window, nor the menu in most; and never the board below.
+        return true;
     }
 
   private:
@@ -266,13 +294,100 @@ class Focus {
                          AppParam::Lge() == "Arabic");
     }
 
-    static const ui::GObject* ListOf(const ui::GObject& button) {
-        for (const ui::GComponent* p = button.parent(); p != nullptr; p = p->parent()) {
+    static ui::GList* ListOf(const ui::GObject& button) {
+        for (ui::GComponent* p = button.parent(); p != nullptr; p = p->parent()) {
             if (p->type() == ui::ObjectType::List) {
-                return p;
+                return static_cast<ui::GList*>(p);
             }
         }
         return nullptr;
+    }
+
+    // The place of each button in reading order.
+    static std::vector<int> Places(const std::vector<ui::GButton*>& buttons) {
+        std::vector<ui::Rect> rects;
+        rects.reserve(buttons.size());
+        for (const ui::GButton* b : buttons) {
+            rects.push_back(Bounds(*b, ui::GRoot::inst()));
+        }
+        const std::vector<int> order = ReadingOrder(rects, AppParam::Lge() == "Arabic");
+        std::vector<int> place(buttons.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            place[static_cast<size_t>(order[i])] = static_cast<int>(i);
+        }
+        return place;
+    }
+
+    // Whether Tab (forward) or Shift+Tab goes from one button on to the other inside one list,
+    // not out of it nor round from its last item in view to its first.
+    static bool OnwardInList(const std::vector<ui::GButton*>& buttons, ui::GButton* from, int next,
+                             bool forward) {
+        const auto at = std::find(buttons.begin(), buttons.end(), from);
+        if (next < 0 || at == buttons.end() ||
+            ListOf(*buttons[static_cast<size_t>(next)]) != ListOf(*from)) {
+            return false;
+        }
+        const std::vector<int> place = Places(buttons);
+        const int here = place[static_cast<size_t>(at - buttons.begin())];
+        const int there = place[static_cast<size_t>(next)];
+        return forward ? there > here : there < here;
+    }
+
+    // The direction a list scrolls on by Tab (forward) or back by Shift+Tab.
+    static NavKey ListWay(const ui::GList& list, bool forward) {
+        if (list.verticalScroll()) {
+            return forward ? NavKey::Down : NavKey::Up;
+        }
+        const bool rightToLeft = AppParam::Lge() == "Arabic";
+        return forward != rightToLeft ? NavKey::Right : NavKey::Left;
+    }
+
+    // Tab and Shift+Tab go through the buttons in reading order. In a list they go through its
+    // items in reading order, scrolling it on a line at a time for the ones out of view, also in a
+    // list that keeps objects only for the items in view; they enter a list at its start (Shift+Tab
+    // at its end) and leave it after its last item (first).
+    void Tab(ui::GComponent& screen, std::vector<ui::GButton*> buttons, ui::GButton& from,
+             bool forward) {
+        const NavKey key = forward ? NavKey::Next : NavKey::Previous;
+        int next = Next(buttons, &from, key);
+        if (const ui::GList* list = ListOf(from)) {
+            // Items without a button scroll by too; the guard ends it on a list that never ends.
+            for (int guard = 0; guard < 256 && !OnwardInList(buttons, &from, next, forward);
+                 ++guard) {
+                if (!ScrollOn(from, ListWay(*list, forward))) {
+                    break;
+                }
+                buttons = Focusable(screen);
+                if (std::find(buttons.begin(), buttons.end(), &from) == buttons.end()) {
+                    // The focused item scrolled out of view over items without a button: the
+                    // next key starts again from the first button.
+                    MoveTo(nullptr);
+                    return;
+                }
+                next = Next(buttons, &from, key);
+            }
+        }
+        if (next < 0) {
+            return;
+        }
+        ui::GButton* to = buttons[static_cast<size_t>(next)];
+        ui::GList* toList = ListOf(*to);
+        if (toList != nullptr && !OnwardInList(buttons, &from, next, forward)) {
+            // Into a list from outside it (or round): at its start, or at its end backwards.
+            toList->ScrollToView(forward ? 0 : toList->numItems() - 1);
+            buttons = Focusable(screen);
+            const std::vector<int> place = Places(buttons);
+            int best = -1;
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                if (ListOf(*buttons[i]) == toList &&
+                    (best < 0 || (forward ? place[i] < place[static_cast<size_t>(best)]
+                                          : place[i] > place[static_cast<size_t>(best)]))) {
+                    best = static_cast<int>(i);
+                }
+            }
+            to = best < 0 ? nullptr : buttons[static_cast<size_t>(best)];
+        }
+        MoveTo(to);
     }
 
     // Before the focus leaves a list (or finds nothing), the list that holds the button moves on by
@@ -298,9 +413,20 @@ class Focus {
         return false;
     }
 
+  public:
+    // A tap hides the ring; the focus stays where it was for the next key.
+    void OnTouch() {
+        if (ui::GButton* b = Current(); b != nullptr && !hidden_) {
+            RemoveRing(*b);
+            hidden_ = true;
+        }
+    }
+
+  private:
     ui::GButton* Current() const { return token_.expired() ? nullptr : button_; }
 
     void MoveTo(ui::GButton* button) {
+        hidden_ = false;
         if (ui::GButton* old = Current()) {
             RemoveRing(*old);
         }
@@ -356,6 +482,7 @@ class Focus {
 
     ui::GButton* button_ = nullptr;
     std::weak_ptr<void> token_;
+    bool hidden_ = false;  // the ring hidden by a tap
 };
 
 ui::GButton* FindRing(ui::GObject& object) {
@@ -379,6 +506,7 @@ ui::GButton* FindRing(ui::GObject& object) {
 void InstallWindowFocus() {
     auto focus = std::make_shared<Focus>();
     ui::GRoot::inst().AddNavHandler([focus](NavKey key) { return focus->OnKey(key); });
+    ui::GRoot::inst().AddTouchWatcher([focus] { focus->OnTouch(); });
 }
 
 std::vector<ui::GButton*> Focusable(ui::GComponent& screen) {

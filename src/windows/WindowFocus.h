@@ -16,7 +16,8 @@ class GRoot;
 // gets them: the directions move the focus to the nearest button that way, Tab and Shift+Tab go
 // through the buttons in reading order (right to left in Arabic), accept taps the focused button
 // and cancel taps the window's close button, or its background where that closes it. The first
-// key only shows the focus. A window that moves through its own keys (the board) is left alone.
+// key only shows the focus; a tap of the mouse or a finger hides it, and the next key shows it
+// again where it was. A window that moves through its own keys (the board) is left alone.
 namespace window_focus {
 
 // The root's handler for the windows; the game adds it once at start-up.

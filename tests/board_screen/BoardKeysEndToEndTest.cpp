@@ -175,12 +175,11 @@ TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
     EXPECT_EQ(pauses, 0);
     Key("cancel");
     EXPECT_EQ(pauses, 1);
-    // Paused, the board leaves the keys to the pause window; resumed, it takes them again.
+    // Paused with no pause window above (this one opens none, as when it has been left), the
+    // board takes the keys: the clock waits for a tile to be chosen, and the menu pauses again.
     LLLookLogic& logic = *LLLookWnd::Current()->Logic();
     EXPECT_EQ(logic._Status, LLKStatus::Pause);
-    EXPECT_FALSE(Key("menu")["taken"].get<bool>());
-    logic._Status = LLKStatus::Start;
-    Key("menu");
+    EXPECT_TRUE(Key("menu")["taken"].get<bool>());
     EXPECT_EQ(pauses, 2);
     logic._Status = LLKStatus::Start;
 
@@ -203,6 +202,76 @@ TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
     after = Board();
     EXPECT_EQ(after["tools"]["bomb"], before["tools"]["bomb"].get<int>() - 1);
     EXPECT_LT(after["cells"].size(), before["cells"].size()) << "the bomb cleared a picture";
+}
+
+TEST_F(BoardKeys, StartPausesAndResumesOnceAPressAndTheKeysPlayOnAfterThePause) {
+    StartLevel(1);
+    const auto pad = [this](const char* button) {
+        return Run({{"cmd", "pad"}, {"button", button}});
+    };
+    // The open pause windows, and how many of them are closing.
+    const auto pauseWindows = [this] {
+        std::pair<int, int> n{0, 0};
+        const json answer = Run({{"cmd", "windows"}});
+        for (const json& w : answer["windows"]) {
+            if (w["name"] == "PauseWnd") {
+                ++n.first;
+                n.second += w["closing"].get<bool>() ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_TRUE(pad("start")["taken"].get<bool>());
+    Advance(800);
+    EXPECT_EQ(pauseWindows(), std::pair(1, 0));
+    EXPECT_EQ(Board()["status"], 2);
+    // Start again resumes, as the continue button; pressed again while the window closes, it
+    // neither closes it twice nor pauses the board below.
+    EXPECT_TRUE(pad("start")["taken"].get<bool>());
+    EXPECT_EQ(pauseWindows(), std::pair(1, 1));
+    EXPECT_TRUE(Key("menu")["taken"].get<bool>());
+    Advance(800);
+    EXPECT_EQ(pauseWindows(), std::pair(0, 0));
+    // The clock stands until a tile is chosen, by the keys as by a tap.
+    const json before = Board();
+    EXPECT_EQ(before["status"], 2);
+    EXPECT_TRUE(Key("right")["taken"].get<bool>());
+    EXPECT_TRUE(Key("accept")["taken"].get<bool>());
+    EXPECT_EQ(Board()["status"], 1);
+    EXPECT_TRUE(pad("start")["taken"].get<bool>());
+    Advance(800);
+    EXPECT_EQ(pauseWindows(), std::pair(1, 0));
+}
+
+TEST_F(BoardKeys, ATapHidesTheCursorAndTheNextKeyShowsItOnTheTileItLeftOrChose) {
+    StartLevel(1);
+    Key("right");
+    Key("right");
+    json board = Board();
+    const json cursor = board["cursor"];
+    ASSERT_TRUE(cursor["shown"].get<bool>());
+    // A tile far from the cursor, chosen by a tap.
+    json far;
+    for (const json& c : board["cells"]) {
+        if (c["y"] != cursor["y"]) {
+            far = c;
+        }
+    }
+    ASSERT_FALSE(far.is_null());
+    Run({{"cmd", "tap_tile"}, {"x", far["x"]}, {"y", far["y"]}});
+    board = Board();
+    ASSERT_FALSE(board["selection"].is_null());
+    EXPECT_FALSE(board["cursor"]["shown"].get<bool>());
+    Key("right");
+    board = Board();
+    EXPECT_EQ(board["cursor"], json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}}))
+        << "back on the tile the tap chose, and not moved on";
+    // With nothing chosen, it comes back on the tile it was on.
+    Key("cancel");
+    Run({{"cmd", "tap"}, {"x", 320}, {"y", 40}});
+    EXPECT_FALSE(Board()["cursor"]["shown"].get<bool>());
+    Key("down");
+    EXPECT_EQ(Board()["cursor"], json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}}));
 }
 
 TEST_F(BoardKeys, TheBoardLeavesTheKeysToAScreenAboveIt) {

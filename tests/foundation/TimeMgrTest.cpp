@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -253,12 +254,16 @@ TEST_F(TimeMgrTest, TimestampsFollowGameTimeFromTheBase) {
     mgr->SetTimesTamp(1'700'000'000'001.5);  // half to even: ...002
     EXPECT_EQ(TimeMgr::msTimestamp(), 1'700'000'000'002.0);
 
-    // The real base is the wall clock in ms.
+    // The real base is the wall clock; on this manual clock, the whole second it lies in, so a
+    // headless run's seconds turn at the same game times in every run.
     mgr->SetTimesTamp();
     const auto wall = std::chrono::duration_cast<std::chrono::seconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
     EXPECT_NEAR(TimeMgr::sTimestamp(), static_cast<double>(wall), 2.0);
+    EXPECT_EQ(std::fmod(TimeMgr::msTimestamp(), 1000.0), 0.0);
+    Frame(999);
+    EXPECT_EQ(std::fmod(TimeMgr::msTimestamp(), 1000.0), 999.0);
 }
 
 TEST(TimeMgrWithoutManager, IntervalTimerIsRefusedWithAnError) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AppShell.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
+#include "platform/ui/GList.h"
 #include "platform/ui/GRoot.h"
 #include "support/TempDir.h"
 #include "windows/WindowFocus.h"
@@ -193,6 +196,110 @@ TEST_F(WindowFocus, AListScrollsToTheFocusedItem) {
         EXPECT_TRUE(view.Contains(middle)) << focus << " is out of the list's view";
     }
     EXPECT_GE(items.size(), 8u) << "the d-pad walked down the themes, past the ones first shown";
+}
+
+TEST_F(WindowFocus, TabAloneReachesEveryItemOfAListThatShowsOnlyThoseInView) {
+    const struct {
+        const char* window;
+        const char* list;
+        const char* language;
+    } cases[] = {
+        {"ThemeWnd", "ThemeWnd/list", "English"},
+        {"ThemeWnd", "ThemeWnd/list", "Arabic"},  // each line of three read from its right end
+        {"TaskWnd", "TaskWnd/dipanel/list", "English"},
+    };
+    for (const auto& c : cases) {
+        Run({{"cmd", "language"}, {"value", c.language}});
+        Open(c.window);
+        auto* list = dynamic_cast<ui::GList*>(shell->root().FindChildByPath(c.list));
+        ASSERT_NE(list, nullptr) << c.list;
+        ASSERT_TRUE(list->isVirtual()) << c.list;
+        const bool rightToLeft = std::string_view(c.language) == "Arabic";
+        for (const bool forward : {true, false}) {
+            const std::string what =
+                std::string(c.window) + " " + c.language + (forward ? " Tab" : " Shift+Tab");
+            // Once round, looking at each button as the focus comes to it (a list that shows
+            // only the items in view hands the objects of the others to new ones): its item's
+            // index and where the item lies in the whole list, its line first.
+            struct Seen {
+                int item;
+                float line;
+                float across;
+            };
+            std::vector<Seen> seen;
+            std::string first;
+            for (int i = 0; i < 80; ++i) {
+                const std::string path = Key(forward ? "next" : "previous")["focus"];
+                if (path == first) {
+                    break;
+                }
+                first = first.empty() ? path : first;
+                const ui::GButton* b = Button(path);
+                ASSERT_NE(b, nullptr) << path;
+                EXPECT_TRUE(b->onStageVisible()) << path << ": the focus went to a hidden button";
+                for (const ui::GObject* o = b; o != nullptr; o = o->parent()) {
+                    if (o->parent() == list) {
+                        const ui::Vec2 at = o->LocalToGlobal({0, 0});
+                        seen.push_back({list->ChildIndexToItemIndex(list->GetChildIndex(o)),
+                                        at.y + list->scrollPos().y, rightToLeft ? -at.x : at.x});
+                    }
+                }
+            }
+            std::set<int> items;
+            for (const Seen& s : seen) {
+                items.insert(s.item);
+            }
+            EXPECT_EQ(static_cast<int>(items.size()), list->numItems()) << what;
+            // In reading order: line by line, along each line (backwards for Shift+Tab).
+            std::vector<Seen> expected = seen;
+            std::stable_sort(expected.begin(), expected.end(), [forward](Seen a, Seen b) {
+                const bool before = a.line != b.line ? a.line < b.line : a.across < b.across;
+                const bool after = a.line != b.line ? a.line > b.line : a.across > b.across;
+                return forward ? before : after;
+            });
+            std::vector<int> got;
+            std::vector<int> want;
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                got.push_back(seen[i].item);
+                want.push_back(expected[i].item);
+            }
+            EXPECT_EQ(got, want) << what;
+        }
+        Key("cancel");
+        Advance(800);
+    }
+}
+
+TEST_F(WindowFocus, ATapHidesTheRingAndTheNextKeyShowsItWhereItWas) {
+    Open("SettingWnd");
+    Key("next");
+    const std::string at = Key("next")["focus"];
+    ASSERT_NE(at, "");
+    // The mouse (touch 0) and a finger alike; the tapped switch flips and flips back.
+    for (const int touch : {0, 7}) {
+        Run({{"cmd", "tap"}, {"path", "SettingWnd/SoundBtn"}, {"touch", touch}});
+        EXPECT_EQ(window_focus::FocusedButton(shell->root()), nullptr) << "touch " << touch;
+        EXPECT_EQ(Key("down")["focus"], at) << "the first key after the tap only shows it";
+    }
+    EXPECT_NE(Key("next")["focus"], at) << "then the keys move it again";
+}
+
+TEST_F(WindowFocus, TheMenuKeyDoesNothingOnTheHomeScreenNorInAWindowBesidesThePause) {
+    for (const char* window : {"", "SettingWnd", "ThemeWnd", "TaskWnd", "ShopWnd"}) {
+        if (*window != 0) {
+            Open(window);
+        }
+        const json before = Run({{"cmd", "windows"}})["windows"];
+        EXPECT_TRUE(Pad("start")["taken"].get<bool>()) << window;
+        EXPECT_TRUE(Key("menu")["taken"].get<bool>()) << window;
+        EXPECT_EQ(window_focus::FocusedButton(shell->root()), nullptr) << window;
+        Advance(800);
+        EXPECT_EQ(Run({{"cmd", "windows"}})["windows"], before) << window;
+        if (*window != 0) {
+            Key("cancel");
+            Advance(800);
+        }
+    }
 }
 
 TEST_F(WindowFocus, BClosesAnAdOnlyOnceItsCloseButtonShows) {

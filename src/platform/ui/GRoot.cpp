@@ -257,6 +257,13 @@ void GRoot::Bubble(EventType type, GObject* initiator, const InputEvent& input) 
 }
 
 void GRoot::TouchBegin(int touchId, Vec2 position) {
+    // A copy: a watcher may add or remove watchers.
+    const auto watchers = touchWatchers_;
+    for (const auto& [handle, watcher] : watchers) {
+        if (watcher) {
+            watcher();
+        }
+    }
     // A second down of the same finger means its up was lost: that touch ends without a click.
     if (Touch* stale = FindTouch(touchId)) {
         const Touch old = *stale;
@@ -395,6 +402,16 @@ int GRoot::AddNavHandler(std::function<bool(NavKey)> handler) {
 
 void GRoot::RemoveNavHandler(int handle) {
     std::erase_if(navHandlers_, [handle](const auto& h) { return h.first == handle; });
+}
+
+int GRoot::AddTouchWatcher(std::function<void()> watcher) {
+    const int handle = nextNavHandle_++;
+    touchWatchers_.emplace_back(handle, std::move(watcher));
+    return handle;
+}
+
+void GRoot::RemoveTouchWatcher(int handle) {
+    std::erase_if(touchWatchers_, [handle](const auto& w) { return w.first == handle; });
 }
 
 bool GRoot::Nav(NavKey key) {

@@ -92,6 +92,10 @@ class GRoot : public GComponent {
     int AddNavHandler(std::function<bool(NavKey)> handler);
     void RemoveNavHandler(int handle);
     bool Nav(NavKey key);
+    // Called at every touch down (a mouse press or a finger), before the touch goes anywhere: the
+    // keys' focus hides while the player plays by touch. Removed by the handle.
+    int AddTouchWatcher(std::function<void()> watcher);
+    void RemoveTouchWatcher(int handle);
 
     // The topmost visible, touchable object at a global point; nothing when the root is not
     // touchable or nothing is hit. Topmost is as drawn: a higher render layer is above every lower
@@ -141,6 +145,7 @@ class GRoot : public GComponent {
     std::vector<Touch> touches_;
     std::vector<std::pair<int, std::function<bool(NavKey)>>> navHandlers_;
     int nextNavHandle_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> touchWatchers_;
     std::vector<std::pair<GList*, std::weak_ptr<void>>> scrollers_;
     Vec2 lastTouch_;
     Vec2 screenSize_{kDesignWidth, kDesignHeight};
