@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Repeat.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
@@ -273,6 +274,8 @@ void WindowBase::InitLanguageEverywhere() {
             w->InitLanguage();
         }
     }
+    // The strips of the ad network stay on screen across windows; they change with them.
+    sdk::AdNetwork::LanguageChanged();
 }
 
 const std::vector<WindowBase*>& WindowBase::OpenWindows() {

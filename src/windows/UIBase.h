@@ -68,7 +68,8 @@ class WindowBase : public UI, public ICoinDisplay {
 
     // The windows that exist now, in the order they were built.
     static const std::vector<WindowBase*>& OpenWindows();
-    // Every open window applies the current language again (after the player chose one).
+    // Every open window, and the ads on screen, apply the current language again (after the
+    // player chose one).
     static void InitLanguageEverywhere();
     // Where the framework's sounds go ("通用按钮", "界面弹出"); the sound table by default.
     static void SetSoundPlayer(std::function<void(const std::string&)> player);
