@@ -11,11 +11,14 @@
 #include "platform/ui/UIPackage.h"
 #include "windows/MainWnd.h"
 #include "windows/ThemeWnd.h"
+#include "windows/UIBase.h"
 
 namespace {
 
 void Land(const std::function<void()>& act) {
     ui::GRoot::inst().touchable(true);
+    // A coin display a dialog covers showed for the flight only.
+    WindowBase::CoverCoinDisplays();
     if (act) {
         act();
     }
@@ -63,6 +66,8 @@ void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 en
     }
     coin->SetXY(startPos.x, startPos.y);
     coin->SetRenderLayerDeep(AppParam::CoinTopLayer);
+    // The coins land on the display they count up, also one a dialog covers.
+    WindowBase::RevealCoinDisplays();
     // If the window goes during the flight, the payment still happens.
     auto landed = std::make_shared<bool>(false);
     coin->OnDisposed([act, landed] {
