@@ -8,6 +8,7 @@
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/UIPackage.h"
 #include "windows/MainWnd.h"
 #include "windows/ThemeWnd.h"
@@ -15,13 +16,16 @@
 
 namespace {
 
+constexpr float kLandedSeconds = 0.6f;
+
 void Land(const std::function<void()>& act) {
     ui::GRoot::inst().touchable(true);
-    // A coin display a dialog covers showed for the flight only.
-    WindowBase::CoverCoinDisplays();
     if (act) {
         act();
     }
+    // A coin display a dialog covers shows for the flight, and the new sum a moment longer.
+    ui::GRoot::inst().timers().CallLaterUnbound(kLandedSeconds,
+                                                [] { WindowBase::CoverCoinDisplays(); });
     SoundManager::PlayClip("获得金币", 1);
 }
 
