@@ -8,17 +8,24 @@
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/UIPackage.h"
 #include "windows/MainWnd.h"
 #include "windows/ThemeWnd.h"
+#include "windows/UIBase.h"
 
 namespace {
+
+constexpr float kLandedSeconds = 0.6f;
 
 void Land(const std::function<void()>& act) {
     ui::GRoot::inst().touchable(true);
     if (act) {
         act();
     }
+    // A coin display a dialog covers shows for the flight, and the new sum a moment longer.
+    ui::GRoot::inst().timers().CallLaterUnbound(kLandedSeconds,
+                                                [] { WindowBase::CoverCoinDisplays(); });
     SoundManager::PlayClip("获得金币", 1);
 }
 
@@ -63,6 +70,8 @@ void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 en
     }
     coin->SetXY(startPos.x, startPos.y);
     coin->SetRenderLayerDeep(AppParam::CoinTopLayer);
+    // The coins land on the display they count up, also one a dialog covers.
+    WindowBase::RevealCoinDisplays();
     // If the window goes during the flight, the payment still happens.
     auto landed = std::make_shared<bool>(false);
     coin->OnDisposed([act, landed] {

@@ -58,6 +58,34 @@ float LowestControl(const ui::GObject& object, const ui::GRoot& root) {
     return lowest;
 }
 
+void Gather(const ui::GObject& object, const ui::GObject& window, ui::Rect& around) {
+    if (!object.visible()) {
+        return;
+    }
+    const auto* component = dynamic_cast<const ui::GComponent*>(&object);
+    if (component == nullptr || dynamic_cast<const ui::GButton*>(&object) != nullptr ||
+        dynamic_cast<const ui::GList*>(&object) != nullptr) {
+        const ui::Rect r = LaidOut(object, window);
+        if (around.width <= 0 && around.height <= 0) {
+            around = r;
+            return;
+        }
+        const float right = std::max(around.x + around.width, r.x + r.width);
+        const float bottom = std::max(around.y + around.height, r.y + r.height);
+        around.x = std::min(around.x, r.x);
+        around.y = std::min(around.y, r.y);
+        around.width = right - around.x;
+        around.height = bottom - around.y;
+        return;
+    }
+    // A holder may be as large as the screen: what it holds is what shows.
+    for (const auto& child : component->children()) {
+        if (child->name() != "close_panel") {
+            Gather(*child, window, around);
+        }
+    }
+}
+
 }  // namespace
 
 float BannerOverlap(const ui::GObject& window, const ui::GRoot& root) {
@@ -74,6 +102,28 @@ void KeepAboveBanner(ui::GObject& window, const ui::GRoot& root) {
     if (BannerOverlap(window, root) > 0) {
         window.y(window.y() - NotchShift(root));
     }
+}
+
+ui::Rect LaidOut(const ui::GObject& piece, const ui::GObject& window) {
+    ui::Rect r = piece.TransformRect({0, 0, piece.width(), piece.height()}, &window);
+    const float anchorX = window.pivotAsAnchor() ? window.pivotX() * window.width() : 0;
+    const float anchorY = window.pivotAsAnchor() ? window.pivotY() * window.height() : 0;
+    r.x += window.x() - anchorX;
+    r.y += window.y() - anchorY;
+    return r;
+}
+
+ui::Rect Footprint(const ui::GObject& window) {
+    ui::Rect around;
+    if (window.visible()) {
+        Gather(window, window, around);
+    }
+    return around;
+}
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width &&
+           b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 }  // namespace screen

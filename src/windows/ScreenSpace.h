@@ -47,4 +47,13 @@ float NotchShift(const ui::GRoot& root);
 // notch's shift, to where it lies without a notch (where it stays when there is none).
 void KeepAboveBanner(ui::GObject& window, const ui::GRoot& root);
 
+// Where piece of window lies in the root's units once the window's opening animation is over
+// (its scale at rest): the window's place plus the piece's rectangle in the window.
+ui::Rect LaidOut(const ui::GObject& piece, const ui::GObject& window);
+// The rectangle round the shown buttons, lists and pictures of window (close_panel aside), in the
+// root's units as LaidOut gives them; empty when nothing shows. Taken before a window's opening
+// animation moves its pieces, it is where the window will lie.
+ui::Rect Footprint(const ui::GObject& window);
+bool Overlap(const ui::Rect& a, const ui::Rect& b);
+
 }  // namespace screen

@@ -6,10 +6,12 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Direction.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AdsData.h"
 #include "windows/LanguageWnd.h"
 #include "windows/SoundToggles.h"
+#include "windows/TaskTexts.h"
 
 SettingWnd::SettingWnd() : UIBase<SettingWnd>("SettingWnd") {}
 
@@ -21,6 +23,7 @@ void SettingWnd::Init() {
     _LanguageBtn = ui::Bind<ui::GButton>(Wnd, "lgeBtn", [this] { OpenLanguage(); });
     sound_toggles::Show(_SoundBtn, _MusicBtn);
     ShowLanguageName();
+    ShowDirection();
 }
 
 void SettingWnd::OnPrivacy() {
@@ -63,6 +66,13 @@ void SettingWnd::ShowLanguageName() {
     }
 }
 
+void SettingWnd::ShowDirection() {
+    // The rows sink when pressed, so they mirror through their "mirror" switch.
+    for (const char* row : {"lgeBtn", "emailBtn", "ysqBtn"}) {
+        ui::ApplyDirection(ui::Find<ui::GComponent>(Wnd, row), task_texts::RightToLeft());
+    }
+}
+
 void SettingWnd::Show() {
     ShowLanguageName();
     UIBase<SettingWnd>::Show();
@@ -73,6 +83,7 @@ void SettingWnd::InitLanguage() {
     // Before Init the caption is not found yet; Init shows it.
     if (_LanguageBtn != nullptr) {
         ShowLanguageName();
+        ShowDirection();
     }
 }
 

@@ -41,4 +41,6 @@ class SettingWnd : public UIBase<SettingWnd> {
 
   private:
     void ShowLanguageName();
+    // Arabic reads the option rows mirrored: icon on the right, caption on the left.
+    void ShowDirection();
 };

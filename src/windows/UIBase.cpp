@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Repeat.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
@@ -82,11 +83,44 @@ void WindowBase::Build() {
         InitEffect();
         // A dialog lies over the screen: a notch must not push its buttons under the banner.
         screen::KeepAboveBanner(*Wnd, ui::GRoot::inst());
+        // Before the opening animation moves the pieces.
+        footprint_ = screen::Footprint(*Wnd);
     }
     if (close_btn != nullptr) {
         ShowEffect();
     }
     Construct();
+    CoverCoinDisplays();
+}
+
+void WindowBase::CoverCoinDisplays() {
+    const bool notch = ui::GRoot::HasInstance() && screen::NotchShift(ui::GRoot::inst()) > 0;
+    for (WindowBase* w : Registry()) {
+        if (w->_CoinBtn == nullptr || w->Wnd == nullptr) {
+            continue;
+        }
+        bool covered = false;
+        if (notch) {
+            const ui::Rect coin = screen::LaidOut(*w->_CoinBtn, *w->Wnd);
+            covered = std::ranges::any_of(Registry(), [&](const WindowBase* d) {
+                return d != w && d->close_panel != nullptr && d->Wnd != nullptr &&
+                       d->Wnd->visible() && screen::Overlap(d->footprint_, coin);
+            });
+        }
+        // A covered display may show for a flight of coins: hidden again.
+        if (covered || covered != w->coinCovered_) {
+            w->coinCovered_ = covered;
+            w->_CoinBtn->visible(!covered);
+        }
+    }
+}
+
+void WindowBase::RevealCoinDisplays() {
+    for (WindowBase* w : Registry()) {
+        if (w->coinCovered_ && w->_CoinBtn != nullptr) {
+            w->_CoinBtn->visible(true);
+        }
+    }
 }
 
 void WindowBase::Init(const std::string& wndName) {
@@ -212,6 +246,7 @@ void WindowBase::Close() {
 void WindowBase::Hide() {
     if (Wnd != nullptr) {
         Wnd->visible(false);
+        CoverCoinDisplays();
     }
 }
 
@@ -227,6 +262,7 @@ void WindowBase::Show() {
     if (ui::GComponent* parent = Wnd->parent()) {
         parent->SetChildIndex(Wnd, parent->numChildren());
     }
+    CoverCoinDisplays();
 }
 
 void WindowBase::Update(int /*t1*/, float /*t2*/) {}
@@ -262,6 +298,7 @@ void WindowBase::Release() {
         coinRegistered_ = false;
     }
     std::erase(Registry(), this);
+    CoverCoinDisplays();
     Wnd = nullptr;
     close_panel = nullptr;
     close_btn = nullptr;
@@ -284,6 +321,8 @@ void WindowBase::InitLanguageEverywhere() {
             w->InitLanguage();
         }
     }
+    // The strips of the ad network stay on screen across windows; they change with them.
+    sdk::AdNetwork::LanguageChanged();
 }
 
 const std::vector<WindowBase*>& WindowBase::OpenWindows() {

@@ -74,8 +74,15 @@ class WindowBase : public UI, public ICoinDisplay {
 
     // The windows that exist now, in the order they were built.
     static const std::vector<WindowBase*>& OpenWindows();
-    // Every open window applies the current language again (after the player chose one).
+    // Every open window, and the ads on screen, apply the current language again (after the
+    // player chose one).
     static void InitLanguageEverywhere();
+    // A notch moves the coin displays down, drawn above every window, while a dialog that would
+    // meet the banner is lifted back: a coin display a shown dialog overlaps is hidden until that
+    // dialog has gone. Run whenever a window opens, shows, hides or goes, and when coins land.
+    static void CoverCoinDisplays();
+    // Shows the hidden coin displays while coins fly to them (until CoverCoinDisplays).
+    static void RevealCoinDisplays();
     // Where the framework's sounds go ("通用按钮", "界面弹出"); the sound table by default.
     static void SetSoundPlayer(std::function<void(const std::string&)> player);
     static void PlaySound(const std::string& name);
@@ -132,6 +139,10 @@ class WindowBase : public UI, public ICoinDisplay {
     bool closing_ = false;
     bool lockHeld_ = false;
     bool coinRegistered_ = false;
+    // The coin display is hidden under a dialog that lies over it.
+    bool coinCovered_ = false;
+    // A dialog's screen::Footprint where its opening animation leaves it.
+    ui::Rect footprint_;
     ui::Lifetime life_;
 };
 

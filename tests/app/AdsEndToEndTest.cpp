@@ -81,6 +81,31 @@ TEST(AdsEndToEnd, TheHomeScreensBannerAndAVideoClosedEarlyOrWatched) {
     EXPECT_EQ(s.Answer(14)["entries"], nlohmann::json::array());
 }
 
+// The bottom strip stays on screen while the player picks a language: it is labelled anew at
+// once, as the open windows are.
+TEST(AdsEndToEnd, TheBottomStripTakesALanguageChosenWhileItShows) {
+    const testsupport::TempDir dir("adlanguage");
+    const Session s = RunGame(dir, {
+                                       R"({"cmd":"advance","ms":2500})",
+                                       R"({"cmd":"tree","path":"AdBanner","depth":1,"id":1})",
+                                       R"({"cmd":"language","value":"Russian"})",
+                                       R"({"cmd":"tree","path":"AdBanner","depth":1,"id":2})",
+                                       R"({"cmd":"language","value":"Arabic"})",
+                                       R"({"cmd":"tree","path":"AdBanner","depth":1,"id":3})",
+                                   });
+    const auto label = [&s](int id) -> std::string {
+        for (const auto& c : s.Answer(id)["tree"]["children"]) {
+            if (c["name"] == "adLabel") {
+                return c["text"];
+            }
+        }
+        return "no adLabel in answer " + std::to_string(id);
+    };
+    EXPECT_EQ(label(1), "Advertisement");
+    EXPECT_EQ(label(2), "Реклама");
+    EXPECT_EQ(label(3), "إعلان");
+}
+
 TEST(AdsEndToEnd, ConfigurationsWithoutAds) {
     struct Case {
         const char* args;

@@ -100,3 +100,85 @@ TEST(NotchLayout, ButtonsStayAboveTheBannerAndTheBoardStaysPlayable) {
         }
     }
 }
+
+// The coin displays are drawn above every window and move down with a notch, while the pause,
+// exit, task and result windows are lifted back clear of the banner: no coin display that shows
+// may then lie on their ribbons. Once such a window has gone, the display shows again.
+TEST(NotchLayout, NoCoinDisplayLiesOnADialogsRibbon) {
+    struct Check {
+        const char* ribbon;
+        const char* coins;
+    };
+    const std::vector<Check> checks{
+        {"PauseWnd/topPanel/ribbon", "GameWnd/CoinBtn"},
+        {"ExitWnd/topPanel/ribbon", "MainWnd/CoinBtn"},
+        {"TaskWnd/dipanel/bg/ribbon", "MainWnd/CoinBtn"},
+        {"", "MainWnd/CoinBtn"},  // the task window has closed
+        {"GameOverWnd/dipanel/frame/ribbon", "GameWnd/CoinBtn"},
+    };
+    for (const int notch : {0, 88}) {
+        SCOPED_TRACE("notch " + std::to_string(notch));
+        const testsupport::TempDir dir("notchcoins");
+        std::vector<std::string> lines{
+            R"({"cmd":"preset","values":{"IsGuide":1,"LLKMaxNum":1}})",
+            R"({"cmd":"seed","value":3,"generator":"both"})",
+            R"({"cmd":"advance","ms":2500})",
+            R"({"cmd":"tap","path":"MainWnd/LoginBtn"})",
+            R"({"cmd":"advance","ms":2200})",
+            R"({"cmd":"tap","path":"GameWnd/pauseBtn"})",
+            R"({"cmd":"advance","ms":1000})",
+        };
+        const auto look = [&lines](const Check& c, int id) {
+            if (*c.ribbon != '\0') {
+                lines.emplace_back(Line({{"cmd", "object"}, {"path", c.ribbon}}, id));
+            }
+            lines.emplace_back(Line({{"cmd", "object"}, {"path", c.coins}}, id + 1));
+        };
+        look(checks[0], 10);
+        lines.insert(
+            lines.end(),
+            {R"({"cmd":"tap","path":"PauseWnd/homeBtn"})", R"({"cmd":"advance","ms":1500})",
+             R"({"cmd":"tap","path":"MainWnd/exitBtn"})", R"({"cmd":"advance","ms":1000})"});
+        look(checks[1], 20);
+        lines.insert(
+            lines.end(),
+            {R"({"cmd":"tap","path":"ExitWnd/cancelBtn"})", R"({"cmd":"advance","ms":1000})",
+             R"({"cmd":"tap","path":"MainWnd/taskBtn"})", R"({"cmd":"advance","ms":1000})"});
+        look(checks[2], 30);
+        lines.insert(lines.end(), {R"({"cmd":"tap","path":"TaskWnd/dipanel/close_btn"})",
+                                   R"({"cmd":"advance","ms":1000})"});
+        look(checks[3], 40);
+        // A level lost: the time runs out, the revive offer passes, the result shows.
+        lines.insert(lines.end(),
+                     {R"({"cmd":"tap","path":"MainWnd/LoginBtn"})",
+                      R"({"cmd":"advance","ms":2200})", R"({"cmd":"move"})",
+                      R"({"cmd":"advance","ms":151000})", R"({"cmd":"advance","ms":9000})"});
+        look(checks[4], 50);
+        const testsupport::HeadlessSession s = testsupport::RunScriptLines(
+            dir, lines,
+            "--config native.network=online --config native.notch_height=" + std::to_string(notch));
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            const int id = 10 * static_cast<int>(i + 1);
+            SCOPED_TRACE(checks[i].ribbon);
+            const json& coins = s.Answer(id + 1)["object"];
+            ASSERT_TRUE(coins.is_object()) << s.Answer(id + 1).dump();
+            if (*checks[i].ribbon == '\0' || notch == 0) {
+                // Nothing to give way to: the display stays as it was.
+                EXPECT_EQ(coins["visible"], true);
+            }
+            // Without a notch the windows lie as designed, the displays just above the ribbons.
+            if (*checks[i].ribbon == '\0' || notch == 0 || coins["visible"] != true) {
+                continue;
+            }
+            const json& ribbon = s.Answer(id)["object"];
+            ASSERT_TRUE(ribbon.is_object()) << s.Answer(id).dump();
+            const json& a = ribbon["global"];
+            const json& b = coins["global"];
+            const bool apart = a[0].get<double>() + a[2].get<double>() <= b[0].get<double>() ||
+                               b[0].get<double>() + b[2].get<double>() <= a[0].get<double>() ||
+                               a[1].get<double>() + a[3].get<double>() <= b[1].get<double>() ||
+                               b[1].get<double>() + b[3].get<double>() <= a[1].get<double>();
+            EXPECT_TRUE(apart) << "ribbon " << a.dump() << ", coins " << b.dump();
+        }
+    }
+}

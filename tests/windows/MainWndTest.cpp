@@ -6,6 +6,8 @@
 
 #include "app/AppParam.h"
 #include "app/SDKUtils.h"
+#include "board_screen/BoardEffects.h"
+#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/WindowKit.h"
 #include "support/FingerTap.h"
 #include "support/RecordingTaskCounter.h"
+#include "windows/ExitWnd.h"
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
@@ -121,6 +124,36 @@ TEST_F(MainWndTest, ACoinFlightLandsOnTheCoinIcon) {
             EXPECT_NEAR(landed.x, iconMiddle.x, 0.01f);
             EXPECT_NEAR(landed.y, iconMiddle.y, 0.01f);
         }
+    }
+}
+
+// Under a notch the coin display, drawn above every window, moves down while the exit window is
+// lifted back clear of the banner: the display hides while the dialog lies over it, shows for a
+// flight of coins and the sum they bring, and comes back when the dialog has gone. Without a
+// notch nothing changes.
+TEST_F(MainWndTest, ADialogLiftedOverTheCoinDisplayHidesItButForCoinFlights) {
+    RegisterBoardEffects();
+    for (const int fit : {0, 88}) {
+        SCOPED_TRACE("notch " + std::to_string(fit));
+        ui::GRoot::ResetInstance();
+        WindowBase::CollectClosed();
+        Screen(640, 1136, fit);
+        MainWnd& home = MainWnd::Instance();
+        ExitWnd& exit = ExitWnd::Instance();
+        Frames(1);
+        const bool covered = fit > 0;
+        EXPECT_EQ(home._CoinBtn->visible(), !covered);
+
+        UIUtils::ShowCoin([] {}, {320, 600}, exit.Wnd);
+        Frames(0.5f);
+        EXPECT_TRUE(home._CoinBtn->visible()) << "the coins fly to a display that shows";
+        Frames(1.5f);
+        EXPECT_EQ(home._CoinBtn->visible(), !covered) << "landed, and the sum seen";
+
+        exit.Close();
+        Frames(1);
+        EXPECT_FALSE(ExitWnd::Exist());
+        EXPECT_TRUE(home._CoinBtn->visible());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
@@ -165,6 +166,65 @@ TEST_F(SettingsWindowsTest, ChoosingALanguage) {
         EXPECT_EQ(AppParam::Lge(), "Russian");
         EXPECT_TRUE(Selected(languages, "panel/3"));
     }
+}
+
+// The option rows read mirrored in Arabic, chosen while the settings are open: the icon on the
+// right, the caption right-aligned beside it, the language's name on the left. A row held down
+// sinks where it is drawn, and the same direction twice moves nothing.
+TEST_F(SettingsWindowsTest, TheOptionRowsMirrorInArabicPressedOrNot) {
+    SettingWnd& settings = SettingWnd::Instance();
+    LanguageWnd& languages = LanguageWnd::Instance();
+    struct Look {
+        ui::Vec2 icon;
+        float title = 0;
+        ui::AlignType titleAlign = ui::AlignType::Left;
+        ui::AlignType descAlign = ui::AlignType::Left;
+    };
+    const auto look = [&settings](const char* row) {
+        const auto* button = ui::Find<ui::GComponent>(settings.Wnd, row);
+        const auto* title = ui::Find<ui::GTextField>(button, "title");
+        return Look{ui::Find<ui::GObject>(button, "icon")->xy(), title->x(), title->format().align,
+                    ui::Find<ui::GTextField>(button, "desc")->format().align};
+    };
+    const auto expect = [&look](const char* row, Look want) {
+        const Look got = look(row);
+        EXPECT_EQ(got.icon.x, want.icon.x) << row;
+        EXPECT_EQ(got.icon.y, want.icon.y) << row;
+        EXPECT_EQ(got.title, want.title) << row;
+        EXPECT_EQ(got.titleAlign, want.titleAlign) << row;
+        EXPECT_EQ(got.descAlign, want.descAlign) << row;
+    };
+    using ui::AlignType;
+    // The row is 480 wide, its icon 68 at 18 from the left, its caption 360 wide at 100.
+    const Look ltr{{18, 10}, 100, AlignType::Left, AlignType::Right};
+    const Look rtl{{394, 10}, 20, AlignType::Right, AlignType::Left};
+    const auto pressed = [](Look l) {
+        l.icon.y += 6;
+        return l;
+    };
+
+    Tap(languages, "panel/7");
+    ASSERT_EQ(AppParam::Lge(), "Arabic");
+    for (const char* row : {"lgeBtn", "emailBtn", "ysqBtn"}) {
+        expect(row, rtl);
+    }
+    // The language window lies over the settings: the row is held down through its switch.
+    ui::Controller* held =
+        ui::Find<ui::GComponent>(settings.Wnd, "lgeBtn")->GetController("button");
+    held->selectedPage("down");
+    expect("lgeBtn", pressed(rtl));
+    held->selectedPage("up");
+    expect("lgeBtn", rtl);
+
+    Tap(languages, "panel/7");
+    expect("emailBtn", rtl);
+    Tap(languages, "panel/0");
+    ASSERT_EQ(AppParam::Lge(), "English");
+    for (const char* row : {"lgeBtn", "emailBtn", "ysqBtn"}) {
+        expect(row, ltr);
+    }
+    held->selectedPage("down");
+    expect("lgeBtn", pressed(ltr));
 }
 
 // Closing the language window shows the settings window half a second later, also when it was

@@ -463,6 +463,12 @@ void AdNetwork::BannersChanged() {
     }
 }
 
+void AdNetwork::LanguageChanged() {
+    if (AdPresenter* p = S().presenter.get()) {
+        p->LanguageChanged();
+    }
+}
+
 int AdNetwork::pendingLoads() {
     return static_cast<int>(S().loads.size());
 }

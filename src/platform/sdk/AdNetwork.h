@@ -160,6 +160,8 @@ class AdPresenter {
     // Each update while it shows: the seconds left, and whether it has run out.
     virtual void UpdateOverlay(float remaining, bool done) = 0;
     virtual void CloseOverlay() = 0;
+    // The interface language has changed: what is drawn takes it at once.
+    virtual void LanguageChanged() {}
 };
 
 // The network: timing, fill, what shows, and the events.
@@ -181,6 +183,8 @@ class AdNetwork {
     static void SetScreen(float widthPx, float heightPx);
     static void SetPresenter(std::unique_ptr<AdPresenter> presenter);
     static AdPresenter* presenter();
+    // The player has chosen another interface language: the ads on screen are labelled anew.
+    static void LanguageChanged();
 
     static const std::optional<Showing>& showing();
     // The viewer closes the full-screen ad: a video closed before its countdown has run out pays

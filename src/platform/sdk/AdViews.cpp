@@ -131,6 +131,13 @@ void ToolkitAdPresenter::CloseOverlay() {
     Drop(overlay_);
 }
 
+void ToolkitAdPresenter::LanguageChanged() {
+    for (const auto& [view, held] : banners_) {
+        ApplyLanguage(held.get());
+    }
+    ApplyLanguage(overlay_.get());
+}
+
 ui::GComponent* ToolkitAdPresenter::overlay() const {
     return overlay_.get();
 }

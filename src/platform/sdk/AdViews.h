@@ -38,6 +38,8 @@ class ToolkitAdPresenter : public AdPresenter {
     void OpenOverlay(AdKind kind, const std::string& unitId, float seconds) override;
     void UpdateOverlay(float remaining, bool done) override;
     void CloseOverlay() override;
+    // Strips stay on the root while they show, so each is switched to the new language.
+    void LanguageChanged() override;
 
     ui::GComponent* overlay() const;
     std::vector<ui::GComponent*> bannerViews() const;
