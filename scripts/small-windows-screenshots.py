@@ -18,13 +18,10 @@ WINDOWS = ["ShopWnd", "OnlineRewradWnd", "GoodWnd", "BomTipWnd", "TipsWnd"]
 
 
 def start(lang, lv=1, values=None):
-    v = {"IsGuide": 1, "LLKMaxNum": lv, "MyDataCoinNum": 1230}
+    # The bomb explanation is one of the windows shot here: not marked as seen.
+    v = {"LLKMaxNum": lv, "BomTipWnd": 0}
     v.update(values or {})
-    c = [{"cmd": "preset", "values": v}, {"cmd": "seed", "value": 3, "generator": "both"},
-         {"cmd": "advance", "ms": 2500}]
-    if lang != "English":
-        c.append({"cmd": "language", "value": lang})
-    return c
+    return shotkit.home(lang, v, seed=3) + [{"cmd": "advance", "ms": 500}]
 
 
 def shot(name):

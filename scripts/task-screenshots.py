@@ -35,11 +35,7 @@ def start(lang, progress, extra=None):
     values = {"IsGuide": 1, "LLKMaxNum": 6, "MyDataCoinNum": 1230, "Tip_Num": 2,
               "Task": task_value(progress)}
     values.update(extra or {})
-    c = [{"cmd": "preset", "values": values},
-         {"cmd": "seed", "value": 3, "generator": "both"}, {"cmd": "advance", "ms": 2000}]
-    if lang != "English":
-        c.append({"cmd": "language", "value": lang})
-    return c
+    return shotkit.home(lang, values, seed=3)
 
 
 def shot(name):

@@ -19,12 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-// A command without members.
-json Cmd(const std::string& name) {
-    json command = json::object();
-    command["cmd"] = name;
-    return command;
-}
+using testsupport::Cmd;
 
 // One run of the game on the data folder, with the few questions a test asks of the screen.
 class Player {

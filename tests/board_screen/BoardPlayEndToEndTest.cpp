@@ -12,6 +12,7 @@
 #include "board_screen/BoardGeometry.h"
 #include "puzzle/BoardFixture.h"
 #include "support/HeadlessRun.h"
+#include "support/SavedTiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -465,19 +466,10 @@ std::set<std::tuple<int, int, int>> ShownTiles(const json& board) {
 // reshuffles the four pictures on their cells until a pair can link.
 TEST(BoardPlay, ABoardLeftWithoutALinkablePairIsReshuffledOnItsCells) {
     testsupport::TempDir dir("board-stuck");
-    json tiles = json::array();
-    for (const auto& [x, y, picture] : std::vector<std::tuple<int, int, int>>{
-             {2, 2, 0}, {3, 3, 0}, {3, 2, 1}, {2, 3, 1}, {4, 6, 2}, {4, 7, 2}}) {
-        tiles.push_back({{"_BigImgIndex", 1},
-                         {"_ImgIndex", picture},
-                         {"X", x},
-                         {"Y", y},
-                         {"_BomTime", 0},
-                         {"_maxtime", 0}});
-    }
-    std::vector<json> script = StartLevel(1, {{"BoxData", json({{"target", tiles}}).dump()},
-                                              {"BoxMaxTime", 120000},
-                                              {"BoxCurTime", 120000}});
+    const std::string tiles =
+        testsupport::SavedTiles({{2, 2, 0}, {3, 3, 0}, {3, 2, 1}, {2, 3, 1}, {4, 6, 2}, {4, 7, 2}});
+    std::vector<json> script =
+        StartLevel(1, {{"BoxData", tiles}, {"BoxMaxTime", 120000}, {"BoxCurTime", 120000}});
     const json prefs = {{"cmd", "prefs"}, {"string", {"BoxData"}}};
     Append(script, {Board(),
                     {{"cmd", "move"}},

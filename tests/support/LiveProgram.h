@@ -16,6 +16,13 @@
 
 namespace testsupport {
 
+// A command without members, to add them to: Cmd("tap") + path.
+inline nlohmann::json Cmd(const std::string& name) {
+    nlohmann::json command = nlohmann::json::object();
+    command["cmd"] = name;
+    return command;
+}
+
 // The built program running headless in a child process, driven one command at a time: each
 // command is written to its standard input and its one answer line read back before the next, so
 // a test can look at the screen before it decides what the player does next. Closing it (or the

@@ -11,31 +11,18 @@
 #include <string>
 
 #include "support/LiveProgram.h"
+#include "support/SavedTiles.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
 
-json Cmd(const std::string& name) {
-    json command = json::object();
-    command["cmd"] = name;
-    return command;
-}
+using testsupport::Cmd;
 
 // Four tiles, two pairs side by side, on the 5 x 8 board of levels 1 and 5.
 std::string FourTiles() {
-    json tiles = json::array();
-    for (const auto& [x, y, picture] :
-         {std::array{2, 2, 0}, std::array{3, 2, 0}, std::array{2, 5, 1}, std::array{3, 5, 1}}) {
-        tiles.push_back({{"_BigImgIndex", 1},
-                         {"_ImgIndex", picture},
-                         {"X", x},
-                         {"Y", y},
-                         {"_BomTime", 0},
-                         {"_maxtime", 0}});
-    }
-    return json({{"target", tiles}}).dump();
+    return testsupport::SavedTiles({{2, 2, 0}, {3, 2, 0}, {2, 5, 1}, {3, 5, 1}});
 }
 
 class GameRun {
