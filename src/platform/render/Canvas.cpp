@@ -78,13 +78,15 @@ std::string ShapeKey(const ShapeSpec& s) {
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* directTarget)
-    : renderer_(renderer), direct_(directTarget) {
-    if (direct_ != nullptr && direct_->format->format != SDL_PIXELFORMAT_RGB888) {
-        // Only the opaque 32-bit layout is blended directly.
-        direct_ = nullptr;
-    }
+Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* directTarget) : renderer_(renderer) {
+    SetDirectTarget(directTarget);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Canvas::SetDirectTarget(SDL_Surface* target) {
+    // Only the opaque 32-bit layout is blended directly.
+    direct_ =
+        target != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888 ? target : nullptr;
 }
 
 Canvas::~Canvas() {

@@ -41,6 +41,9 @@ class Canvas {
     // its pixels, which is many times faster than a software copy per particle.
     explicit Canvas(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr);
     bool HasDirectTarget() const { return direct_ != nullptr; }
+    // The pixels of a software window are a new surface after every resize: the direct target
+    // follows them. A target of another layout, or none, draws through textures.
+    void SetDirectTarget(SDL_Surface* target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

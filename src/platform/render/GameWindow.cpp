@@ -117,13 +117,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
     }
     // The error reports name the graphics device; SDL names its renderer and video driver.
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(win->renderer_, &info) == 0 && info.name != nullptr) {
+    const bool known = SDL_GetRendererInfo(win->renderer_, &info) == 0;
+    win->software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (known && info.name != nullptr) {
         const char* driver = SDL_GetCurrentVideoDriver();
         engine::Application::SetSystemInfo(
             {}, std::string(info.name) + (driver != nullptr ? std::string(" on ") + driver : ""));
     }
     engine::Log::Info("Window: " + how);
-    win->canvas_ = std::make_unique<Canvas>(win->renderer_);
+    win->canvas_ = std::make_unique<Canvas>(
+        win->renderer_, win->software_ ? SDL_GetWindowSurface(win->window_) : nullptr);
     win->UpdateView();
     win->NotePlainPlace();
     SDL_ShowWindow(win->window_);
@@ -348,6 +351,9 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
 }
 
 Canvas& GameWindow::BeginFrame() {
+    if (software_) {
+        canvas_->SetDirectTarget(SDL_GetWindowSurface(window_));
+    }
     UpdateView();
     canvas_->BeginFrame(Rgba{18, 22, 34, 255});
     return *canvas_;

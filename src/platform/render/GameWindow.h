@@ -88,6 +88,9 @@ class GameWindow {
     bool redraw_ = true;
     // The video driver can sleep until an event comes (the dummy drivers can only poll).
     bool canWait_ = true;
+    // SDL's software renderer draws into the window's own pixels, which the canvas then blends
+    // into directly too, keeping its pictures once in memory instead of as textures.
+    bool software_ = false;
 };
 
 }  // namespace render
