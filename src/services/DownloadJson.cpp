@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundle.h"
@@ -42,6 +43,11 @@ void DownloadJson::Update() {
     routines_.Resume();
 }
 
+void DownloadJson::Begin(engine::Routine routine) {
+    http_.Start();
+    routines_.Start(std::move(routine));
+}
+
 void DownloadJson::OnDestroy() {
     routines_.StopAll();
     if (inst == this) {
@@ -64,9 +70,9 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
         return;
     }
     if (name.empty()) {
-        inst->routines_.Start(inst->TextRoutine(url, std::move(fun), false));
+        inst->Begin(inst->TextRoutine(url, std::move(fun), false));
     } else {
-        inst->routines_.Start(inst->FileRoutine(url, std::move(fun), name));
+        inst->Begin(inst->FileRoutine(url, std::move(fun), name));
     }
 }
 
@@ -74,7 +80,7 @@ void DownloadJson::DownJsonQuiet(const std::string& url, TextCallback fun) {
     if (NoService(true, url)) {
         return;
     }
-    inst->routines_.Start(inst->TextRoutine(url, std::move(fun), true));
+    inst->Begin(inst->TextRoutine(url, std::move(fun), true));
 }
 
 void DownloadJson::LoadABJson(const std::string& url, TextCallback fun,
@@ -85,7 +91,7 @@ void DownloadJson::LoadABJson(const std::string& url, TextCallback fun,
         }
         return;
     }
-    inst->routines_.Start(inst->BundleRoutine(url, std::move(fun)));
+    inst->Begin(inst->BundleRoutine(url, std::move(fun)));
 }
 
 void DownloadJson::DownImg(const std::string& url, ImageCallback fun) {
@@ -95,7 +101,7 @@ void DownloadJson::DownImg(const std::string& url, ImageCallback fun) {
         }
         return;
     }
-    inst->routines_.Start(inst->ImageRoutine(url, std::move(fun)));
+    inst->Begin(inst->ImageRoutine(url, std::move(fun)));
 }
 
 engine::Routine DownloadJson::TextRoutine(std::string url, TextCallback fun, bool quiet) {

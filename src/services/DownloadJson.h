@@ -50,6 +50,9 @@ class DownloadJson : public engine::Component {
     static bool IsPlainFileName(const std::string& name);
 
   private:
+    // Starts a request's routine; libcurl starts here, where the request is asked for, rather
+    // than in the first frame that moves it.
+    void Begin(engine::Routine routine);
     engine::Routine TextRoutine(std::string url, TextCallback fun, bool quiet);
     engine::Routine FileRoutine(std::string url, TextCallback fun, std::string name);
     engine::Routine BundleRoutine(std::string url, TextCallback fun);

@@ -154,13 +154,19 @@ HttpClient::~HttpClient() {
     }
 }
 
+void HttpClient::Start() {
+    if (multi_ == nullptr) {
+        GlobalInit();
+        multi_ = curl_multi_init();
+    }
+}
+
 HttpRequest HttpClient::Get(const std::string& url, const HttpOptions& options) {
     auto t = std::make_shared<HttpRequest::Transfer>();
     t->response.finalUrl = url;
     const std::string absolute = AbsoluteHttpUrl(url);
-    if (!absolute.empty() && multi_ == nullptr) {
-        GlobalInit();
-        multi_ = curl_multi_init();
+    if (!absolute.empty()) {
+        Start();
     }
     if (absolute.empty() || multi_ == nullptr) {
         t->done = true;

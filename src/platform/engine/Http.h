@@ -92,6 +92,11 @@ class HttpClient {
     // Starts a GET. An address that does not parse gives a request that is done at once with
     // BadUrl.
     HttpRequest Get(const std::string& url, const HttpOptions& options = {});
+    // Starts libcurl (and the TLS library under it), which the first Get would otherwise do:
+    // a caller that knows requests are coming starts it where the asking happens, outside the
+    // frame's pump. Nothing starts it before, so a session that makes no request never pays it.
+    void Start();
+    bool started() const { return multi_ != nullptr; }
     void Pump();
     // Transfers not yet done, moving or waiting for their turn.
     int active() const { return static_cast<int>(transfers_.size()); }

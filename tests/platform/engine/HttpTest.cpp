@@ -177,6 +177,22 @@ TEST_F(HttpTest, OnlyAFewTransfersMoveAtOnce) {
     EXPECT_EQ(client.active(), 3);
 }
 
+// libcurl starts with the first request, or where a caller knows requests are coming; never at
+// construction, and not for an address that is refused before any transfer.
+TEST(HttpClientStart, StartsOnlyWhenARequestIsAskedFor) {
+    HttpClient client;
+    EXPECT_FALSE(client.started());
+    const HttpRequest refused = client.Get("ftp://example.invalid/file");
+    EXPECT_FALSE(client.started());
+    client.Start();
+    EXPECT_TRUE(client.started());
+    client.Start();
+    EXPECT_TRUE(client.started());
+    HttpClient other;
+    const HttpRequest asked = other.Get("http://127.0.0.1:9/");
+    EXPECT_TRUE(other.started());
+}
+
 TEST_F(HttpTest, RequestOutlivingItsClientIsCancelled) {
     server.Set("/stall", LocalHttpServer::Stall());
     HttpRequest r;
