@@ -153,6 +153,14 @@ void FullScreenSlot::BeginLoad(bool /*onlyLoad*/) {
     }
 }
 
+void FullScreenSlot::LoadFailed() {
+    if (NextId()) {
+        Load();
+    } else {
+        _Status = ADS_STATUS::NONE;
+    }
+}
+
 void InterstitialAds::Load() {
     std::string id;
     if (!CurrentId(id)) {
@@ -160,13 +168,7 @@ void InterstitialAds::Load() {
     }
     sdk::InterstitialAd* ad = NewAd(_Interstitial, id);
     ad->OnAdLoaded = [this] { _Status = ADS_STATUS::DONE; };
-    ad->OnAdFailedToLoad = [this](const std::string&) {
-        if (NextId()) {
-            Load();
-        } else {
-            _Status = ADS_STATUS::NONE;
-        }
-    };
+    ad->OnAdFailedToLoad = [this](const std::string&) { LoadFailed(); };
     ad->OnAdOpening = [this, ad] {
         Opened(ad);
         _Status = ADS_STATUS::SHOW;
@@ -198,13 +200,7 @@ void VideoAds::Load() {
         _Status = ADS_STATUS::DONE;
         _CanLookVideo = true;
     };
-    ad->OnAdFailedToLoad = [this](const std::string&) {
-        if (NextId()) {
-            Load();
-        } else {
-            _Status = ADS_STATUS::NONE;
-        }
-    };
+    ad->OnAdFailedToLoad = [this](const std::string&) { LoadFailed(); };
     ad->OnAdOpening = [this, ad] {
         Opened(ad);
         _Status = ADS_STATUS::NONE;

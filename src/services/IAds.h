@@ -84,6 +84,8 @@ class FullScreenSlot : public IAds {
     Ad* NewAd(std::unique_ptr<Ad>& current, const std::string& id);
     void Opened(sdk::AdBase* ad);
     void Closed(const sdk::AdBase* ad);
+    // A load failed: the next identifier is tried, or the slot goes idle when none is left.
+    void LoadFailed();
 
     bool _Unanswered = false;
     bool _Rewarded = false;
