@@ -20,6 +20,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogFile.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/UserFolders.h"
 #include "platform/native/SdlDesktopHost.h"
 #include "platform/render/GameWindow.h"
@@ -116,6 +117,10 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     AppShell shell(std::move(options), &clock);
     shell.SetDesktopHost(std::make_unique<native::SdlDesktopHost>());
     shell.Start();
+    // Drawn by the build beside the desktop's icons; a folder without it keeps SDL's default.
+    if (const auto icon = engine::Resources::Resolve("Icon/pelmora", {".png"})) {
+        window->SetIcon(*icon);
+    }
     ui::GRoot& root = shell.root();
     engine::FrameLoop& loop = shell.loop();
 

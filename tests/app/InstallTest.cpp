@@ -53,6 +53,8 @@ std::string Quote(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
+constexpr const char* kAppId = "org.pelmora.Pelmora";
+
 class Installed : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -70,6 +72,14 @@ class Installed : public ::testing::Test {
     }
     void SetUp() override { ASSERT_EQ(installStatus_, 0) << installOutput_; }
 
+    // The folders of this build's own layout (GNU's by default, games/ and share/games/ on
+    // Debian).
+    static fs::path Program() { return prefix_ / PELMORA_INSTALL_BINDIR / "pelmora"; }
+    static fs::path Data(const std::string& below) {
+        return prefix_ / PELMORA_INSTALL_DATADIR / below;
+    }
+    static fs::path Assets() { return prefix_ / PELMORA_INSTALL_ASSETS; }
+
     static testsupport::TempDir* dir_;
     static fs::path prefix_;
     static std::string installOutput_;
@@ -82,31 +92,44 @@ std::string Installed::installOutput_;
 int Installed::installStatus_ = -1;
 
 TEST_F(Installed, TheTreeHoldsTheProgramItsAssetsAndWhatTheDesktopShows) {
-    for (const char* file :
-         {"bin/pelmora", "share/pelmora/assets/config/pelmora.json",
-          "share/pelmora/assets/Sound/button.wav", "share/applications/org.pelmora.Pelmora.desktop",
-          "share/metainfo/org.pelmora.Pelmora.metainfo.xml", "share/man/man6/pelmora.6"}) {
-        EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
+    const std::string app(kAppId);
+    for (const fs::path& file :
+         {Program(), Assets() / "config/pelmora.json", Assets() / "Sound/button.wav",
+          Assets() / "Icon/pelmora.png", Data("applications/" + app + ".desktop"),
+          Data("metainfo/" + app + ".metainfo.xml"),
+          prefix_ / PELMORA_INSTALL_MANDIR / "man6/pelmora.6",
+          Data("icons/hicolor/scalable/apps/" + app + ".svg"),
+          Data("icons/hicolor/symbolic/apps/" + app + "-symbolic.svg")}) {
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
     }
-    // Every hicolor size is a square picture of that size.
+    // Every hicolor size is a square picture of that size, named after the program's id.
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const fs::path icon = prefix_ / "share/icons/hicolor" / name / "apps/pelmora.png";
+        const fs::path icon = Data("icons/hicolor/" + name + "/apps/" + app + ".png");
         SDL_Surface* s = IMG_Load(icon.string().c_str());
         ASSERT_NE(s, nullptr) << icon;
         EXPECT_EQ(s->w, size);
         EXPECT_EQ(s->h, size);
         SDL_FreeSurface(s);
     }
-    const std::string entry = ReadAll(prefix_ / "share/applications/org.pelmora.Pelmora.desktop");
+    // The launcher names the icon and the window class the program sets, and speaks the game's
+    // ten languages.
+    const std::string entry = ReadAll(Data("applications/" + app + ".desktop"));
     EXPECT_NE(entry.find("\nExec=pelmora\n"), std::string::npos);
-    EXPECT_NE(entry.find("\nIcon=pelmora\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=" + app + "\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nStartupWMClass=" + app + "\n"), std::string::npos);
+    for (const char* lang : {"ar", "es", "fr", "ja", "ko", "pt", "ru", "zh_CN", "zh_TW"}) {
+        for (const char* key : {"GenericName", "Comment", "Keywords"}) {
+            EXPECT_NE(entry.find(std::string("\n") + key + "[" + lang + "]="), std::string::npos)
+                << key << " in " << lang;
+        }
+    }
 }
 
 TEST_F(Installed, TheManualPageListsEveryOptionOfTheHelp) {
-    const std::string page = ReadAll(prefix_ / "share/man/man6/pelmora.6");
+    const std::string page = ReadAll(prefix_ / PELMORA_INSTALL_MANDIR / "man6/pelmora.6");
     EXPECT_EQ(page.rfind(".TH PELMORA 6", 0), 0u);
-    const ShellRun help = Shell(Quote(prefix_ / "bin/pelmora") + " --help");
+    const ShellRun help = Shell(Quote(Program()) + " --help");
     ASSERT_EQ(help.status, 0);
     std::istringstream lines(help.out);
     int options = 0;
@@ -125,14 +148,37 @@ TEST_F(Installed, TheManualPageListsEveryOptionOfTheHelp) {
     EXPECT_GT(options, 5);
 }
 
-TEST_F(Installed, TheDescriptionForSoftwareCentresIsValid) {
-    if (Shell("command -v appstreamcli >/dev/null 2>&1").status != 0) {
-        GTEST_SKIP() << "appstreamcli is not installed";
+TEST_F(Installed, TheDescriptionsForLaunchersAndSoftwareCentresAreValid) {
+    const std::string app(kAppId);
+    const fs::path metainfo = Data("metainfo/" + app + ".metainfo.xml");
+    const std::string text = ReadAll(metainfo);
+    // Summary and both paragraphs of the description in every language but English, release
+    // notes from NEWS, and the controls the game plays with.
+    for (const char* lang : {"ar", "es", "fr", "ja", "ko", "pt", "ru", "zh_CN", "zh_TW"}) {
+        const std::string attr = std::string("xml:lang=\"") + lang + "\"";
+        int count = 0;
+        for (std::size_t at = text.find(attr); at != std::string::npos;
+             at = text.find(attr, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, 3) << lang;
     }
-    const ShellRun r =
-        Shell("appstreamcli validate --no-net " +
-              Quote(prefix_ / "share/metainfo/org.pelmora.Pelmora.metainfo.xml") + " 2>&1");
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(text.find("<release version=\"0.1.0\" date=\"2026-12-24\">"), std::string::npos);
+    for (const char* control : {"pointing", "keyboard", "gamepad", "touch"}) {
+        EXPECT_NE(text.find(std::string("<control>") + control + "</control>"), std::string::npos)
+            << control;
+    }
+    if (Shell("command -v appstreamcli >/dev/null 2>&1").status == 0) {
+        const ShellRun r =
+            Shell("appstreamcli validate --pedantic --no-net " + Quote(metainfo) + " 2>&1");
+        EXPECT_EQ(r.status, 0) << r.out;
+    }
+    if (Shell("command -v desktop-file-validate >/dev/null 2>&1").status == 0) {
+        const ShellRun r = Shell("desktop-file-validate " +
+                                 Quote(Data("applications/" + app + ".desktop")) + " 2>&1");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST_F(Installed, TheInstalledProgramPlaysALevelFromAnotherFolder) {
@@ -157,7 +203,7 @@ TEST_F(Installed, TheInstalledProgramPlaysALevelFromAnotherFolder) {
         }
     }
     // Relative paths only, from a folder that is neither the build nor the source tree.
-    const ShellRun r = Shell("cd " + Quote(elsewhere) + " && " + Quote(prefix_ / "bin/pelmora") +
+    const ShellRun r = Shell("cd " + Quote(elsewhere) + " && " + Quote(Program()) +
                              " --headless --data-dir data --script script.jsonl 2>log.txt");
     std::istringstream lines(r.out);
     json lastMove;
@@ -179,7 +225,7 @@ TEST_F(Installed, TheInstalledProgramPlaysALevelFromAnotherFolder) {
     EXPECT_EQ(board["level"], 1);
     EXPECT_EQ(board["status"], 3) << "the level was won";
     const std::string log = ReadAll(elsewhere / "log.txt");
-    const std::string assets = (prefix_ / "share/pelmora/assets").lexically_normal().string();
+    const std::string assets = Assets().lexically_normal().string();
     EXPECT_NE(log.find("assets in " + assets), std::string::npos) << log;
 }
 

@@ -1,8 +1,10 @@
 // Draws the program's icon for the desktop: pelmora_icongen OUTPUT_FOLDER writes
-// <size>x<size>/apps/pelmora.png for every size of the hicolor theme. The picture is two matching
-// tiles on the board's dark ground, joined by the link line with its two turns, as a player makes
-// them. Every pixel is measured against the shapes with 4 x 4 samples, so the small sizes stay
-// smooth.
+// <size>x<size>/apps/org.pelmora.Pelmora.png for every size of the hicolor theme, the same picture
+// as scalable/apps/org.pelmora.Pelmora.svg, and its one-colour outline as
+// symbolic/apps/org.pelmora.Pelmora-symbolic.svg. The picture is two matching tiles on the board's
+// dark ground, joined by the link line with its two turns, as a player makes them. Every pixel is
+// measured against the shapes with 4 x 4 samples, so the small sizes stay smooth; the SVG files
+// draw the same shapes with the same numbers.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "../common/OutputFolder.h"
@@ -124,6 +127,51 @@ bool Draw(int size, const std::filesystem::path& file) {
     return ok;
 }
 
+constexpr const char* kAppId = "org.pelmora.Pelmora";
+
+// The picture of Sample() in SVG, on a 128-unit square.
+const char* const kScalable =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 1 1">
+  <defs>
+    <linearGradient id="ground" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#385284"/>
+      <stop offset="1" stop-color="#293866"/>
+    </linearGradient>
+  </defs>
+  <rect x="0.03" y="0.03" width="0.94" height="0.94" rx="0.2" fill="url(#ground)"/>
+  <path d="M0.27 0.52V0.2H0.73V0.52" fill="none" stroke="#ffd640" stroke-width="0.09"
+        stroke-linecap="round" stroke-linejoin="round"/>
+  <g id="tile">
+    <rect x="0.1" y="0.48" width="0.34" height="0.38" rx="0.05" fill="#0d1226" fill-opacity="0.45"/>
+    <rect x="0.1" y="0.45" width="0.34" height="0.38" rx="0.05" fill="#fcf2d9"/>
+    <circle cx="0.27" cy="0.67" r="0.085" fill="#e03845"/>
+    <circle cx="0.24" cy="0.645" r="0.025" fill="#ff9e9e"/>
+    <ellipse cx="0.305" cy="0.56" rx="0.055" ry="0.028" fill="#4db34d"/>
+  </g>
+  <use href="#tile" x="0.46"/>
+</svg>
+)svg";
+
+// The outline in one colour, for panels and menus that draw their icons that way.
+const char* const kSymbolic =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">
+  <path d="M4.5 7.5V2.5H11.5V7.5" fill="none" stroke="#2e3436" stroke-width="1.5"
+        stroke-linecap="round" stroke-linejoin="round"/>
+  <rect x="1.75" y="7.75" width="5.5" height="6.5" rx="1" fill="none" stroke="#2e3436" stroke-width="1.5"/>
+  <rect x="8.75" y="7.75" width="5.5" height="6.5" rx="1" fill="none" stroke="#2e3436" stroke-width="1.5"/>
+  <circle cx="4.5" cy="11" r="1.25" fill="#2e3436"/>
+  <circle cx="11.5" cy="11" r="1.25" fill="#2e3436"/>
+</svg>
+)svg";
+
+bool WriteText(const std::filesystem::path& file, const char* text) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    return !ec && static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,11 +183,17 @@ int main(int argc, char** argv) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         std::error_code ec;
         std::filesystem::create_directories(folder / name / "apps", ec);
-        if (ec || !Draw(size, folder / name / "apps" / "pelmora.png")) {
+        if (ec || !Draw(size, folder / name / "apps" / (std::string(kAppId) + ".png"))) {
             std::fprintf(stderr, "cannot write the %s icon in %s\n", name.c_str(),
                          folder.string().c_str());
             return 1;
         }
+    }
+    const std::string app(kAppId);
+    if (!WriteText(folder / "scalable" / "apps" / (app + ".svg"), kScalable) ||
+        !WriteText(folder / "symbolic" / "apps" / (app + "-symbolic.svg"), kSymbolic)) {
+        std::fprintf(stderr, "cannot write the SVG icons in %s\n", folder.string().c_str());
+        return 1;
     }
     return 0;
 }

@@ -22,6 +22,9 @@ class Application {
 
     static std::string version();  // the build's version, e.g. "0.1.0"
     static std::string productName() { return "Pelmora"; }
+    // The reverse-DNS id the desktop knows the program by: its launcher entry, icon, window
+    // class and software-centre description are all named after it.
+    static std::string identifier() { return "org.pelmora.Pelmora"; }
 
     // Where the game keeps its files; set by the platform (SDL's pref path or --data-dir).
     static const std::string& persistentDataPath();

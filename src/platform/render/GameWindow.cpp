@@ -1,6 +1,7 @@
 #include "platform/render/GameWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,15 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::stri
         error = std::move(message);
         return nullptr;
     };
+    // The window's class on X11 and its app id on Wayland are the program's id, as its launcher
+    // entry's StartupWMClass says, so the desktop groups the window with its launcher and icon.
+    // SDL reads them when video starts; a value the player set stays.
+    const std::string appId = engine::Application::identifier();
+    for (const char* variable : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        if (SDL_getenv(variable) == nullptr) {
+            SDL_setenv(variable, appId.c_str(), 0);
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return fail(std::string("cannot start video: ") + SDL_GetError());
     }
@@ -217,6 +227,17 @@ void GameWindow::WindowToDesign(float wx, float wy, float& dx, float& dy) const 
     const float py = wy * static_cast<float>(outH_) / static_cast<float>(std::max(1, wh));
     dx = (px - offsetX_) / scale_;
     dy = (py - offsetY_) / scale_;
+}
+
+bool GameWindow::SetIcon(const std::string& pngFile) {
+    SDL_Surface* icon = IMG_Load(pngFile.c_str());
+    if (icon == nullptr) {
+        engine::Log::Warning("Window: no icon from " + pngFile + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool GameWindow::PumpEvents(const WindowEvents& events) {

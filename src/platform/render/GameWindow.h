@@ -44,6 +44,10 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
+    // The picture the desktop shows for the window (title bar, task switcher), from a PNG file;
+    // false, with the reason in the log, when it cannot be read.
+    bool SetIcon(const std::string& pngFile);
+
     // Handles pending events; false once the window was asked to close.
     bool PumpEvents(const WindowEvents& events);
     // Sets the canvas' view for this frame's output size, clears it and draws the bars.

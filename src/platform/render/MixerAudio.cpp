@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/engine/Log.h"
+#include "platform/render/SoundLibraryLog.h"
 
 namespace render {
 
@@ -146,17 +147,31 @@ class MixerSource : public engine::AudioSource {
     Mix_Chunk* playing_ = nullptr;
 };
 
+// What ALSA said while the device was being looked for, as a tail for the one line that says
+// how that went ("" when it said nothing).
+std::string AlsaSaid() {
+    int total = 0;
+    const std::vector<std::string> messages = SoundLibraryLog::Take(total);
+    if (messages.empty()) {
+        return {};
+    }
+    return "; " + std::to_string(total) + (total == 1 ? " message" : " messages") +
+           " from ALSA, the last: " + messages.back();
+}
+
 bool OpenMixer() {
+    SoundLibraryLog::Route();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            SoundLibraryLog::Flush();
             return true;
         }
         engine::Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() +
-                             "); using the dummy driver");
+                             "); using the dummy driver" + AlsaSaid());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         engine::Log::Warning(std::string("Audio: no audio driver (") + SDL_GetError() +
-                             "); using the dummy driver");
+                             "); using the dummy driver" + AlsaSaid());
     }
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -225,6 +240,7 @@ engine::AudioClipPtr MixerAudio::LoadClip(const std::string& path) {
 }
 
 void MixerAudio::PlayOneShot(const engine::AudioClipPtr& clip, float volume) {
+    SoundLibraryLog::Flush();
     auto* c = dynamic_cast<MixerClip*>(clip.get());
     // A streamed clip plays only through a source.
     if (c == nullptr || c->Chunk() == nullptr) {
