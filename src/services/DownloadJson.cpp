@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/engine/Application.h"
@@ -56,10 +57,21 @@ void DownloadJson::OnDestroy() {
 }
 
 bool DownloadJson::IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.size() > 255) {
+    if (name.empty() || name.size() > 255) {
         return false;
     }
-    return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+    // Only dots (".", "..", "....") or only blanks name nothing a player could find; a control
+    // character (a newline, an escape) makes a name that breaks listings and logs.
+    if (name.find_first_not_of(". ") == std::string::npos) {
+        return false;
+    }
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '/' || c == '\\' || c == ':') {
+            return false;
+        }
+    }
+    return true;
 }
 
 void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std::string& name) {
@@ -125,8 +137,11 @@ engine::Routine DownloadJson::TextRoutine(std::string url, TextCallback fun, boo
 
 engine::Routine DownloadJson::FileRoutine(std::string url, TextCallback fun, std::string name) {
     if (!IsPlainFileName(name)) {
-        Complain(false, url,
-                 "\"" + name + "\" is not a plain file name of the data folder; nothing is saved");
+        // Quoted as JSON, so a control character in the name shows as an escape in the log.
+        Complain(
+            false, url,
+            nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                " is not a plain file name of the data folder; nothing is saved");
         co_await engine::NextFrame{};
         if (fun) {
             fun("");

@@ -141,15 +141,27 @@ TEST_F(DownloadJsonTest, AFileReplacesTheOlderOneCompletely) {
 
 TEST_F(DownloadJsonTest, ANameThatIsNotAPlainFileNameIsRefused) {
     server.Set("/file", LocalHttpServer::Text("payload"));
-    const std::vector<std::string> names = {
-        "../escape.txt", "sub/file.txt",          "/tmp/abs.txt", "..", ".",
-        "back\\slash",   std::string("nul\0x", 5)};
+    const std::vector<std::string> names = {"../escape.txt",
+                                            "sub/file.txt",
+                                            "/tmp/abs.txt",
+                                            "..",
+                                            ".",
+                                            "back\\slash",
+                                            std::string("nul\0x", 5),
+                                            "line\nbreak",
+                                            "esc\x1b[2J",
+                                            "del\x7f",
+                                            "....",
+                                            " ",
+                                            "   ",
+                                            ". .."};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         engine::LogCapture log;
         EXPECT_EQ(Text(server.Url("/file"), name), "");
         EXPECT_EQ(log.Count(engine::LogType::Error), 1);
-        EXPECT_EQ(log.Entries().size(), 1u);
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].text.find('\n'), std::string::npos) << "one line in the log";
     }
     EXPECT_TRUE(dir.Names().empty());
     EXPECT_FALSE(
