@@ -1,8 +1,12 @@
 #include "platform/engine/Config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
@@ -68,14 +72,66 @@ bool Fits(const nlohmann::json& declared, const nlohmann::json& value) {
     return want == got || (want == Kind::Number && got == Kind::Integer);
 }
 
-std::optional<nlohmann::json> ReadObject(const std::string& file, const char* what) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+// Far more than any settings file holds.
+constexpr off_t kMaxFileBytes = 1 << 20;
+
+// Reads a settings file whole. Only a regular file is read: a pipe or a device would block the
+// start or never end. Opened without blocking, so a pipe in its place is refused, not waited on.
+std::optional<std::string> ReadSettingsFile(const std::string& file, const char* what,
+                                            bool& refused) {
+    refused = false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    std::string text;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::Error(std::string("Config: the ") + what + " " + file +
+                   " is not a regular file; it is ignored");
+        refused = true;
+    } else if (st.st_size > kMaxFileBytes) {
+        Log::Error(std::string("Config: the ") + what + " " + file + " is " +
+                   std::to_string(st.st_size) + " bytes, more than a settings file holds; it is " +
+                   "ignored");
+        refused = true;
+    } else {
+        char buf[16384];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            // A read error, or a file that grew past the limit while it was read.
+            if (n < 0 || text.size() + static_cast<std::size_t>(n) >
+                             static_cast<std::size_t>(kMaxFileBytes)) {
+                refused = true;
+                break;
+            }
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        if (refused) {
+            Log::Error(std::string("Config: the ") + what + " " + file +
+                       " cannot be read whole; it is ignored");
+        }
+    }
+    ::close(fd);
+    if (refused) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<nlohmann::json> ReadObject(const std::string& file, const char* what) {
+    bool refused = false;
+    const auto text = ReadSettingsFile(file, what, refused);
+    if (!text) {
+        if (refused) {
+            return nlohmann::json();
+        }
+        return std::nullopt;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Error(std::string("Config: the ") + what + " " + file +
                    " is not a JSON object of keys and values; it is ignored");

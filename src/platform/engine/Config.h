@@ -15,7 +15,8 @@ namespace engine {
 // The defaults file of the assets declares every key, and its value's kind (text, whole number,
 // number, true/false or a list of texts); a user file in the data folder and KEY=VALUE overrides
 // from the command line change them, in that order. A malformed file, an unknown key or a value
-// of the wrong kind logs one error and leaves the value before it standing.
+// of the wrong kind logs one error and leaves the value before it standing. Only regular files
+// of at most 1 MiB are read (a pipe in a file's place never blocks the start).
 class Config {
   public:
     // Replaces everything with the defaults file, then applies the user file (when it exists;

@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
@@ -61,6 +66,11 @@ TEST_F(ConfigTest, EachFaultIsOneErrorAndTheValueBeforeItStands) {
         {"an override of an unknown key", "", {"nosuch=1"}},
         {"an override that is not a whole number", "", {"native.notch_height=88px"}},
         {"an override that is not true or false", "", {"games.signed_in=yes"}},
+        {"a user file that is a folder", dir.File(""), {}},
+        {"a user file larger than a settings file",
+         Write("huge.json",
+               R"({"support.email": ")" + std::string(2 << 20, 'a') + R"(@example.org"})"),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,6 +81,24 @@ TEST_F(ConfigTest, EachFaultIsOneErrorAndTheValueBeforeItStands) {
         EXPECT_EQ(Config::Integer("native.notch_height"), 0);
         EXPECT_TRUE(Config::Flag("games.signed_in"));
     }
+}
+
+// A pipe where the user file belongs is refused at once; the start never waits for a writer.
+TEST_F(ConfigTest, AUserFileThatIsAPipeIsRefusedWithoutWaiting) {
+    const std::string fifo = dir.File("config.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    LogCapture log;
+    auto load = std::async(std::launch::async,
+                           [&] { return Config::Load(dir.File("defaults.json"), fifo, {}); });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the start waits on the pipe";
+        // Lets the blocked reader see the end of the pipe, so the test ends.
+        close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_TRUE(load.get());
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_TRUE(log.Contains("is not a regular file"));
+    EXPECT_EQ(Config::String("support.email"), "help@example.org");
 }
 
 TEST_F(ConfigTest, AMissingUserFileIsNoFaultButMissingDefaultsAre) {
