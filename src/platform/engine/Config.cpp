@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "platform/engine/CheckedNumber.h"
@@ -140,11 +141,22 @@ std::optional<nlohmann::json> ReadObject(const std::string& file, const char* wh
     return parsed;
 }
 
+// A whole number past the range the game reads (the JSON reader keeps those up to 2^64 - 1
+// apart, and they would wrap to negative values).
+bool OutOfRange(const nlohmann::json& v) {
+    return v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX);
+}
+
 bool Apply(const std::string& key, const nlohmann::json& value, const std::string& from) {
     auto& values = Values();
     const auto it = values.find(key);
     if (it == values.end()) {
         Log::Error("Config: unknown key \"" + key + "\" in " + from + "; it is ignored");
+        return false;
+    }
+    if (OutOfRange(value)) {
+        Log::Error("Config: \"" + key + "\" in " + from + " is " + value.dump() +
+                   ", out of the range of a whole number; the value " + it->dump() + " stands");
         return false;
     }
     if (!Fits(*it, value)) {
@@ -235,7 +247,7 @@ bool Config::Load(const std::string& defaultsFile, const std::string& userFile,
         return false;
     }
     for (const auto& [key, value] : defaults->items()) {
-        if (KindOf(value) == Kind::Unsupported) {
+        if (KindOf(value) == Kind::Unsupported || OutOfRange(value)) {
             Log::Error("Config: \"" + key + "\" in " + defaultsFile +
                        " has a value of no kind "
                        "the game reads; it is left out");

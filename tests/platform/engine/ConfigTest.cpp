@@ -67,6 +67,13 @@ TEST_F(ConfigTest, EachFaultIsOneErrorAndTheValueBeforeItStands) {
         {"an override that is not a whole number", "", {"native.notch_height=88px"}},
         {"an override that is not true or false", "", {"games.signed_in=yes"}},
         {"a user file that is a folder", dir.File(""), {}},
+        {"a whole number past the range",
+         Write("range.json", R"({"native.notch_height": 18446744073709551615})"),
+         {}},
+        {"a whole number past the negative range",
+         Write("negative.json", R"({"native.notch_height": -9223372036854775809})"),
+         {}},
+        {"an override past the range", "", {"native.notch_height=18446744073709551615"}},
         {"a user file larger than a settings file",
          Write("huge.json",
                R"({"support.email": ")" + std::string(2 << 20, 'a') + R"(@example.org"})"),
@@ -77,6 +84,9 @@ TEST_F(ConfigTest, EachFaultIsOneErrorAndTheValueBeforeItStands) {
         LogCapture log;
         ASSERT_TRUE(Config::Load(dir.File("defaults.json"), c.userFile, c.overrides));
         EXPECT_EQ(log.Count(LogType::Error), 1);
+        if (std::string(c.what).find("range") != std::string::npos) {
+            EXPECT_TRUE(log.Contains("\"native.notch_height\"")) << "the error names the key";
+        }
         EXPECT_EQ(Config::String("support.email"), "help@example.org");
         EXPECT_EQ(Config::Integer("native.notch_height"), 0);
         EXPECT_TRUE(Config::Flag("games.signed_in"));
