@@ -37,6 +37,28 @@ bool HoldsAnything(const fs::path& dir) {
     return fs::exists(dir, ec) && !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec));
 }
 
+// Says why an earlier folder that is there in some form cannot be looked into (a link that
+// leads round in a loop or nowhere, a parent the game may not enter); silent when there is none.
+void ReportUnreachable(const std::string& legacyData) {
+    std::error_code ec;
+    const fs::file_status target = fs::status(legacyData, ec);
+    std::string why;
+    if (target.type() == fs::file_type::none) {
+        why = ec.message();
+    } else if (target.type() == fs::file_type::not_found) {
+        std::error_code linkError;
+        if (fs::is_symlink(fs::symlink_status(legacyData, linkError))) {
+            why = "a link to nothing";
+        }
+    } else if (target.type() != fs::file_type::directory) {
+        why = "not a folder";
+    }
+    if (!why.empty()) {
+        Log::Error("Folders: the earlier folder " + legacyData + " cannot be read (" + why +
+                   "); any progress in it is left as it is");
+    }
+}
+
 }  // namespace
 
 UserFolders UserFolders::FromEnvironment(const Env& env) {
@@ -53,6 +75,9 @@ std::string UserFolders::LegacyDataFolder(const Env& env) {
 
 void UserFolders::AdoptEarlierFolder(const std::string& legacyData) {
     std::error_code ec;
+    if (!legacyData.empty() && legacyData != data) {
+        ReportUnreachable(legacyData);
+    }
     if (!legacyData.empty() && !data.empty() && legacyData != data &&
         fs::is_directory(legacyData, ec) && HoldsAnything(legacyData)) {
         if (HoldsAnything(data)) {

@@ -111,6 +111,40 @@ TEST_F(Adopt, SettingsAlreadyInTheConfigFolderAreNotReplaced) {
     EXPECT_EQ(ReadAll(fs::path(folders.data) / "config.json"), "old");
 }
 
+// An earlier folder that is there but cannot be looked into is named in the log, never
+// skipped in silence; nothing is moved and the new folder is used.
+TEST_F(Adopt, AnEarlierFolderThatCannotBeReadIsNamedInTheLog) {
+    const fs::path share = legacy.parent_path();
+    fs::create_directories(share);
+    const struct {
+        const char* what;
+        fs::path target;
+        const char* why;
+    } cases[] = {
+        {"a link to itself", legacy, "many levels of symbolic links"},
+        {"a link to nothing", share / "gone", "a link to nothing"},
+        {"a link to a file", share / "file", "not a folder"},
+    };
+    Write(share / "file", "x");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(legacy);
+        fs::create_symlink(c.target, legacy);
+        const engine::LogCapture log;
+        UserFolders f = folders;
+        f.AdoptEarlierFolder(legacy.string());
+        EXPECT_EQ(f.data, folders.data);
+        EXPECT_TRUE(fs::is_symlink(legacy)) << "left as it is";
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_TRUE(log.Contains(legacy.string() + " cannot be read")) << c.why;
+        EXPECT_TRUE(log.Contains(c.why));
+    }
+    fs::remove(legacy);
+    const engine::LogCapture log;
+    folders.AdoptEarlierFolder(legacy.string());
+    EXPECT_TRUE(log.Entries().empty()) << "no earlier folder: nothing to say";
+}
+
 TEST_F(Adopt, AFolderThatCannotMoveIsUsedWhereItIs) {
     Write(legacy / "prefs.sqlite", "progress");
     // A file where the new folder's parent would be makes the move fail.
