@@ -17,6 +17,7 @@ struct State {
     std::int64_t next = 1;
     std::size_t rotateBytes = Analytics::kDefaultRotateBytes;
     bool writeFailed = false;
+    bool rotateFailed = false;
 };
 
 State& S() {
@@ -107,7 +108,19 @@ void Analytics::Record(nlohmann::json line) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > 0 && size + text.size() > s.rotateBytes) {
-        std::filesystem::rename(file, std::filesystem::path(folder) / kRotatedName, ec);
+        const std::filesystem::path rotated = std::filesystem::path(folder) / kRotatedName;
+        std::filesystem::rename(file, rotated, ec);
+        if (ec) {
+            // The file keeps its bound: the event is dropped rather than written past it.
+            if (!s.rotateFailed) {
+                engine::Log::Error("Analytics: cannot move " + file.string() + " to " +
+                                   rotated.string() + " (" + ec.message() +
+                                   "); events are not kept until it can be moved");
+            }
+            s.rotateFailed = true;
+            return;
+        }
+        s.rotateFailed = false;
     }
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << text;

@@ -12,7 +12,8 @@ namespace sdk {
 // "analytics.jsonl" in the data folder; when a line would take the file past the size limit, the
 // file becomes "analytics.1.jsonl" (replacing the one before) and a fresh file begins. Calls made
 // before Start are recorded all the same, without a key and channel. A file that cannot be written
-// is one error in the log until a write succeeds again; the game goes on.
+// is one error in the log until a write succeeds again; the game goes on. A rotation that cannot
+// move the file is one error too, and events are dropped rather than grow the file past the limit.
 class Analytics {
   public:
     static constexpr const char* kFileName = "analytics.jsonl";

@@ -76,6 +76,27 @@ TEST_F(AnalyticsTest, TheFileIsRotatedAtItsLimitAndNothingIsLost) {
     EXPECT_GT(events.size(), 5u);
 }
 
+// A folder where the rotated file goes: one error, and the file never grows past its bound.
+// Once the name is free, rotation goes on.
+TEST_F(AnalyticsTest, ARotationThatCannotMoveTheFileIsOneErrorAndKeepsTheBound) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.File(Analytics::kRotatedName) + "/inside");
+    Analytics::SetRotateBytes(400);
+    engine::LogCapture log;
+    for (int i = 0; i < 20; ++i) {
+        Analytics::Event("e", std::string(20, 'x'));
+    }
+    EXPECT_LE(fs::file_size(dir.File(Analytics::kFileName)), 400u);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_TRUE(log.Contains(Analytics::kRotatedName));
+
+    fs::remove_all(dir.File(Analytics::kRotatedName));
+    Analytics::Event("e", "after");
+    EXPECT_LE(fs::file_size(dir.File(Analytics::kRotatedName)), 400u);
+    EXPECT_EQ(Analytics::ReadBack().back()["label"], "after");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+}
+
 TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsOneErrorAndTheGameGoesOn) {
     std::filesystem::create_directory(dir.File(Analytics::kFileName));
     engine::LogCapture log;
