@@ -5,17 +5,11 @@
 
 #include <cstring>
 
+#include "platform/render/ImageHeader.h"
+
 namespace render {
 
 namespace {
-
-std::uint32_t BigEndian32(std::string_view b, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    }
-    return v;
-}
 
 std::shared_ptr<engine::Texture2D> Fail(std::string* error, std::string why) {
     if (error != nullptr) {
@@ -30,34 +24,40 @@ std::shared_ptr<engine::Texture2D> DecodeImage(std::string_view bytes, std::stri
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
         return Fail(error, "no picture data");
     }
+    // Every format the decoder is given has its size read from the header first.
+    const ImageHeader header = ReadImageHeader(bytes);
+    if (header.format == ImageHeader::Format::None) {
+        return Fail(error, header.error);
+    }
+    const std::string size =
+        std::to_string(header.width) + " × " + std::to_string(header.height) + " pixels";
+    if (header.width == 0 || header.height == 0) {
+        return Fail(error, "a picture of " + size + " is empty");
+    }
+    if (header.width > static_cast<std::uint32_t>(kMaxDecodedSide) ||
+        header.height > static_cast<std::uint32_t>(kMaxDecodedSide)) {
+        return Fail(error, "a picture of " + size + " is too large");
+    }
+    if (header.DecodeBytes() > kMaxDecodeBytes) {
+        return Fail(
+            error, "a picture of " + size + " needs " + std::to_string(header.DecodeBytes() >> 20) +
+                       " MiB to decode, more than " + std::to_string(kMaxDecodeBytes >> 20));
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         return Fail(error, SDL_GetError());
     }
-    const bool png = IMG_isPNG(rw) != 0;
-    const bool jpg = !png && IMG_isJPG(rw) != 0;
-    if (!png && !jpg) {
-        SDL_RWclose(rw);
-        return Fail(error, "not a PNG or JPEG picture");
-    }
-    // The PNG header states the size before anything is decoded.
-    if (png && bytes.size() >= 24) {
-        const std::uint32_t w = BigEndian32(bytes, 16);
-        const std::uint32_t h = BigEndian32(bytes, 20);
-        if (w > static_cast<std::uint32_t>(kMaxDecodedSide) ||
-            h > static_cast<std::uint32_t>(kMaxDecodedSide)) {
-            SDL_RWclose(rw);
-            return Fail(error, "a picture of " + std::to_string(w) + " × " + std::to_string(h) +
-                                   " pixels is too large");
-        }
-    }
-    SDL_Surface* loaded = IMG_Load_RW(rw, /*freesrc=*/1);
+    // The decoder of the format the header was read for, never one guessed from other bytes.
+    SDL_Surface* loaded = IMG_LoadTyped_RW(
+        rw, /*freesrc=*/1, header.format == ImageHeader::Format::Png ? "PNG" : "JPG");
     if (loaded == nullptr) {
         return Fail(error, std::string("the picture cannot be decoded: ") + IMG_GetError());
     }
-    if (loaded->w > kMaxDecodedSide || loaded->h > kMaxDecodedSide) {
+    if (loaded->w > kMaxDecodedSide || loaded->h > kMaxDecodedSide ||
+        loaded->w != static_cast<int>(header.width) ||
+        loaded->h != static_cast<int>(header.height)) {
         SDL_FreeSurface(loaded);
-        return Fail(error, "the picture is too large");
+        return Fail(error, "the picture decoded to another size than its header says");
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
