@@ -3,12 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 
 #include "platform/engine/Log.h"
+#include "platform/sdk/GamesDatabase.h"
 
 namespace sdk {
 
@@ -101,26 +100,6 @@ class Stmt {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool CreateSchema() {
-    return Exec("PRAGMA journal_mode=WAL;") &&
-           Exec(
-               "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player TEXT NOT NULL, "
-               "name TEXT NOT NULL, score INTEGER NOT NULL, rival INTEGER NOT NULL, "
-               "PRIMARY KEY(board, player));"
-               "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, steps INTEGER NOT "
-               "NULL, percent REAL NOT NULL, unlocked INTEGER NOT NULL);"
-               "CREATE TABLE IF NOT EXISTS boards(board TEXT PRIMARY KEY);");
-}
-
-bool Healthy(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &stmt, nullptr) == SQLITE_OK &&
-              sqlite3_step(stmt) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-    sqlite3_finalize(stmt);
-    return ok;
-}
-
 const char* const kFirst[] = {"Ka",  "Mi", "Lo", "Ren", "Sa",  "Tor", "Vel", "Ju", "Ari", "Bo",
                               "Ced", "Da", "El", "Fin", "Gus", "Ha",  "Ivo", "Ly", "Mar", "Nel"};
 const char* const kSecond[] = {"ra", "no", "vi", "lin", "ko", "the", "ma",  "do", "sa",  "ric",
@@ -130,35 +109,8 @@ const char* const kSecond[] = {"ra", "no", "vi", "lin", "ko", "the", "ma",  "do"
 
 bool GamesService::Open(const std::string& dataDir) {
     Close();
-    const std::string path =
-        dataDir.empty() ? ":memory:" : (std::filesystem::path(dataDir) / kFileName).string();
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || !Healthy(db)) {
-        sqlite3_close(db);
-        db = nullptr;
-        if (!dataDir.empty()) {
-            const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                                   std::chrono::system_clock::now().time_since_epoch())
-                                   .count();
-            const std::string aside = path + ".damaged-" + std::to_string(stamp);
-            std::error_code ec;
-            std::filesystem::rename(path, aside, ec);
-            engine::Log::Error("GamesService: " + path + " is damaged; moved aside to " + aside +
-                               " and started afresh");
-            std::filesystem::remove(path + "-wal", ec);
-            std::filesystem::remove(path + "-shm", ec);
-            if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-                sqlite3_close(db);
-                db = nullptr;
-            }
-        }
-    }
-    if (db == nullptr) {
-        engine::Log::Error("GamesService: cannot open " + path + "; scores last for this run");
-        sqlite3_open(":memory:", &db);
-    }
-    S().db = db;
-    return CreateSchema();
+    S().db = OpenGamesDatabase(dataDir, kFileName);
+    return S().db != nullptr;
 }
 
 void GamesService::Close() {

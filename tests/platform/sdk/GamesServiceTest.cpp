@@ -1,6 +1,13 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,8 +55,98 @@ class GamesServiceTest : public ::testing::Test {
         }
         return names;
     }
+    std::string File() const { return dir.File(GamesService::kFileName); }
+    // A file of this build holding 3 steps of the achievement "a".
+    void ThreeSteps() {
+        ASSERT_TRUE(GamesService::Open(dir.path()));
+        ASSERT_TRUE(SignIn());
+        GamesService::DefineAchievements({{"a", "icon", 10}});
+        ASSERT_TRUE(GamesService::IncrementSteps("a", 3));
+        GamesService::Reset();
+        SetUp();
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // The names in the folder that are not the file itself or its journals.
+    std::vector<std::string> Others() const {
+        std::vector<std::string> out;
+        const std::string file = GamesService::kFileName;
+        for (const auto& name : dir.Names()) {
+            if (name != file && name != file + "-wal" && name != file + "-shm") {
+                out.push_back(name);
+            }
+        }
+        return out;
+    }
     testsupport::TempDir dir{"games"};
 };
+
+// What a run in a child process as an ordinary player saw: the errors it logged and the steps
+// of "a" it read. Root passes every permission, so a child of root runs as "nobody".
+struct PlayerRun {
+    std::vector<std::string> errors;
+    int steps = -1;
+};
+
+PlayerRun RunAsPlayer(const std::string& dataDir) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        engine::LogCapture log;
+        GamesService::Reset();
+        GamesService::Settings s;
+        s.delaySeconds = 0;
+        GamesService::Configure(s);
+        GamesService::Open(dataDir);
+        GamesService::Authenticate(false, nullptr);
+        GamesService::Advance(1);
+        GamesService::DefineAchievements({{"a", "icon", 10}});
+        std::string out = std::to_string(GamesService::Achievement("a").steps) + "\n";
+        // Playing on in this run does not add a message.
+        GamesService::IncrementSteps("a", 1);
+        GamesService::ReportScore("board", 5);
+        GamesService::LoadScores("board", 10);
+        for (const auto& e : log.Entries()) {
+            if (e.type == engine::LogType::Error) {
+                out += e.text + "\n";
+            }
+        }
+        GamesService::Reset();
+        const bool written =
+            write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(written ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n = 0; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    PlayerRun run;
+    std::istringstream lines(text);
+    std::string line;
+    if (std::getline(lines, line)) {
+        run.steps = std::stoi(line);
+    }
+    while (std::getline(lines, line)) {
+        run.errors.push_back(line);
+    }
+    return run;
+}
 
 TEST_F(GamesServiceTest, TheBestLevelAndTheRivalsOutliveARestart) {
     ASSERT_TRUE(GamesService::Open(dir.path()));
@@ -138,6 +235,57 @@ TEST_F(GamesServiceTest, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
         aside += e.path().filename().string().find(".damaged-") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(aside, 1);
+}
+
+// A file the player may not open, or a folder the game may not write, is not damage: the file
+// stays as it is, the log says so once (never "moved aside"), and once the permission is back
+// every step is there.
+TEST_F(GamesServiceTest, AFileOutOfReachIsLeftAsItIs) {
+    const struct {
+        const char* what;
+        mode_t file;
+        mode_t folder;
+        bool damaged;
+        int steps;  // read in the run that cannot write
+    } cases[] = {
+        {"a file the player may not read", 0000, 0777, false, 0},
+        {"a file the player may not write", 0444, 0777, false, 3},
+        {"a read-only folder", 0644, 0555, false, 3},
+        {"a damaged file in a read-only folder", 0644, 0555, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directory(dir.path());
+        if (c.damaged) {
+            std::ofstream(File(), std::ios::binary) << std::string(4096, 'x');
+        } else {
+            ThreeSteps();
+        }
+        const std::string before = Bytes(File());
+        // The player owns the file; the permissions say what the player may do with it.
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(File().c_str(), 65534, 65534), 0);
+        }
+        chmod(File().c_str(), c.file);
+        chmod(dir.path().c_str(), c.folder);
+        const PlayerRun run = RunAsPlayer(dir.path());
+        chmod(dir.path().c_str(), 0755);
+        chmod(File().c_str(), 0644);
+        ASSERT_EQ(run.errors.size(), 1u);
+        EXPECT_EQ(run.errors[0].find("moved aside to"), std::string::npos) << run.errors[0];
+        EXPECT_NE(run.errors[0].find("left as it is"), std::string::npos) << run.errors[0];
+        EXPECT_EQ(run.steps, c.steps);
+        EXPECT_TRUE(Bytes(File()) == before) << "the file is untouched";
+        EXPECT_EQ(Others(), std::vector<std::string>()) << "nothing moved, nothing made";
+        if (!c.damaged) {
+            engine::LogCapture log;
+            ASSERT_TRUE(GamesService::Open(dir.path()));
+            EXPECT_EQ(GamesService::Achievement("a").steps, 3) << "the permission is back";
+            EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+            GamesService::Reset();
+        }
+    }
 }
 
 }  // namespace
