@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -38,6 +39,14 @@ const Table kTables[] = {
     {"boards", {"board"}, "CREATE TABLE IF NOT EXISTS boards(board TEXT PRIMARY KEY);"},
 };
 
+// Rows whose numbers are text (or anything but a number); the service reads past them.
+constexpr const char* kMistyped =
+    "SELECT 'score of ' || quote(board) || ' for ' || quote(player) FROM scores "
+    "WHERE typeof(score) != 'integer' OR typeof(rival) != 'integer' "
+    "UNION ALL SELECT 'achievement ' || quote(id) FROM achievements "
+    "WHERE typeof(steps) != 'integer' OR typeof(percent) NOT IN ('integer', 'real') "
+    "OR typeof(unlocked) != 'integer';";
+
 void Log(const std::string& path, const std::string& what) {
     engine::Log::Error("GamesService: " + path + " " + what);
 }
@@ -47,7 +56,7 @@ bool IsDamage(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-enum class Verdict { Ok, Damaged, NoAccess };
+enum class Verdict { Ok, Damaged, OtherSchema, Newer, NoAccess };
 
 struct Probe {
     Verdict verdict = Verdict::Ok;
@@ -109,7 +118,7 @@ std::vector<std::string> Column0(sqlite3* db, const std::string& sql, int& rc) {
     return out;
 }
 
-// Runs SQLite's check.
+// Runs SQLite's check and compares the tables with ours.
 Probe Check(sqlite3* db) {
     int rc = SQLITE_OK;
     const auto check = Column0(db, "PRAGMA quick_check;", rc);
@@ -119,7 +128,36 @@ Probe Check(sqlite3* db) {
     if (check.empty() || check[0] != "ok") {
         return {Verdict::Damaged, "failed its check: " + (check.empty() ? "?" : check[0]), 0};
     }
-    return {};
+    Probe p;
+    const auto version = Column0(db, "PRAGMA user_version;", rc);
+    if (rc == SQLITE_OK && !version.empty()) {
+        std::from_chars(version[0].data(), version[0].data() + version[0].size(), p.version);
+    }
+    if (p.version > kGamesSchemaVersion) {
+        p.verdict = Verdict::Newer;
+        p.why = "schema " + std::to_string(p.version);
+        return p;
+    }
+    for (const Table& t : kTables) {
+        const auto columns =
+            Column0(db, std::string("SELECT name FROM pragma_table_info('") + t.name + "');", rc);
+        if (rc != SQLITE_OK) {
+            return FromCode(db, sqlite3_extended_errcode(db));
+        }
+        if (columns.empty()) {
+            continue;  // made below
+        }
+        if (columns != std::vector<std::string>(t.columns.begin(), t.columns.end())) {
+            std::string list;
+            for (const auto& c : columns) {
+                list += (list.empty() ? "" : ", ") + c;
+            }
+            p.verdict = Verdict::OtherSchema;
+            p.why = std::string("its table ") + t.name + " has the columns " + list;
+            return p;
+        }
+    }
+    return p;
 }
 
 std::string Stamp() {
@@ -158,11 +196,14 @@ bool Exec(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Makes the missing tables; false when the file cannot take it.
-bool Prepare(sqlite3* db) {
+// Makes the missing tables and stamps the schema; false when the file cannot take it.
+bool Prepare(sqlite3* db, int version) {
     std::string sql;
     for (const Table& t : kTables) {
         sql += t.create;
+    }
+    if (version != kGamesSchemaVersion) {
+        sql += "PRAGMA user_version=" + std::to_string(kGamesSchemaVersion) + ";";
     }
     if (!Exec(db, "BEGIN;" + sql + "COMMIT;")) {
         Exec(db, "ROLLBACK;");
@@ -173,7 +214,7 @@ bool Prepare(sqlite3* db) {
 
 sqlite3* Memory() {
     sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !Prepare(db)) {
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK || !Prepare(db, 0)) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -205,7 +246,7 @@ sqlite3* MemoryCopyOf(const std::string& path) {
             sqlite3_backup_finish(copy);
             sqlite3_close(file);
             if (done) {
-                Prepare(db);
+                Prepare(db, -1);
                 break;
             }
             continue;
@@ -213,6 +254,21 @@ sqlite3* MemoryCopyOf(const std::string& path) {
         sqlite3_close(file);
     }
     return db;
+}
+
+void NameMistyped(sqlite3* db, const std::string& path) {
+    int rc = SQLITE_OK;
+    const auto rows = Column0(db, kMistyped, rc);
+    if (rows.empty()) {
+        return;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < rows.size() && i < 5; ++i) {
+        list += (i ? ", " : "") + rows[i];
+    }
+    Log(path, "holds text where numbers belong in " + std::to_string(rows.size()) +
+                  (rows.size() == 1 ? " row (" : " rows (") + list +
+                  (rows.size() > 5 ? ", …" : "") + "); they are read as missing");
 }
 
 }  // namespace
@@ -242,16 +298,17 @@ sqlite3* OpenGamesDatabase(const std::string& dataDir, const char* fileName) {
             sqlite3_busy_timeout(db, 2000);
             probe = Check(db);
             if (probe.verdict == Verdict::Ok && sqlite3_db_readonly(db, "main") == 1) {
-                probe = {Verdict::NoAccess, "the file cannot be written", 0};
+                probe = {Verdict::NoAccess, "the file cannot be written", probe.version};
             }
             if (probe.verdict == Verdict::Ok && !Exec(db, "PRAGMA journal_mode=WAL;")) {
                 probe = FromCode(db, sqlite3_extended_errcode(db));
             }
-            if (probe.verdict == Verdict::Ok && !Prepare(db)) {
+            if (probe.verdict == Verdict::Ok && !Prepare(db, probe.version)) {
                 probe = FromCode(db, sqlite3_extended_errcode(db));
             }
         }
         if (probe.verdict == Verdict::Ok) {
+            NameMistyped(db, path);
             return db;
         }
         sqlite3_close(db);
@@ -265,17 +322,23 @@ sqlite3* OpenGamesDatabase(const std::string& dataDir, const char* fileName) {
             }
             Log(path, "cannot be opened (" + probe.why + ")" + kept);
             return MemoryCopyOf(path);
-        case Verdict::Damaged: {
-            const std::string what = "is damaged (" + probe.why + ")";
+        case Verdict::Newer:
+            Log(path, "was written by a newer version of the game (" + probe.why + ")" + kept);
+            return Memory();
+        case Verdict::Damaged:
+        case Verdict::OtherSchema: {
+            const bool damaged = probe.verdict == Verdict::Damaged;
+            const std::string what =
+                damaged ? "is damaged (" + probe.why + ")" : "is not ours (" + probe.why + ")";
             std::string target;
             std::string why;
-            if (!MoveAside(path, "damaged", target, why)) {
+            if (!MoveAside(path, damaged ? "damaged" : "other", target, why)) {
                 Log(path, what + " and cannot be moved aside (" + why + ")" + kept);
                 return Memory();
             }
             if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                 nullptr) != SQLITE_OK ||
-                !Exec(db, "PRAGMA journal_mode=WAL;") || !Prepare(db)) {
+                !Exec(db, "PRAGMA journal_mode=WAL;") || !Prepare(db, 0)) {
                 sqlite3_close(db);
                 Log(path, what + "; moved aside to " + target +
                               ", but a fresh file cannot be made; scores last for this run");

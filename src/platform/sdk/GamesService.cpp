@@ -240,14 +240,15 @@ bool GamesService::ReportScore(const std::string& board, long long score) {
     MakeRivals(board);
     Stmt put(
         "INSERT INTO scores(board, player, name, score, rival) VALUES(?1, ?2, ?3, ?4, 0) "
-        "ON CONFLICT(board, player) DO UPDATE SET score=max(score, excluded.score), "
+        "ON CONFLICT(board, player) DO UPDATE SET score=CASE typeof(score) WHEN 'integer' "
+        "THEN max(score, excluded.score) ELSE excluded.score END, "
         "name=excluded.name;");
     put.Text(1, board).Text(2, PlayerId()).Text(3, PlayerName()).Int(4, score);
     return put.Step() == SQLITE_DONE;
 }
 
 long long GamesService::PlayerScore(const std::string& board) {
-    Stmt get("SELECT score FROM scores WHERE board=?1 AND player=?2;");
+    Stmt get("SELECT score FROM scores WHERE board=?1 AND player=?2 AND typeof(score)='integer';");
     get.Text(1, board).Text(2, "local:" + UserName());
     return get.Step() == SQLITE_ROW ? get.ColInt(0) : 0;
 }
@@ -260,7 +261,7 @@ std::vector<GamesService::ScoreRow> GamesService::LoadScores(const std::string& 
     MakeRivals(board);
     const std::string me = "local:" + UserName();
     Stmt get(
-        "SELECT player, name, score FROM scores WHERE board=?1 "
+        "SELECT player, name, score FROM scores WHERE board=?1 AND typeof(score)='integer' "
         "ORDER BY score DESC, rival ASC, name ASC;");
     get.Text(1, board);
     while (get.Step() == SQLITE_ROW) {
@@ -313,7 +314,11 @@ const std::vector<GamesService::AchievementDef>& GamesService::Achievements() {
 GamesService::AchievementState GamesService::Achievement(const std::string& id) {
     AchievementState a;
     a.id = id;
-    Stmt get("SELECT steps, percent, unlocked FROM achievements WHERE id=?1;");
+    // A row whose numbers are text (named in the log when the file opened) reads as missing.
+    Stmt get(
+        "SELECT steps, percent, unlocked FROM achievements WHERE id=?1 AND "
+        "typeof(steps)='integer' AND typeof(percent) IN ('integer', 'real') AND "
+        "typeof(unlocked)='integer';");
     get.Text(1, id);
     if (get.Step() == SQLITE_ROW) {
         a.steps = static_cast<int>(std::clamp<long long>(get.ColInt(0), 0, 1 << 30));
@@ -330,8 +335,12 @@ bool GamesService::ReportProgress(const std::string& achievement, double percent
     const double p = std::clamp(percent, 0.0, 100.0);
     Stmt put(
         "INSERT INTO achievements(id, steps, percent, unlocked) VALUES(?1, 0, ?2, ?3) "
-        "ON CONFLICT(id) DO UPDATE SET percent=max(percent, excluded.percent), "
-        "unlocked=max(unlocked, excluded.unlocked);");
+        "ON CONFLICT(id) DO UPDATE SET "
+        "percent=CASE WHEN typeof(percent) IN ('integer', 'real') "
+        "THEN max(percent, excluded.percent) ELSE excluded.percent END, "
+        "unlocked=CASE typeof(unlocked) WHEN 'integer' "
+        "THEN max(unlocked, excluded.unlocked) ELSE excluded.unlocked END, "
+        "steps=CASE typeof(steps) WHEN 'integer' THEN steps ELSE 0 END;");
     put.Text(1, achievement).Real(2, p).Int(3, p >= 100 ? 1 : 0);
     return put.Step() == SQLITE_DONE;
 }

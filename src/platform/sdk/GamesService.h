@@ -51,8 +51,8 @@ class GamesService {
     };
 
     // Opens (or creates) the service's file in the folder; an empty folder keeps everything in
-    // memory. A damaged file is moved aside with one error and a fresh one started; a file out
-    // of reach is left as it is (see GamesDatabase.h). The rivals
+    // memory. A damaged file, or one of another schema, is moved aside with one error and a
+    // fresh one started; a file out of reach is left as it is (see GamesDatabase.h). The rivals
     // of the leaderboards are made up the first time, so they stay the same for this install.
     static bool Open(const std::string& dataDir);
     static void Close();

@@ -1,5 +1,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,13 @@ class GamesServiceTest : public ::testing::Test {
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
+    }
+    // Runs SQL on the file directly, as another program would.
+    void Sql(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
     }
     // The names in the folder that are not the file itself or its journals.
     std::vector<std::string> Others() const {
@@ -284,6 +292,79 @@ TEST_F(GamesServiceTest, AFileOutOfReachIsLeftAsItIs) {
             EXPECT_EQ(GamesService::Achievement("a").steps, 3) << "the permission is back";
             EXPECT_EQ(log.Count(engine::LogType::Error), 0);
             GamesService::Reset();
+        }
+    }
+}
+
+// The schema is checked when the file opens: the file of the build before schema numbers is
+// used as it is, one of another schema is moved aside with one message, one of a newer build is
+// left for it, and text where a number belongs is named rather than read as 0.
+TEST_F(GamesServiceTest, TheSchemaIsCheckedWhenTheFileOpens) {
+    const struct {
+        const char* what;
+        std::string sql;
+        const char* message;  // nullptr: no message
+        int steps;
+        bool movedAside;
+    } cases[] = {
+        {"the build before schema numbers", "PRAGMA user_version=0;", nullptr, 3, false},
+        {"another schema",
+         "DROP TABLE achievements; CREATE TABLE achievements(id TEXT PRIMARY KEY, progress "
+         "INTEGER); INSERT INTO achievements VALUES('a', 7);",
+         "is not ours (its table achievements has the columns id, progress)", 0, true},
+        {"a newer schema", "PRAGMA user_version=9;", "newer version", 0, false},
+        {"text where numbers belong",
+         "UPDATE achievements SET steps='three'; "
+         "UPDATE scores SET score='many' WHERE rival=1 AND player='rival:0';",
+         "text where numbers belong in 2 rows", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directory(dir.path());
+        ThreeSteps();
+        ASSERT_TRUE(GamesService::Open(dir.path()));
+        ASSERT_TRUE(SignIn());
+        GamesService::LoadScores("board", 10);  // makes the rivals up
+        GamesService::Reset();
+        SetUp();
+        Sql(c.sql);
+        const std::string before = Bytes(File());
+
+        engine::LogCapture log;
+        ASSERT_TRUE(GamesService::Open(dir.path()));
+        ASSERT_TRUE(SignIn());
+        GamesService::DefineAchievements({{"a", "icon", 10}});
+        EXPECT_EQ(GamesService::Achievement("a").steps, c.steps);
+        // Playing on works and adds no message.
+        EXPECT_TRUE(GamesService::IncrementSteps("a", 2));
+        EXPECT_EQ(GamesService::Achievement("a").steps, c.steps + 2);
+        EXPECT_TRUE(GamesService::ReportScore("board", 40));
+        EXPECT_EQ(GamesService::PlayerScore("board"), 40);
+        for (const auto& row : GamesService::LoadScores("board", 40)) {
+            EXPECT_GT(row.score, 0) << row.name;
+        }
+        GamesService::Reset();
+        EXPECT_EQ(log.Count(engine::LogType::Error), c.message ? 1 : 0);
+        if (c.message != nullptr) {
+            EXPECT_TRUE(log.Contains(c.message));
+        }
+        const auto others = Others();
+        if (c.movedAside) {
+            EXPECT_EQ(others.size(), 1u);
+            EXPECT_TRUE(others.size() == 1 && Bytes(dir.File(others[0])) == before)
+                << "kept whole beside";
+        } else {
+            EXPECT_EQ(others, std::vector<std::string>());
+        }
+        if (std::string(c.what) == "a newer schema") {
+            EXPECT_TRUE(Bytes(File()) == before) << "left for the build that wrote it";
+        }
+        if (std::string(c.what) == "the build before schema numbers") {
+            log.Clear();
+            ASSERT_TRUE(GamesService::Open(dir.path()));
+            EXPECT_EQ(GamesService::Achievement("a").steps, 5) << "kept in the file";
+            EXPECT_EQ(log.Count(engine::LogType::Error), 0);
         }
     }
 }
