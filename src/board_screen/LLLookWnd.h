@@ -8,6 +8,7 @@
 
 #include "board_screen/BoardGeometry.h"
 #include "platform/ui/Types.h"
+#include "puzzle/BomCountdown.h"
 #include "puzzle/ILLLookWnd.h"
 #include "windows/UIBase.h"
 
@@ -29,7 +30,8 @@ class GTextField;
 class Transition;
 }  // namespace ui
 
-// The bomb tile being counted down.
+// The bomb tile being counted down: its button, the digit written on it and its bar. The
+// countdown itself is the rules' (BomCountdown).
 class BomData {
   public:
     BomData(ui::GButton* _Btn, ui::GProgressBar* bar);
@@ -41,7 +43,9 @@ class BomData {
 // The window a level is played in: the view of the level logic. The logic owns the board and
 // calls the window to draw it, to move tiles after a shift, to remove tiles and to refresh the
 // time bar; the window turns taps into selections and asks the logic whether two tiles link.
-// It decides no rule itself.
+// It decides no rule itself: the link, the picture match, the stuck-board check, the bomb
+// countdown and the life of the tiles are the puzzle layer's, and the window draws what they
+// decided.
 class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
   public:
     LLLookWnd();
@@ -199,6 +203,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     std::deque<ui::GComponent*> _LastShuLine;
     std::vector<Star*> _StarsComs;
     std::unique_ptr<BomData> _BomData;
+    BomCountdown bom_;
     ui::GButton* _A = nullptr;
     ui::GButton* _B = nullptr;
     ui::GButton* _TipA = nullptr;
