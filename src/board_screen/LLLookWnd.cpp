@@ -285,7 +285,7 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     }
     _HelfSingleSize = _SingleSize / 2;
 
-    lastStyle_ = engine::Random::Cosmetic().Range(0, 2);
+    lastStyle_ = DrawShowStyle(engine::Random::Cosmetic());
     switch (lastStyle_) {
         case 0:
             RandomShowStyle();
@@ -301,6 +301,18 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     if (cursor_) {
         cursor_->OnBoardDrawn();
     }
+}
+
+int LLLookWnd::DrawShowStyle(engine::RandomGenerator& r) {
+    // The upper end is excluded.
+    return r.Range(0, 3);
+}
+
+std::optional<int> LLLookWnd::DrawStartRotation(engine::RandomGenerator& r) {
+    if (r.Range(0, 50) > 40) {
+        return r.Range(-90, 90);
+    }
+    return std::nullopt;
 }
 
 void LLLookWnd::RandomShowStyle() {
@@ -319,8 +331,8 @@ void LLLookWnd::RandomShowStyle2() {
     for (ui::GButton* b : _BoxComs) {
         const float d = r.Range(0.2f, 1.2f);
         const float delay = r.Range(0.2f, 0.5f);
-        if (r.Range(0, 49) > 40) {
-            b->rotation(static_cast<float>(r.Range(-90, 89)));
+        if (const std::optional<int> turned = DrawStartRotation(r)) {
+            b->rotation(static_cast<float>(*turned));
             b->TweenRotate(0, d).SetEase(ui::EaseType::BackOut).SetDelay(delay);
         }
         b->SetScale(0, 0);

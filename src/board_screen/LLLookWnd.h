@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "board_screen/BoardGeometry.h"
@@ -11,6 +12,10 @@
 #include "puzzle/BomCountdown.h"
 #include "puzzle/ILLLookWnd.h"
 #include "windows/UIBase.h"
+
+namespace engine {
+class RandomGenerator;
+}
 
 class BoardCursor;
 class LLLBox;
@@ -154,6 +159,11 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     const std::vector<ui::GComponent*>& YinYesNo() const { return _YinYesNo; }
     // The entry animation of the last drawn board: 0, 1 or 2.
     int LastShowStyle() const { return lastStyle_; }
+    // The draws behind the entry animations: the style of a board (0, 1 or 2, equally likely),
+    // and for each tile of the second style whether it starts turned (9 in 50) and by how many
+    // degrees (-90 to 89).
+    static int DrawShowStyle(engine::RandomGenerator& r);
+    static std::optional<int> DrawStartRotation(engine::RandomGenerator& r);
 
     std::array<std::uint8_t, 3> _DiffPx{BoardGeometry::kDiffPx};
     std::array<std::uint8_t, 3> _DiffBPx{BoardGeometry::kDiffBPx};
