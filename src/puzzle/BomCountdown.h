@@ -49,12 +49,10 @@ class BomCountdown {
     Step CountDown(ILLLookWnd& wnd);
     void End() { tile_ = nullptr; }
 
-    // The digit the tile shows; 0 until the first is written.
-    int Shown() const { return shown_; }
-
   private:
     explicit BomCountdown(LLLBox* tile) : tile_(tile) {}
 
     LLLBox* tile_ = nullptr;
+    // The digit the tile shows; 0 until the first is written.
     int shown_ = 0;
 };
