@@ -18,6 +18,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/render/Screenshot.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
@@ -25,7 +26,9 @@
 #include "puzzle/LLLookLogic.h"
 #include "puzzle/Point.h"
 #include "windows/GameOverWnd.h"
+#include "windows/GoodWnd.h"
 #include "windows/MainWnd.h"
+#include "windows/UnlockWnd.h"
 
 namespace {
 
@@ -44,6 +47,9 @@ std::unique_ptr<AppShell> OpenLevel(int lv, int coins = 0) {
     shell->OpenStore();
     engine::PlatformStore::SetInt(Keys::IsGuide.name, 1);
     engine::PlatformStore::SetInt(Keys::LLKMaxNum.name, lv);
+    // The bomb tile's one-time explanation would cover the board for good: the bot never closes
+    // it.
+    engine::PlatformStore::SetInt(Keys::BomTipWnd.name, 1);
     engine::PlatformStore::SetInt(Keys::MyDataCoinNum.name, coins);
     shell->Start();
     for (int i = 0; i < 300 && !MainWnd::Exist(); ++i) {
@@ -140,6 +146,17 @@ void BM_GameWndSoftwareDraw(benchmark::State& state) {
     BM_GameWndFrameMidLink(state, true);
 }
 
+// A full-screen ad over the board is watched to the end of its countdown and closed.
+void WatchAd(AppShell& shell) {
+    for (int wait = 0; wait < 600 && sdk::AdNetwork::showing() && !sdk::AdNetwork::ShowingDone();
+         ++wait) {
+        shell.Advance(100, 100);
+    }
+    if (sdk::AdNetwork::CloseShowing()) {
+        shell.Advance(500, 100);
+    }
+}
+
 // One pair by two touches on its buttons, once both stand still; false when the board has none.
 bool PlayPair(AppShell& shell, LLLookWnd& wnd, std::vector<Point*>& points) {
     LLLookLogic& logic = *wnd.Logic();
@@ -163,6 +180,7 @@ bool PlayPair(AppShell& shell, LLLookWnd& wnd, std::vector<Point*>& points) {
 
 void BM_BotPlaysHundredLevels(benchmark::State& state) {
     long levels = 0;
+    long forced = 0;
     long totalPairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -202,17 +220,37 @@ void BM_BotPlaysHundredLevels(benchmark::State& state) {
             const int lvBefore = wnd->Logic()->_Lv;
             shell->Advance(5000, 1000);
             shell->Advance(2000, 100);
+            // The level that frees a theme announces it over the result.
+            if (UnlockWnd* unlock = UnlockWnd::Current()) {
+                if (ui::GObject* ok = unlock->Wnd->FindChild("okBtn")) {
+                    Tap(shell->root(), *ok);
+                }
+                shell->Advance(1000, 100);
+            }
             if (GameOverWnd* result = GameOverWnd::Current()) {
                 if (ui::GObject* next = result->Wnd->FindChild("NextBtn")) {
                     Tap(shell->root(), *next);
                 }
                 shell->Advance(3000, 100);
             }
+            // Every few levels the game shows an ad and asks for a rating; the bot watches the
+            // ad and says not now.
+            WatchAd(*shell);
+            if (GoodWnd* good = GoodWnd::Current()) {
+                if (ui::GObject* close = good->Wnd->FindChild("close_btn")) {
+                    Tap(shell->root(), *close);
+                }
+                shell->Advance(1000, 100);
+            }
+            // A level the bot did not clear is skipped to keep the run going, and counted as
+            // such, not as played.
             if (wnd->Logic()->_Lv == lvBefore) {
                 GameCtrl::inst().NextLv();
+                ++forced;
+            } else {
+                ++levels;
             }
             shell->Advance(2000, 100);
-            ++levels;
             if (lv == 29) {
                 heapAt30 = mallinfo2().uordblks;
             }
@@ -236,6 +274,8 @@ void BM_BotPlaysHundredLevels(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pairs"] = static_cast<double>(totalPairs);
+    state.counters["levels_cleared"] = static_cast<double>(levels);
+    state.counters["forced_advances"] = static_cast<double>(forced);
     state.SetItemsProcessed(levels);
 }
 

@@ -27,7 +27,7 @@ std::unique_ptr<IPool> Make() {
 }  // namespace
 
 void AutoReturnEffect::Play(const std::string& resource, ui::GObject* parent, ui::Vec2 pos,
-                            float scale, float seconds) {
+                            ui::Vec2 scale, float seconds) {
     if (Gone(go_) || go_->parent() != parent) {
         go_ = render::Effects::Instantiate(resource, parent);
         if (go_) {
@@ -36,7 +36,7 @@ void AutoReturnEffect::Play(const std::string& resource, ui::GObject* parent, ui
     }
     if (go_) {
         go_->SetPosition(pos.x, pos.y);
-        go_->SetScale(scale);
+        go_->SetScale(scale.x, scale.y);
         go_->active(true);
         go_->Play();
     }
@@ -57,21 +57,20 @@ std::string FlyEffect::ResourceFor(int versionNum) {
 }
 
 void FlyEffect::SetValue(ui::Vec2 pos, ui::GObject* _root, int x, int y) {
-    (void)y;
-    Play(ResourceFor(SDKUtils::inst()._VersionNum), _root, pos, static_cast<float>(x), 1.0f);
+    Play(ResourceFor(SDKUtils::inst()._VersionNum), _root, pos,
+         {static_cast<float>(x), static_cast<float>(y)}, 1.0f);
 }
 
 void Lipao::SetValue(ui::Vec2 pos, int x, int y) {
-    (void)y;
-    Play("Effect/firework", nullptr, pos, static_cast<float>(x), 5.0f);
+    Play("Effect/firework", nullptr, pos, {static_cast<float>(x), static_cast<float>(y)}, 5.0f);
 }
 
 void BoxBom::SetValue(ui::Vec2 pos, float _scale) {
-    Play("Effect/BoxBom", nullptr, pos, _scale, 1.0f);
+    Play("Effect/BoxBom", nullptr, pos, {_scale, _scale}, 1.0f);
 }
 
 void Bom::SetValue(ui::Vec2 pos, float _scale) {
-    Play("Effect/Bom", nullptr, pos, _scale, 1.0f);
+    Play("Effect/Bom", nullptr, pos, {_scale, _scale}, 1.0f);
 }
 
 Firework* Firework::SetValue() {
@@ -237,10 +236,10 @@ void StarCollent::Update() {
 }
 
 void LipaoPort::SetValue(float x, float y, int scaleX, int scaleY) {
-    // The logic names the point with y pointing up, 100 above the window's origin; the root's
-    // y points down.
+    // The logic names the point with y pointing up (100 above the window's origin is
+    // 100 - WndY); the root's y points down, so the same point is at -y.
     if (auto* lipao = static_cast<Lipao*>(PoolsMgr::Get(PoolType::Lipao))) {
-        lipao->SetValue({x, 100.0f - y}, scaleX, scaleY);
+        lipao->SetValue({x, -y}, scaleX, scaleY);
     }
 }
 

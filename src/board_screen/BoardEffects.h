@@ -36,8 +36,9 @@ class AutoReturnEffect : public IPool {
     const render::EffectHandle& go() const { return go_; }
 
   protected:
-    // Places and plays the effect, and returns it to the pool after seconds.
-    void Play(const std::string& resource, ui::GObject* parent, ui::Vec2 pos, float scale,
+    // Places and plays the effect at its scale along x and y, and returns it to the pool
+    // after seconds.
+    void Play(const std::string& resource, ui::GObject* parent, ui::Vec2 pos, ui::Vec2 scale,
               float seconds);
 
   private:

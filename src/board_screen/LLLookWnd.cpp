@@ -11,7 +11,6 @@
 #include "board_screen/TilePictures.h"
 #include "flow/GameCtrl.h"
 #include "foundation/LgeLib.h"
-#include "foundation/PoolsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
@@ -258,6 +257,7 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     SetYinDaoTitle();
     InitStarPos();
 
+    bom_ = BomCountdown::Of(_Box);
     for (LLLBox* tile : _Box) {
         ui::GButton* button = GetBox();
         if (button == nullptr) {
@@ -279,13 +279,13 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
         if (bom != nullptr) {
             bom->selectedIndex(tile->_BomTime > 0 ? 1 : 0);
         }
-        if (tile->_BomTime > 0) {
+        if (tile == bom_.Tile()) {
             _BomData = std::make_unique<BomData>(button, button->GetProgressBar("bar"));
         }
     }
     _HelfSingleSize = _SingleSize / 2;
 
-    lastStyle_ = engine::Random::Cosmetic().Range(0, 2);
+    lastStyle_ = DrawShowStyle(engine::Random::Cosmetic());
     switch (lastStyle_) {
         case 0:
             RandomShowStyle();
@@ -301,6 +301,18 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     if (cursor_) {
         cursor_->OnBoardDrawn();
     }
+}
+
+int LLLookWnd::DrawShowStyle(engine::RandomGenerator& r) {
+    // The upper end is excluded.
+    return r.Range(0, 3);
+}
+
+std::optional<int> LLLookWnd::DrawStartRotation(engine::RandomGenerator& r) {
+    if (r.Range(0, 50) > 40) {
+        return r.Range(-90, 90);
+    }
+    return std::nullopt;
 }
 
 void LLLookWnd::RandomShowStyle() {
@@ -319,8 +331,8 @@ void LLLookWnd::RandomShowStyle2() {
     for (ui::GButton* b : _BoxComs) {
         const float d = r.Range(0.2f, 1.2f);
         const float delay = r.Range(0.2f, 0.5f);
-        if (r.Range(0, 49) > 40) {
-            b->rotation(static_cast<float>(r.Range(-90, 89)));
+        if (const std::optional<int> turned = DrawStartRotation(r)) {
+            b->rotation(static_cast<float>(*turned));
             b->TweenRotate(0, d).SetEase(ui::EaseType::BackOut).SetDelay(delay);
         }
         b->SetScale(0, 0);
@@ -373,14 +385,8 @@ void LLLookWnd::ResetBox(ui::GButton* _A, bool isEffect) {
     _A->rotation(0);
     _A->alpha(1);
     _A->onClick().Clear();
-    if (LLLBox* tile = TileOf(_A)) {
-        if (isEffect) {
-            PoolsMgr::Reset(tile);
-        } else {
-            tile->Reset();
-        }
-    }
-    // A parked button must not name a tile that went back to the pool.
+    // The tile is the logic's: it has gone back to the pool (isEffect) or stays on the board.
+    // A parked button names none.
     _A->data(std::any());
     if (ui::Controller* bom = _A->GetController("bomStatus")) {
         bom->selectedIndex(0);
@@ -415,16 +421,10 @@ void LLLookWnd::MoveXY(bool b) {
 }
 
 void LLLookWnd::CanAutoRandomPos() {
-    if (_Logic == nullptr) {
-        return;
-    }
-    if (!_Logic->DrawLine(scratchPoints_)) {
-        if (_A != nullptr) {
-            _A->selected(false);
-        }
-        _A = nullptr;
+    // The rules reshuffle a stuck board and have it redrawn, which also drops the selection.
+    if (_Logic != nullptr && _Logic->CanAutoRandomPos()) {
+        Deselect();
         _B = nullptr;
-        _Logic->RandomPos(false);
     }
 }
 

@@ -4,12 +4,18 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "board_screen/BoardGeometry.h"
 #include "platform/ui/Types.h"
+#include "puzzle/BomCountdown.h"
 #include "puzzle/ILLLookWnd.h"
 #include "windows/UIBase.h"
+
+namespace engine {
+class RandomGenerator;
+}
 
 class BoardCursor;
 class LLLBox;
@@ -29,7 +35,8 @@ class GTextField;
 class Transition;
 }  // namespace ui
 
-// The bomb tile being counted down.
+// The bomb tile being counted down: its button, the digit written on it and its bar. The
+// countdown itself is the rules' (BomCountdown).
 class BomData {
   public:
     BomData(ui::GButton* _Btn, ui::GProgressBar* bar);
@@ -41,7 +48,9 @@ class BomData {
 // The window a level is played in: the view of the level logic. The logic owns the board and
 // calls the window to draw it, to move tiles after a shift, to remove tiles and to refresh the
 // time bar; the window turns taps into selections and asks the logic whether two tiles link.
-// It decides no rule itself.
+// It decides no rule itself: the link, the picture match, the stuck-board check, the bomb
+// countdown and the life of the tiles are the puzzle layer's, and the window draws what they
+// decided.
 class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
   public:
     LLLookWnd();
@@ -150,6 +159,11 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     const std::vector<ui::GComponent*>& YinYesNo() const { return _YinYesNo; }
     // The entry animation of the last drawn board: 0, 1 or 2.
     int LastShowStyle() const { return lastStyle_; }
+    // The draws behind the entry animations: the style of a board (0, 1 or 2, equally likely),
+    // and for each tile of the second style whether it starts turned (9 in 50) and by how many
+    // degrees (-90 to 89).
+    static int DrawShowStyle(engine::RandomGenerator& r);
+    static std::optional<int> DrawStartRotation(engine::RandomGenerator& r);
 
     std::array<std::uint8_t, 3> _DiffPx{BoardGeometry::kDiffPx};
     std::array<std::uint8_t, 3> _DiffBPx{BoardGeometry::kDiffBPx};
@@ -199,6 +213,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     std::deque<ui::GComponent*> _LastShuLine;
     std::vector<Star*> _StarsComs;
     std::unique_ptr<BomData> _BomData;
+    BomCountdown bom_;
     ui::GButton* _A = nullptr;
     ui::GButton* _B = nullptr;
     ui::GButton* _TipA = nullptr;

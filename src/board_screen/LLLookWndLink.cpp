@@ -40,7 +40,7 @@ void LLLookWnd::Choose(ui::GButton* sender) {
     _B = sender;
     LLLBox* a = TileOf(_A);
     LLLBox* b = TileOf(_B);
-    if (a != nullptr && b != nullptr && a->_ImgIndex == b->_ImgIndex) {
+    if (LLLookLogic::SamePicture(a, b)) {
         if (_Logic->isGuide) {
             // Both tiles stay chosen and on screen until the tutorial board ends.
             GuideLink(a, b);

@@ -7,7 +7,6 @@
 #include "flow/GameCtrl.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
-#include "foundation/TimeMgr.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/ui/GTween.h"
 #include "platform/ui/WindowKit.h"
@@ -196,34 +195,22 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
         _DJSEff->Stop(true, false);
     }
 
-    if (_BomData == nullptr) {
-        return false;
-    }
-    LLLBox* tile = TileOf(_BomData->_BomButton);
-    if (tile == nullptr || tile->_maxtime == 0) {
-        SetDestroyBom();
-        return false;
-    }
-    double frame = 0.016;
-    if (auto* timers = Tesk::Time::TimeMgr::Instance()) {
-        frame = timers->Loop().deltaTime();
-    }
-    tile->_BomTime -= static_cast<int>(frame * 1000);
-    const int s = tile->_BomTime / 1000;
-    bool result = false;
-    if (tile->_BomTime >= 0) {
-        if (s <= 9 && s != _BomData->_Djs) {
-            _BomData->_Djs = s;
-            _BomData->_BomButton->title(std::to_string(s));
+    // The rules count the bomb down by the frame's length; the screen shows what they decided.
+    LLLBox* tile = bom_.Tile();
+    const BomCountdown::Step step = bom_.CountDown(*this);
+    const bool counted =
+        step.state == BomCountdown::State::Counting || step.state == BomCountdown::State::Exploded;
+    if (counted && _BomData != nullptr) {
+        if (step.digit >= 0) {
+            _BomData->_Djs = step.digit;
+            _BomData->_BomButton->title(std::to_string(step.digit));
         }
-    } else {
-        result = true;
+        if (_BomData->_Bar != nullptr) {
+            _BomData->_Bar->max(tile->_maxtime);
+            _BomData->_Bar->value(tile->_BomTime);
+        }
     }
-    if (_BomData->_Bar != nullptr) {
-        _BomData->_Bar->max(tile->_maxtime);
-        _BomData->_Bar->value(tile->_BomTime);
-    }
-    return result;
+    return step.state == BomCountdown::State::Exploded;
 }
 
 void LLLookWnd::SetDestroyBom() {
@@ -233,5 +220,6 @@ void LLLookWnd::SetDestroyBom() {
         }
     }
     _BomData.reset();
+    bom_.End();
     TaskCounter::Complete(TaskType::CLEAR_BOM, 1, false);
 }

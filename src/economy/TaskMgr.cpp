@@ -198,11 +198,9 @@ void TaskMgr::ReadStates(const std::string& text) {
                 note("a key that is not a task number");
                 continue;
             }
+            // A task the current table does not have (a table changed, an older version) keeps
+            // its state, unused, and is written back: the table may have it again.
             const TaskData* def = Find(*id);
-            if (def == nullptr) {
-                note("unknown task " + std::to_string(*id));
-                continue;
-            }
             if (status_.contains(*id)) {
                 note("task " + std::to_string(*id) + " twice");
                 continue;
@@ -236,8 +234,9 @@ void TaskMgr::ReadStates(const std::string& text) {
             } else {
                 whole = false;
                 // Without the mark a reached target may already have been paid: paying it
-                // again is worse than a reward not offered.
-                s._Claimed = s._Parms >= def->IntParams;
+                // again is worse than a reward not offered. A task the table lacks has no
+                // target, so any progress counts as reached.
+                s._Claimed = def != nullptr ? s._Parms >= def->IntParams : s._Parms > 0;
             }
             if (!whole) {
                 note("task " + std::to_string(*id) + " with missing or bad members");

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/TimeMgr.h"
 #include "platform/engine/CheckedNumber.h"
+#include "platform/engine/FrameLoop.h"
+#include "puzzle/ILLLookWnd.h"
 #include "puzzle/LLLBox.h"
 
 BomCountdown BomCountdown::Of(const std::vector<LLLBox*>& box) {
@@ -15,6 +18,20 @@ BomCountdown BomCountdown::Of(const std::vector<LLLBox*>& box) {
     return BomCountdown(found);
 }
 
+int BomCountdown::ElapsedMs(double frameMs) {
+    // Rounded to whole microseconds first: a frame time carried in float or double seconds is
+    // off by far less than that, so whole milliseconds come out whole.
+    const double us = std::round(frameMs * 1000.0);
+    return engine::ClampToInteger<int>(std::floor(us / 1000.0), 0);
+}
+
+double BomCountdown::FrameMs() {
+    if (auto* timers = Tesk::Time::TimeMgr::Instance()) {
+        return timers->Loop().deltaTimeMs();
+    }
+    return 16.0;
+}
+
 BomCountdown::Step BomCountdown::Advance(double frameMs) {
     if (tile_ == nullptr) {
         return {};
@@ -23,9 +40,7 @@ BomCountdown::Step BomCountdown::Advance(double frameMs) {
         tile_ = nullptr;
         return {State::Ended, -1};
     }
-    // A 16 ms frame may arrive as 15.999… ms through floating-point seconds; it still counts 16.
-    const int elapsed = engine::ClampToInteger<int>(std::floor(frameMs + 1e-6), 0);
-    tile_->_BomTime = engine::SaturatingSub(tile_->_BomTime, elapsed);
+    tile_->_BomTime = engine::SaturatingSub(tile_->_BomTime, ElapsedMs(frameMs));
     if (tile_->_BomTime < 0) {
         return {State::Exploded, -1};
     }
@@ -35,4 +50,12 @@ BomCountdown::Step BomCountdown::Advance(double frameMs) {
         return {State::Counting, seconds};
     }
     return {State::Counting, -1};
+}
+
+BomCountdown::Step BomCountdown::CountDown(ILLLookWnd& wnd) {
+    const Step step = Advance(FrameMs());
+    if (step.state == State::Ended) {
+        wnd.SetDestroyBom();
+    }
+    return step;
 }

@@ -2,12 +2,13 @@
 
 #include <vector>
 
+class ILLLookWnd;
 class LLLBox;
 
 // The countdown of the board's bomb tile, the rule the board screen steps once per clock step.
 // There is at most one: the tile with a countdown that the screen drew last. A redraw starts
-// over (the redraw clears every tile's countdown), and a tile that left play is noticed by its
-// cleared length, which the pool's reset sets to 0.
+// over (the level logic clears the countdown of every tile it draws again), and a tile that left
+// play is noticed by its cleared length, which the pool's reset sets to 0.
 class BomCountdown {
   public:
     enum class State {
@@ -31,10 +32,21 @@ class BomCountdown {
     LLLBox* Tile() const { return tile_; }
     bool Active() const { return tile_ != nullptr; }
 
-    // One clock step of frameMs milliseconds (fractions dropped). Ended also ends the
-    // countdown; the screen then reports the cleared bomb. An exploded countdown stays on its
-    // tile until the screen ends it (the player's revive).
+    // The whole milliseconds a frame of frameMs counts for: fractions of a millisecond are
+    // dropped, but a whole frame that arrives as 16.999… through floating-point seconds counts
+    // 17. Negative and undefined lengths count 0.
+    static int ElapsedMs(double frameMs);
+    // The length of the game's last frame in milliseconds, as the timer manager's frame loop
+    // measured it; 16 without one.
+    static double FrameMs();
+
+    // One clock step of frameMs milliseconds (see ElapsedMs). Ended also ends the countdown; the
+    // screen then reports the cleared bomb. An exploded countdown stays on its tile until the
+    // screen ends it (the player's revive).
     Step Advance(double frameMs);
+    // The step the board screen takes in UpdateBar: the game's last frame (FrameMs), and a
+    // countdown that ended goes to the screen's SetDestroyBom.
+    Step CountDown(ILLLookWnd& wnd);
     void End() { tile_ = nullptr; }
 
   private:

@@ -91,6 +91,10 @@ bool LLLookLogic::DrawLine(std::vector<Point*>& points) {
     return false;
 }
 
+bool LLLookLogic::SamePicture(const LLLBox* boxA, const LLLBox* boxB) {
+    return boxA != nullptr && boxB != nullptr && boxA->_ImgIndex == boxB->_ImgIndex;
+}
+
 bool LLLookLogic::CanAutoRandomPos() {
     if (DrawLine(stuckPoints_)) {
         return false;
@@ -290,6 +294,14 @@ void LLLookLogic::RandomPos(bool isJumpRandom) {
 }
 
 void LLLookLogic::RestartDraw() {
+    // A redraw ends the countdown of every tile shown before that is still on the board (a
+    // reshuffle's); a new board's tiles keep theirs.
+    for (LLLBox* b : drawn_) {
+        if (std::find(_Box.begin(), _Box.end(), b) != _Box.end()) {
+            b->Reset();
+        }
+    }
+    drawn_ = _Box;
     if (_Wnd != nullptr) {
         _Wnd->RestartDraw(_Box, *this, _MaxWidth, _MaxHeight);
     }
@@ -513,19 +525,34 @@ void LLLookLogic::BomContinue(bool isOver) {
 }
 
 bool LLLookLogic::CanLLL(LLLBox* boxA, LLLBox* boxB, std::vector<Point*>& points, bool isAstar) {
+    const auto onBoard = [this](const LLLBox* b) {
+        return std::find(_Box.begin(), _Box.end(), b) != _Box.end();
+    };
+    if (boxA == boxB || !SamePicture(boxA, boxB) || !onBoard(boxA) || !onBoard(boxB)) {
+        points.clear();
+        return false;
+    }
     if (!GetLinePoint(boxA, boxB, points, isAstar)) {
         return false;
     }
     _Status = LLKStatus::Start;
-    for (LLLBox* b : {boxA, boxB}) {
-        const auto it = std::find(_Box.begin(), _Box.end(), b);
-        if (it != _Box.end()) {
-            _Box.erase(it);
-        }
-    }
+    TakeOff({boxA, boxB});
     _StarNum = engine::SaturatingAdd(_StarNum, static_cast<int>(points.size()));
     SaveBox(false);
     return true;
+}
+
+void LLLookLogic::TakeOff(const std::vector<LLLBox*>& tiles) {
+    for (LLLBox* b : tiles) {
+        if (const auto it = std::find(_Box.begin(), _Box.end(), b); it != _Box.end()) {
+            _Box.erase(it);
+        }
+        if (const auto it = std::find(drawn_.begin(), drawn_.end(), b); it != drawn_.end()) {
+            drawn_.erase(it);
+        }
+        // Its reset clears the countdown: a bomb countdown on it ends.
+        PoolsMgr::Reset(b);
+    }
 }
 
 void LLLookLogic::OnAction() {
@@ -549,5 +576,6 @@ void LLLookLogic::Bom() {
     if (_Wnd != nullptr) {
         _Wnd->Bom(removed);
     }
+    TakeOff(removed);
     SaveBox(false);
 }

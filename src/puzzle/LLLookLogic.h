@@ -25,8 +25,10 @@ enum class LLKStatus : std::uint8_t { None = 0, Start = 1, Pause = 2, End = 3 };
 // The level logic of the connect puzzle. It owns the board list, the search grid, the shift
 // rules and the tutorial boards for as long as the puzzle controller keeps it.
 //
-// The tiles in _Box are lent by the tile pool, which keeps their memory (see PoolBase): a tile
-// that leaves the board is given back with PoolsMgr::Reset by whoever takes it off screen.
+// The tiles in _Box are lent by the tile pool, which keeps their memory (see PoolBase). The logic
+// decides a tile's life: a linked pair and the bomb tool's tiles go back to the pool as they
+// leave the board, a finished board's tiles once the next board is drawn, and a redraw clears
+// the bomb countdown of every tile drawn before. The screen only shows them.
 class LLLookLogic {
   public:
     LLLookLogic();
@@ -76,6 +78,8 @@ class LLLookLogic {
     // linked, reshuffles the board (a redraw through the screen). True when it found no pair, so
     // the screen drops its selection; an empty board is left as it is.
     bool CanAutoRandomPos();
+    // Two tiles show the same picture: the first condition of a link.
+    static bool SamePicture(const LLLBox* boxA, const LLLBox* boxB);
 
     // Starts a level play: the tutorial board, the saved board or a new one. restar keeps the
     // picture set and background and ignores a saved board.
@@ -103,11 +107,14 @@ class LLLookLogic {
         _Status = LLKStatus::None;
         _StarNum = 0;
     }
-    // The link move: removes the pair, adds the stars and saves. Pictures are not compared.
+    // The link move: two different tiles of the board with the same picture and a line between
+    // them leave the board (back to the pool), the line's cells are added to the stars, and the
+    // board is saved. Anything else is refused and changes nothing.
     bool CanLLL(LLLBox* boxA, LLLBox* boxB, std::vector<Point*>& points, bool isAstar);
     // The level's shift rule after a link.
     void OnAction();
-    // The bomb tool: removes every tile of a random tile's picture.
+    // The bomb tool: removes every tile of a random tile's picture; the screen bursts them, then
+    // they go back to the pool.
     void Bom();
     // The answers to the revive offers; isOver true means there was no revive.
     void BomContinue(bool isOver);
@@ -143,12 +150,16 @@ class LLLookLogic {
     void Lose();
     // Gives tiles that left the board to the pool, except those still on it.
     void ReleaseTiles(std::vector<LLLBox*>& tiles);
+    // Takes tiles off the board for good: out of the board and the drawn list, back to the pool.
+    void TakeOff(const std::vector<LLLBox*>& tiles);
     // Reports the started level to the player's progress.
     void CountLevel() const;
 
     LevelPorts ports_;
     // Tiles taken off the board in memory but still shown until the next board is drawn.
     std::vector<LLLBox*> retired_;
+    // The tiles of the last board handed to the screen, less those that left play since.
+    std::vector<LLLBox*> drawn_;
     std::vector<ImgSort> sorts_;
     std::vector<Point*> shufflePoints_;
     // Expires with the logic, so delayed calls and revive answers that outlive it do nothing.

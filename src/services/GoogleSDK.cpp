@@ -48,6 +48,10 @@ bool GoogleSDK::Login(bool interactive, Action action) {
             engine::Log::Warning("GoogleSDK: sign-in to the games service failed");
         }
         if (action) {
+            // The service's pop-ups stand at the top from here on, clear of the bottom banner.
+            if (ok) {
+                sdk::GamesService::SetGravityForPopups(sdk::GamesService::kGravityTop);
+            }
             action(ok);
         }
     });

@@ -131,7 +131,8 @@ void GameOverWnd::Show(bool isWin, int starNum, int time) {
     WindowBase::Show();
     const std::string lge = AppParam::Lge();
     if (_LvLab != nullptr) {
-        _LvLab->text(LvText(isWin ? n : n - 1));
+        // The level that was played, won or lost.
+        _LvLab->text(LvText(n));
     }
     if (Wnd == nullptr) {
         return;

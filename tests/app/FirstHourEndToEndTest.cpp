@@ -297,7 +297,7 @@ TEST(FirstHour, ANewPlayerPlaysTenLevelsAroundTheHomeScreenAndComesBackAfterClos
             p.Advance(11000);
             EXPECT_FALSE(p.Shows("ContinueWnd"));
             EXPECT_TRUE(p.Shows("GameOverWnd"));
-            EXPECT_EQ(p.Text("GameOverWnd/lvLab"), "Lv-6");
+            EXPECT_EQ(p.Text("GameOverWnd/lvLab"), "Lv-7");  // the level that was lost
             EXPECT_EQ(p.Text("GameOverWnd/LookAdsBtn"), "x120");
             p.Next(true);
             EXPECT_EQ(p.Coins(), before + 1);

@@ -181,6 +181,49 @@ TEST(BoardEffectsTest, BurstsGoBackToTheirPoolAndAreReusedWithoutReloading) {
     ui::GRoot::ResetInstance();
 }
 
+// Each effect stands where its caller names it and at both of its scales. The celebration is
+// named with y up, 100 above the board window's origin (100 - WndY), which in the root's
+// coordinates is 100 above the window's top: WndY - 100.
+TEST(BoardEffectsTest, EffectsStandWhereTheyAreToldAtBothScales) {
+    RegisterBoardEffects();
+    render::Effects::Clear();
+    const float wndX = 20;
+    const float wndY = 30;
+    LipaoPort port;
+    port.SetValue(wndX, 100.0f - wndY, 100, 100);
+    auto* fly = static_cast<FlyEffect*>(PoolsMgr::Get(PoolType::FlyEffect));
+    ASSERT_NE(fly, nullptr);
+    fly->SetValue({4, 6}, nullptr, 5, 3);
+    struct Case {
+        const char* what;
+        const render::ParticleEffect* effect;
+        float x, y, scaleX, scaleY;
+    };
+    const render::ParticleEffect* fireworks = nullptr;
+    for (const render::EffectHandle& e : render::Effects::Live()) {
+        if (e->effect().def().name == "firework") {
+            fireworks = &e->effect();
+        }
+    }
+    ASSERT_NE(fireworks, nullptr);
+    ASSERT_TRUE(fly->go());
+    const Case cases[] = {
+        {"level-cleared fireworks", fireworks, wndX, wndY - 100, 100, 100},
+        {"coin sparkle", &fly->go()->effect(), 4, 6, 5, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(c.effect->x(), c.x) << c.what;
+        EXPECT_FLOAT_EQ(c.effect->y(), c.y) << c.what;
+        EXPECT_FLOAT_EQ(c.effect->scale(), c.scaleX) << c.what;
+        EXPECT_FLOAT_EQ(c.effect->scaleY(), c.scaleY) << c.what;
+        EXPECT_FLOAT_EQ(c.effect->Transform().ScaleY() / c.effect->Transform().ScaleX(),
+                        c.scaleY / c.scaleX)
+            << c.what;
+    }
+    render::Effects::Clear();
+    ui::GRoot::ResetInstance();
+}
+
 namespace {
 
 class CountingSource : public engine::AudioSource {

@@ -344,8 +344,6 @@ TEST_F(TaskMgrTest, ADamagedOrOlderValueKeepsWhatItCan) {
     const std::vector<Case> cases = {
         {"not JSON", "{\"keys\":[1,", 0, false},
         {"not the map shape", "[1,2,3]", 0, false},
-        {"an unknown id", "{\"keys\":[9999," + b + "],\"values\":[" + ok + "," + ok + "]}", 3,
-         false},
         {"more keys than values", "{\"keys\":[" + b + "," + s + "],\"values\":[" + ok + "]}", 3,
          false},
         {"a key twice",
@@ -377,6 +375,37 @@ TEST_F(TaskMgrTest, ADamagedOrOlderValueKeepsWhatItCan) {
         TaskMgr::CompleteTool(TaskType::USE_BOM);
         EXPECT_EQ(Count(bombs), engine::SaturatingAdd(c.bombCount, 1)) << c.what;
     }
+}
+
+// A state whose task the table no longer has (a table change, an older version) is no damage:
+// it is kept unused, counts and shows nowhere, and is written back with the others, so a table
+// that has the task again finds its progress.
+TEST_F(TaskMgrTest, StatesOfTasksTheTableLacksAreKeptAndWrittenBack) {
+    Start();
+    const std::string b = std::to_string(IdOf(TaskType::USE_BOM));
+    const std::string gone = R"({"_ID":0,"_Parms":7,"_Sum":0,"_Claimed":true,"_Time":20261101})";
+    const std::string ok = R"({"_ID":0,"_Parms":3,"_Sum":0,"_Claimed":false,"_Time":20261224})";
+    engine::LogCapture log;
+    Start("{\"keys\":[9999," + b + "],\"values\":[" + gone + "," + ok + "]}");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(TaskMgr::Find(9999), nullptr);
+    EXPECT_FALSE(TaskMgr::_IsRed());
+    std::vector<const TaskData*> listed;
+    TaskMgr::GetDatas(-1, listed);
+    for (const TaskData* d : listed) {
+        EXPECT_NE(d->_ID, 9999);
+    }
+    TaskMgr::CompleteTool(TaskType::USE_BOM);
+    TaskMgr::Save();
+    const std::string saved = PlayerPrefsMgr::GetString("Task");
+    EXPECT_NE(saved.find("9999"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(gone), std::string::npos) << saved;
+
+    // The next start reads it back as it was.
+    Start(saved);
+    EXPECT_EQ(Count(9999), 7);
+    EXPECT_TRUE(TaskMgr::GetStatus(9999).Claimed());
+    EXPECT_EQ(Count(IdOf(TaskType::USE_BOM)), 4);
 }
 
 TEST_F(TaskMgrTest, AnOlderTableTargetBelowTheCountIsClaimableOnce) {

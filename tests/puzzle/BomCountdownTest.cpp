@@ -4,6 +4,9 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/TimeMgr.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/FrameLoop.h"
 #include "puzzle/BomCountdown.h"
 #include "puzzle/LLLBox.h"
 
@@ -93,6 +96,32 @@ TEST(BomCountdown, FrameTimesAreWholeMillisecondsAndNeverNegative) {
     BomCountdown bom = BomCountdown::Of({&tile});
     EXPECT_EQ(bom.Advance(std::numeric_limits<double>::infinity()).state, State::Exploded);
     EXPECT_LT(tile._BomTime, 0);
+}
+
+// Every whole-millisecond frame from 1 to 100 ms counts exactly its length, however it reaches
+// the countdown: from the game's frame loop, as seconds times 1000, or through float seconds.
+TEST(BomCountdown, WholeMillisecondFramesFromOneToAHundredCountExactly) {
+    engine::ManualClock clock;
+    engine::FrameLoop loop(clock);
+    loop.CreateObject("main").AddComponent<Tesk::Time::TimeMgr>();
+    loop.Tick();
+    std::vector<int> wrong;
+    for (int ms = 1; ms <= 100; ++ms) {
+        clock.AdvanceMs(ms);
+        loop.Tick();
+        LLLBox tile;
+        tile._MaxTime(100000);
+        BomCountdown bom = BomCountdown::Of({&tile});
+        bom.Advance(BomCountdown::FrameMs());
+        const float seconds = static_cast<float>(ms) / 1000.0f;
+        if (tile._BomTime != 100000 - ms ||
+            BomCountdown::ElapsedMs(loop.deltaTime() * 1000) != ms ||
+            BomCountdown::ElapsedMs(static_cast<double>(seconds) * 1000) != ms) {
+            wrong.push_back(ms);
+        }
+    }
+    EXPECT_EQ(wrong, std::vector<int>{});
+    loop.Quit();
 }
 
 }  // namespace

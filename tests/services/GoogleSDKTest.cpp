@@ -68,6 +68,30 @@ TEST_F(GoogleSDKTest, SignInFailingThenSucceeding) {
     EXPECT_FALSE(sdk->GetName().empty());
 }
 
+// A sign-in asked for with an action puts the service's pop-ups at the top once it succeeds;
+// a failed one, and the silent one without an action, leave them where they were.
+TEST_F(GoogleSDKTest, ASuccessfulSignInWithAnActionPutsThePopUpsAtTheTop) {
+    struct Case {
+        const char* what;
+        GamesService::SignIn outcome;
+        bool withAction;
+        int gravity;
+    };
+    const Case cases[] = {
+        {"succeeded", GamesService::SignIn::Succeed, true, GamesService::kGravityTop},
+        {"failed", GamesService::SignIn::Fail, true, GamesService::kGravityBottom},
+        {"silent, no action", GamesService::SignIn::Succeed, false, GamesService::kGravityBottom},
+    };
+    for (const Case& c : cases) {
+        GamesService::SignOut();
+        GamesService::SetGravityForPopups(GamesService::kGravityBottom);
+        Configure(c.outcome);
+        sdk->Login_Zhudong(c.withAction ? Record() : nullptr);
+        Run(1000);
+        EXPECT_EQ(GamesService::GravityForPopups(), c.gravity) << c.what;
+    }
+}
+
 TEST_F(GoogleSDKTest, SignedInAnswersAtOnce) {
     sdk->Login_JinMo(nullptr);
     Run(1000);

@@ -27,7 +27,7 @@
 // folder is a restart of the process.
 class GameWorld {
   public:
-    explicit GameWorld(const std::filesystem::path& dataDir = {}) : loop(clock), screen(&loop) {
+    explicit GameWorld(const std::filesystem::path& dataDir = {}) : loop(clock) {
         ResetProcessState();
         if (dataDir.empty()) {
             engine::PlatformStore::OpenInMemory();

@@ -6,21 +6,19 @@
 
 #include "economy/TaskCounter.h"
 #include "flow/UI.h"
-#include "foundation/PoolsMgr.h"
-#include "platform/engine/FrameLoop.h"
 #include "puzzle/BomCountdown.h"
 #include "puzzle/ILLLookWnd.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "puzzle/Point.h"
 
-// A board screen without a screen: it records what the level logic asks of it and does the
-// screen's part (the redraw clearing bombs of the tiles it showed, returning removed tiles to
-// the pool) and calls the rules the real screen calls (the bomb countdown, the stuck check after
-// a move), so whole level plays can run headless.
+// A board screen without a screen: it records what the level logic asks of it and calls the
+// rules exactly as the real screen does (the bomb countdown in UpdateBar, the stuck check after
+// a move, the link of two tapped tiles), so whole level plays run headless through the game's
+// own code. It decides nothing itself, as the real screen decides nothing.
 class RecordingBoardScreen : public UI, public ILLLookWnd {
   public:
-    explicit RecordingBoardScreen(engine::FrameLoop* loop = nullptr) : loop_(loop) {}
+    RecordingBoardScreen() = default;
     ~RecordingBoardScreen() override = default;
 
     // UI
@@ -35,13 +33,9 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
         if (logic_ != nullptr) {
             logic_->SaveTime();
         }
-        const double frameMs = loop_ != nullptr ? loop_->deltaTimeMs() : 16.0;
-        const BomCountdown::Step step = bom.Advance(frameMs);
+        const BomCountdown::Step step = bom.CountDown(*this);
         if (step.digit >= 0) {
             bomDigits.push_back(step.digit);
-        }
-        if (step.state == BomCountdown::State::Ended) {
-            SetDestroyBom();
         }
         return step.state == BomCountdown::State::Exploded;
     }
@@ -50,9 +44,6 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
         ++redraws;
         logic_ = &logic;
         size = {maxWidth, maxHeight};
-        for (LLLBox* b : onScreen) {
-            b->Reset();
-        }
         onScreen = box;
         bom = BomCountdown::Of(onScreen);
     }
@@ -65,7 +56,10 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
     void YinDaoUpdate() override { ++yinDaoUpdates; }
     void Bom(std::vector<LLLBox*>& removeBox) override {
         bombed.push_back(static_cast<int>(removeBox.size()));
+        bombedTiles = removeBox;
         for (LLLBox* b : removeBox) {
+            // The screen bursts them before the rules give them back to the pool.
+            bombedStillInPlay = bombedStillInPlay && !b->_Reseted();
             TakeOff(b);
         }
     }
@@ -78,8 +72,8 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
     float WndX() const override { return 20.0f; }
     float WndY() const override { return 30.0f; }
 
-    // What the screen does for a tap on two tiles of the same picture. Returns whether they
-    // were linked.
+    // What the screen does for a second tap: the rules link the two tiles or refuse. Returns
+    // whether they were linked.
     bool Link(LLLBox* a, LLLBox* b) {
         if (logic_ == nullptr) {
             return false;
@@ -131,6 +125,8 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
     std::pair<int, int> size{0, 0};
     std::vector<bool> moves;
     std::vector<int> bombed;
+    std::vector<LLLBox*> bombedTiles;
+    bool bombedStillInPlay = true;
     std::vector<LLLBox*> onScreen;
     BomCountdown bom;
     // The seconds written on the bomb tile, in order.
@@ -142,9 +138,7 @@ class RecordingBoardScreen : public UI, public ILLLookWnd {
         if (it != onScreen.end()) {
             onScreen.erase(it);
         }
-        PoolsMgr::Reset(b);
     }
 
-    engine::FrameLoop* loop_;
     LLLookLogic* logic_ = nullptr;
 };

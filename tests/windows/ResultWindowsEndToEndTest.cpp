@@ -313,7 +313,8 @@ TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
     EXPECT_EQ(Page(s, "GameOverWnd", "Status"), "lose");
     EXPECT_EQ(Page(s, "GameOverWnd/dipanel", "status"), "7");
     EXPECT_EQ(Text(s, "GameOverWnd/title"), "YOU LOSE!");
-    EXPECT_EQ(Text(s, "GameOverWnd/lvLab"), "Lv-0");
+    // The level that was played, as on a win.
+    EXPECT_EQ(Text(s, "GameOverWnd/lvLab"), "Lv-1");
     EXPECT_EQ(s.Object("GameOverWnd/loseCoin")["value"], 1);
     EXPECT_EQ(Text(s, "GameOverWnd/LookAdsBtn"), "x120");
     ASSERT_TRUE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());

@@ -27,6 +27,7 @@ class EffectInstance {
     // Local position in the parent's space (root space without a parent).
     void SetPosition(float x, float y) { effect_.SetPosition(x, y); }
     void SetScale(float s) { effect_.SetScale(s); }
+    void SetScale(float sx, float sy) { effect_.SetScale(sx, sy); }
     void ClearTrail();
     void TrailEmitting(bool emitting);
     bool HasTrail() { return effect_.trail() != nullptr; }

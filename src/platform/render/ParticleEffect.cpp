@@ -282,16 +282,18 @@ void ParticleSystem::Emit(int count, const Affine& emitter) {
         p.gy = d.gravity[1];
         p.size = Between(d.size);
         if (d.worldSpace) {
-            // Born where the emitter is now, in design space, with the emitter's scale.
+            // Born where the emitter is now, in design space, with the emitter's scale along
+            // each axis.
             const auto pos = emitter.Apply(ox, oy);
-            const float s = emitter.ScaleX();
+            const float sx = emitter.ScaleX();
+            const float sy = emitter.ScaleY();
             p.x = pos.x;
             p.y = pos.y;
-            p.vx *= s;
-            p.vy *= s;
-            p.gx *= s;
-            p.gy *= s;
-            p.size *= s;
+            p.vx *= sx;
+            p.vy *= sy;
+            p.gx *= sx;
+            p.gy *= sy;
+            p.size *= sx;
         } else {
             p.x = ox;
             p.y = oy;

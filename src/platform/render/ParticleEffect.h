@@ -149,20 +149,26 @@ class ParticleEffect {
     }
     float x() const { return x_; }
     float y() const { return y_; }
-    void SetScale(float s) { scale_ = s; }
+    void SetScale(float s) { SetScale(s, s); }
+    // A scale of its own along each axis.
+    void SetScale(float sx, float sy) {
+        scale_ = sx;
+        scaleY_ = sy;
+    }
     float scale() const { return scale_; }
+    float scaleY() const { return scaleY_; }
 
     void Update(float dt, const Affine& parent);
     void Draw(Canvas& canvas) const;
     Affine Transform() const {
-        return parent_ * Affine::Translate(x_, y_) * Affine::Scale(scale_, scale_);
+        return parent_ * Affine::Translate(x_, y_) * Affine::Scale(scale_, scaleY_);
     }
 
   private:
     std::shared_ptr<const EffectDef> def_;
     std::vector<ParticleSystem> systems_;
     std::optional<TrailRenderer> trail_;
-    float x_ = 0, y_ = 0, scale_ = 1;
+    float x_ = 0, y_ = 0, scale_ = 1, scaleY_ = 1;
     Affine parent_;
 };
 

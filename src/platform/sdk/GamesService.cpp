@@ -23,6 +23,7 @@ struct State {
     GamesService::Settings settings;
     bool authenticated = false;
     bool waiting = false;
+    int popupGravity = GamesService::kGravityBottom;
     double now = 0;
     std::vector<Pending> pending;
     std::vector<GamesService::AchievementDef> defs;
@@ -168,6 +169,14 @@ void GamesService::Authenticate(bool /*interactive*/, std::function<void(bool)> 
         return;
     }
     s.pending.push_back({s.now + std::max(0.0, s.settings.delaySeconds), std::move(done)});
+}
+
+void GamesService::SetGravityForPopups(int gravity) {
+    S().popupGravity = gravity;
+}
+
+int GamesService::GravityForPopups() {
+    return S().popupGravity;
 }
 
 bool GamesService::Authenticated() {

@@ -61,6 +61,13 @@ class GamesService {
     static void Configure(Settings settings);
     static const Settings& settings();
 
+    // Where the service's own pop-ups (a greeting after sign-in, an unlocked achievement) stand,
+    // as a gravity value: 48 the top of the screen, 80 the bottom, where this service starts.
+    static constexpr int kGravityTop = 48;
+    static constexpr int kGravityBottom = 80;
+    static void SetGravityForPopups(int gravity);
+    static int GravityForPopups();
+
     // interactive: the service may show its sign-in screen (the local one has none).
     static void Authenticate(bool interactive, std::function<void(bool)> done);
     static bool Authenticated();
