@@ -108,6 +108,16 @@ nlohmann::json DescribeObject(const ui::GObject& o, int depth) {
     if (!o.icon().empty()) {
         j["icon"] = o.icon();
     }
+    if (const auto* t = dynamic_cast<const ui::GTextField*>(&o);
+        t != nullptr && !o.text().empty()) {
+        const ui::Rect ink = o.TransformRect(t->InkRect(), nullptr);
+        j["ink"] = {std::round(ink.x * 10) / 10, std::round(ink.y * 10) / 10,
+                    std::round(ink.width * 10) / 10, std::round(ink.height * 10) / 10};
+        j["fontSize"] = t->DrawnFontSize();
+        if (t->format().outline > 0) {
+            j["outline"] = t->format().outline;
+        }
+    }
     if (const auto* b = dynamic_cast<const ui::GButton*>(&o)) {
         j["selected"] = b->selected();
     }

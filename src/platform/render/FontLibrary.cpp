@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -174,6 +175,11 @@ _TTF_Font* FontLibrary::Get(Face face, int pixelSize, bool bold, int outline) {
         pixelSize = kEmojiStrike;
         bold = false;
         outline = 0;
+    }
+    if (face == Face::Arabic) {
+        // Noto Sans Arabic's letters and marks stand taller and reach lower than Latin ones of
+        // the same size: at nine tenths they sit in the same lines as the other languages.
+        pixelSize = static_cast<int>(std::lround(static_cast<float>(pixelSize) * kArabicScale));
     }
     pixelSize = std::max(1, pixelSize);
     outline = std::clamp(outline, 0, 32);

@@ -39,6 +39,8 @@ class FontLibrary {
     int EmojiStrikeHeight();
 
     static constexpr int kEmojiStrike = 109;
+    // Arabic is drawn at this share of the size asked for.
+    static constexpr float kArabicScale = 0.9f;
 
   private:
     explicit FontLibrary(const std::map<Face, std::string>& files = {});

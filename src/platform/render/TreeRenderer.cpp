@@ -162,16 +162,14 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
         return;
     }
     TextStyle style;
-    style.size = std::max(1, static_cast<int>(std::lround(f.style.size)));
+    style.size = static_cast<int>(t.DrawnFontSize());
     style.bold = f.style.bold;
     style.align = ToAlign(f.align);
     style.lineSpacing = f.style.lineSpacing;
     const bool wraps = !t.singleLine() && t.autoSize() != ui::AutoSizeType::Both;
     style.maxWidth = wraps ? t.width() : 0;
     if (t.autoSize() == ui::AutoSizeType::Shrink && t.textSize().x > t.width() && t.width() > 0) {
-        // Shrink the font until the text fits its box.
-        style.size = std::max(6, static_cast<int>(std::floor(static_cast<float>(style.size) *
-                                                             t.width() / t.textSize().x)));
+        // Shrunk to fit its width: on one line.
         style.maxWidth = 0;
     }
     const VAlign valign = f.verticalAlign == ui::VertAlignType::Middle   ? VAlign::Middle

@@ -9,6 +9,7 @@ namespace render {
 class TtfTextMetrics final : public ui::ITextMetrics {
   public:
     ui::Vec2 Measure(std::string_view utf8, const ui::TextStyle& style, float maxWidth) override;
+    ui::Rect Ink(std::string_view utf8, const ui::TextStyle& style, float maxWidth) override;
 };
 
 }  // namespace render

@@ -1,5 +1,8 @@
 #include "platform/ui/GTextField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/GRoot.h"
 
 namespace ui {
@@ -85,6 +88,35 @@ void GTextField::Relayout() {
         SetSize(width(), textSize_.y);
     }
     relayouting_ = false;
+}
+
+float GTextField::DrawnFontSize() const {
+    float size = std::max(1.0f, std::round(format_.style.size));
+    if (autoSize_ == AutoSizeType::Shrink && textSize_.x > width() && width() > 0) {
+        size = std::max(6.0f, std::floor(size * width() / textSize_.x));
+    }
+    return size;
+}
+
+Rect GTextField::InkRect() const {
+    if (text_.empty() || textSize_.x <= 0 || textSize_.y <= 0) {
+        return {};
+    }
+    const float k = DrawnFontSize() / std::max(1.0f, std::round(format_.style.size));
+    const float w = textSize_.x * k;
+    const float h = textSize_.y * k;
+    const float x = format_.align == AlignType::Center  ? (width() - w) / 2
+                    : format_.align == AlignType::Right ? width() - w
+                                                        : 0;
+    const float y = format_.verticalAlign == VertAlignType::Middle   ? (height() - h) / 2
+                    : format_.verticalAlign == VertAlignType::Bottom ? height() - h
+                                                                     : 0;
+    // The glyphs' own top and bottom inside the line boxes, measured as laid out.
+    const bool wrap = !singleLine_ && autoSize_ != AutoSizeType::Both && width() > 0 && k == 1;
+    const Rect glyphs =
+        GRoot::inst().textMetrics().Ink(plainText(), format_.style, wrap ? width() : 0);
+    const float o = std::max(0.0f, format_.outline);
+    return {x - o, y + glyphs.y * k - o, w + 2 * o, glyphs.height * k + 2 * o};
 }
 
 void GTextField::HandleSizeChanged() {

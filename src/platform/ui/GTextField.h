@@ -66,6 +66,13 @@ class GTextField : public GObject {
     Vec2 textSize() const { return textSize_; }
     // Re-measures, e.g. after the renderer replaced the text metrics.
     void Relayout();
+    // The whole-pixel font size the text is drawn at: a Shrink field's font gets smaller until
+    // the text fits its width (never below 6 pixels).
+    float DrawnFontSize() const;
+    // Where the laid-out text lies in the field, in its own pixels: the measured size at the
+    // drawn font size, placed by the alignments (overflowing to both sides when centred), grown
+    // by the outline. Empty for an empty text.
+    Rect InkRect() const;
 
     void ApplyTweenValue(TweenPropType prop, const TweenValue& value) override;
     TweenValue ReadTweenValue(TweenPropType prop) const override;

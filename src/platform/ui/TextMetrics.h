@@ -22,6 +22,13 @@ class ITextMetrics {
     virtual ~ITextMetrics() = default;
     // Width and height of the text (plain, without markup) wrapped at maxWidth when it is above 0.
     virtual Vec2 Measure(std::string_view utf8, const TextStyle& style, float maxWidth) = 0;
+    // Where the glyphs' ink lies inside the measured box (the same text, style and wrap): its
+    // width is the box's, its top and bottom are those of the tallest glyphs. Metrics that know
+    // no glyphs answer the whole box.
+    virtual Rect Ink(std::string_view utf8, const TextStyle& style, float maxWidth) {
+        const Vec2 box = Measure(utf8, style, maxWidth);
+        return {0, 0, box.x, box.y};
+    }
 };
 
 // Each character is a fixed fraction of the font size: 0.55 for Latin-like scripts (0.6 bold),
