@@ -565,7 +565,7 @@ bool Canvas::DrawImageFile9(const std::string& path, float naturalW, float natur
 }
 
 bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
-                       float alpha, Rgba tint, float motion) {
+                       float alpha, Rgba tint, float motion, std::uint32_t halo) {
     const Affine m = view_ * xform;
     const float scale = std::min(m.ScaleX(), m.ScaleY());
     if (scale <= 0 || width <= 0 || height <= 0) {
@@ -579,7 +579,7 @@ bool Canvas::DrawEmoji(const std::string& utf8, float width, float height, const
     const bool moving = motion > 0 && std::abs(motion - 1.f) > 0.001f;
     const int packed =
         moving ? std::max(4, static_cast<int>(std::floor(fitH * scale / motion))) : px;
-    const EmojiAtlas::Cell* cell = Emoji().Get(utf8, packed);
+    const EmojiAtlas::Cell* cell = Emoji().Get(utf8, packed, halo);
     if (cell == nullptr) {
         return false;
     }

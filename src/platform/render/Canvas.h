@@ -77,8 +77,9 @@ class Canvas {
     // of an animation on the object (a tile flying in, shrinking or pulsing; 1 at rest); the
     // picture is packed at its size at rest and scaled by the animation, so an animation packs
     // nothing new.
+    // `halo` is the ARGB colour of a ring around the picture (EmojiAtlas::Get), 0 for none.
     bool DrawEmoji(const std::string& utf8, float width, float height, const Affine& xform,
-                   float alpha, Rgba tint = Rgba{}, float motion = 1.f);
+                   float alpha, Rgba tint = Rgba{}, float motion = 1.f, std::uint32_t halo = 0);
     // A rectangle of solid colour.
     void FillRect(float width, float height, Rgba color, const Affine& xform, float alpha);
     // A line of the given width between two points of the xform's space.

@@ -72,14 +72,69 @@ float EmojiAtlas::Aspect(const std::string& utf8) {
     return aspect;
 }
 
-const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) {
+namespace {
+
+// Draws `picture` centred on `out` (larger by 2 r on each axis) over a ring of `halo` r pixels
+// wide around its opaque parts: the ring's alpha falls off over its last pixel, so it is soft.
+void DrawWithHalo(const SDL_Surface* picture, SDL_Surface* out, int r, std::uint32_t halo) {
+    const int pw = picture->w;
+    const int ph = picture->h;
+    const int ow = out->w;
+    const int oh = out->h;
+    auto src = [&](int x, int y) -> std::uint32_t {
+        if (x < 0 || y < 0 || x >= pw || y >= ph) {
+            return 0;
+        }
+        return static_cast<const std::uint32_t*>(
+            picture->pixels)[static_cast<std::size_t>(y) * (picture->pitch / 4) + x];
+    };
+    const double haloA = ((halo >> 24) & 0xff) / 255.0;
+    for (int y = 0; y < oh; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < ow; ++x) {
+            // The ring: how near the picture's opaque pixels are, within r.
+            double cover = 0;
+            for (int dy = -r; dy <= r && cover < 1; ++dy) {
+                for (int dx = -r; dx <= r; ++dx) {
+                    const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+                    if (d > r + 0.5) {
+                        continue;
+                    }
+                    const double a = (src(x - r + dx, y - r + dy) >> 24) / 255.0;
+                    cover = std::max(cover, a * std::clamp(r + 0.5 - d, 0.0, 1.0));
+                }
+            }
+            const double ringA = haloA * cover;
+            const std::uint32_t p = src(x - r, y - r);
+            const double pa = (p >> 24) / 255.0;
+            const double a = pa + ringA * (1 - pa);
+            std::uint32_t o = 0;
+            if (a > 0) {
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const double c =
+                        ((p >> shift) & 0xff) * pa + ((halo >> shift) & 0xff) * ringA * (1 - pa);
+                    o |= static_cast<std::uint32_t>(std::clamp(std::lround(c / a), 0L, 255L))
+                         << shift;
+                }
+                o |= static_cast<std::uint32_t>(std::lround(a * 255)) << 24;
+            }
+            row[x] = o;
+        }
+    }
+}
+
+}  // namespace
+
+const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize,
+                                        std::uint32_t halo) {
     // Each picture is packed at the size it is drawn, so that drawing it is a plain copy; above
     // the font's bitmap it is scaled up smoothly. Only a page bounds it: larger boxes stretch the
     // largest cell as they draw it.
     const float aspect = std::max(1.f, Aspect(utf8));
     const int largest = std::max(4, static_cast<int>(std::floor(kPageSize / aspect)));
     pixelSize = std::clamp(pixelSize, 4, largest);
-    const auto key = std::make_pair(utf8, pixelSize);
+    const auto key = std::make_tuple(utf8, pixelSize, halo);
     if (auto it = cells_.find(key); it != cells_.end()) {
         return &it->second;
     }
@@ -106,8 +161,11 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) 
         missing_[utf8] = true;
         return nullptr;
     }
-    // The picture keeps its aspect: the strike is a little wider than high.
-    const int h = pixelSize;
+    // The picture keeps its aspect: the strike is a little wider than high. A halo takes a few
+    // of the cell's pixels on each side.
+    const int ring =
+        (halo >> 24) != 0 ? std::max(2, static_cast<int>(std::lround(pixelSize / 22.0))) : 0;
+    const int h = std::max(1, pixelSize - 2 * ring);
     const int w = std::clamp(
         static_cast<int>(std::lround(static_cast<double>(argb->w) * h / std::max(1, argb->h))), 1,
         kPageSize);
@@ -123,12 +181,23 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize) 
         SDL_SoftStretchLinear(argb, nullptr, scaled, nullptr);
     }
     SDL_FreeSurface(argb);
+    if (ring > 0) {
+        SDL_Surface* ringed = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * ring, h + 2 * ring, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        if (ringed == nullptr) {
+            SDL_FreeSurface(scaled);
+            return nullptr;
+        }
+        DrawWithHalo(scaled, ringed, ring, halo);
+        SDL_FreeSurface(scaled);
+        scaled = ringed;
+    }
     Cell cell;
-    if (!Allocate(w, h, cell)) {
+    if (!Allocate(scaled->w, scaled->h, cell)) {
         SDL_FreeSurface(scaled);
         return nullptr;
     }
-    const SDL_Rect r{cell.x, cell.y, w, h};
+    const SDL_Rect r{cell.x, cell.y, scaled->w, scaled->h};
     SDL_UpdateTexture(cell.texture, &r, scaled->pixels, scaled->pitch);
     if (keepImages_) {
         cell.image = DirectImage::FromSurface(scaled);

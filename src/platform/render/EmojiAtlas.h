@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,10 @@ class EmojiAtlas {
     EmojiAtlas(const EmojiAtlas&) = delete;
     EmojiAtlas& operator=(const EmojiAtlas&) = delete;
 
-    // None when the emoji font is missing or has no picture for the text (logged once).
-    const Cell* Get(const std::string& utf8, int pixelSize);
+    // None when the emoji font is missing or has no picture for the text (logged once). With a
+    // halo colour (ARGB, 0 for none) the picture is drawn a little smaller inside a soft ring of
+    // that colour, so that light pictures stand out from light cards; the cell keeps its size.
+    const Cell* Get(const std::string& utf8, int pixelSize, std::uint32_t halo = 0);
 
     // Width over height of the picture as the font draws it (1 when unknown).
     float Aspect(const std::string& utf8);
@@ -52,7 +56,7 @@ class EmojiAtlas {
     SDL_Renderer* renderer_;
     bool keepImages_;
     std::vector<Page> pages_;
-    std::map<std::pair<std::string, int>, Cell> cells_;
+    std::map<std::tuple<std::string, int, std::uint32_t>, Cell> cells_;
     std::map<std::string, bool> missing_;
     std::map<std::string, float> aspects_;
 };

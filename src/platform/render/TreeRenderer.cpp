@@ -140,7 +140,11 @@ void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& re
         local = local * Affine::Translate(0, rect.height) * Affine::Scale(1, -1);
     }
     if (!item->emoji.empty()) {
-        canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha, tint, motion);
+        const ui::Color& h = item->halo;
+        const std::uint32_t halo = (static_cast<std::uint32_t>(h.a) << 24) |
+                                   (static_cast<std::uint32_t>(h.r) << 16) |
+                                   (static_cast<std::uint32_t>(h.g) << 8) | h.b;
+        canvas.DrawEmoji(item->emoji, rect.width, rect.height, local, alpha, tint, motion, halo);
     } else if (!item->file.empty() && item->scale9) {
         const float insets[4] = {item->scale9->x, item->scale9->y, item->scale9->width,
                                  item->scale9->height};

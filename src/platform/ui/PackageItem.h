@@ -21,6 +21,8 @@ struct PackageItem {
     std::string file;
     // The emoji text for pictures drawn from the emoji font.
     std::string emoji;
+    // An emoji picture's halo: a soft ring of this colour around it (alpha 0: none).
+    Color halo{0, 0, 0, 0};
     Vec2 size;
     // Nine-slice insets (left, top, right, bottom) for stretchable pictures.
     std::optional<Rect> scale9;

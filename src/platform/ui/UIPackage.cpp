@@ -206,8 +206,18 @@ bool UIPackage::Load(const std::string& directory) {
             };
             item->id = item->name;
             std::string file;
-            if (!text("id", item->id) || !text("file", file) || !text("emoji", item->emoji))
+            std::string halo;
+            if (!text("id", item->id) || !text("file", file) || !text("emoji", item->emoji) ||
+                !text("halo", halo))
                 continue;
+            if (!halo.empty()) {
+                const auto c = Color::Parse(halo);
+                if (!c || item->emoji.empty()) {
+                    fault("item \"" + item->name + "\": \"halo\" must be a colour, on an emoji");
+                    continue;
+                }
+                item->halo = *c;
+            }
             if (FindItem(item->name)) {
                 fault("item \"" + item->name + "\" is listed twice");
                 continue;
