@@ -224,7 +224,8 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
             }
         }
         const bool moving = changed || gate.NeedsDraw(root) || root.animating() ||
-                            render::Effects::Animating() || loop.touchCount() > 0;
+                            render::Effects::Animating() || loop.touchCount() > 0 ||
+                            window->Repeating();
         if (!moving) {
             const std::int64_t wait = std::min(loop.requestedFrameInUs(), kIdleWaitUs);
             if (wait > frameUs) {

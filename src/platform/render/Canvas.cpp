@@ -561,7 +561,9 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
                   style.bold ? 1 : 0, static_cast<int>(style.align),
                   static_cast<double>(scaled.maxWidth), static_cast<double>(scaled.lineSpacing),
                   scaled.outline, style.outlineColor.Packed());
-    std::string key = head;
+    // Built in a string kept from frame to frame: a frame of text allocates nothing for it.
+    std::string& key = scratchKey_;
+    key.assign(head);
     for (const auto& span : spans) {
         char c[12];
         std::snprintf(c, sizeof c, "%08x", span.color.Packed());
@@ -596,7 +598,9 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
 }
 
 Canvas::Entry* Canvas::LoadFile(const std::string& path) {
-    const std::string key = "F" + path;
+    std::string& key = scratchKey_;
+    key.assign("F");
+    key += path;
     Entry* e = Find(key);
     if (e != nullptr || failedFiles_.contains(path)) {
         return e;

@@ -175,6 +175,8 @@ class Canvas {
     // The cache's name of each shape drawn lately, so that a frame makes no string per shape.
     std::unordered_map<ShapeSpec, std::string, ShapeSpecHash> shapeKeys_;
     static constexpr std::size_t kMaxShapeKeys = 4096;
+    // Where the names of texts and files are put together for a lookup, reused.
+    std::string scratchKey_;
     std::size_t bytes_ = 0;
     std::size_t budget_ = kMaxBudget;
     bool budgetFixed_ = false;

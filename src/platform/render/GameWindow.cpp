@@ -191,6 +191,10 @@ WindowPlace GameWindow::Place() const {
     return place;
 }
 
+bool GameWindow::Repeating() const {
+    return pads_ && pads_->Holding();
+}
+
 std::size_t GameWindow::GamepadCount() const {
     return pads_ ? pads_->count() : 0;
 }

@@ -71,6 +71,8 @@ class GameWindow {
     // its textures lost): what it showed is gone even though the interface did not change.
     bool TakeRedrawRequest();
 
+    // Whether a game controller's direction is held: its repeats need frames.
+    bool Repeating() const;
     // The game controllers plugged in now.
     std::size_t GamepadCount() const;
     // Full screen on the window's display and back (F11 and Alt+Enter do it too).

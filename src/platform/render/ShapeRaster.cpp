@@ -15,7 +15,11 @@ std::size_t ShapeSpecHash::operator()(const ShapeSpec& s) const {
         h *= 0x100000001b3ull;
         h ^= h >> 29;
     };
+    // Equal keys hash alike: -0 is 0.
     auto bits = [](float f) {
+        if (f == 0) {
+            return std::uint32_t{0};
+        }
         std::uint32_t b = 0;
         std::memcpy(&b, &f, sizeof b);
         return b;
