@@ -19,6 +19,14 @@ It measures, on the program exactly as it is shipped:
   idle CPU               the processor time that windowed run used in those last ten seconds, as
                          a share of one core, while nobody touches the window.
 
+With --peer it measures instead, side by side on one Xvfb display in one run, Pelmora and Debian's
+KShisen (the package kshisen; a desktop game of the same kind, used only as a yardstick): each
+left idle for --idle seconds on its first screen and on a board, the processor time as a share
+of one core (utime + stime from /proc/PID/stat) and the wake-ups per second (voluntary context
+switches of all its threads from /proc/PID/task/*/status), with the ratio of the two programs.
+Pelmora plays as a player past the tutorial on level 5 (its PLAY button clicked through XTest
+with xdotool); with --no-music its music is switched off first, as KShisen plays none.
+
 Each figure is printed with its goal. The script exits 0 when every goal is met, 1 when one is
 missed, and 2 when a figure cannot be measured (no program, no display and no Xvfb).
 """
@@ -94,6 +102,128 @@ def peak_kb(pid):
     return 0
 
 
+def wakeups(pid):
+    """Voluntary context switches of every thread of the process so far."""
+    total = 0
+    try:
+        tasks = os.listdir("/proc/%d/task" % pid)
+    except OSError:
+        return 0
+    for task in tasks:
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def idle_figures(pid, seconds):
+    """CPU (% of a core) and wake-ups per second of a process left alone for seconds."""
+    hz = os.sysconf("SC_CLK_TCK")
+    t0, c0, w0 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    time.sleep(seconds)
+    t1, c1, w1 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    return 100.0 * (t1 - t0) / hz / (w1 - w0), (c1 - c0) / (w1 - w0)
+
+
+def xdotool_click(display, window_name, design_x, design_y):
+    """Clicks a point of Pelmora's design space in its window, found by name."""
+    env = dict(os.environ, DISPLAY=display)
+    out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", window_name],
+                         env=env, capture_output=True, text=True, timeout=30).stdout.split()
+    if not out:
+        raise RuntimeError("no window named %s on %s" % (window_name, display))
+    win = out[0]
+    geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", win], env=env,
+                         capture_output=True, text=True, timeout=10).stdout
+    size = dict(l.split("=", 1) for l in geo.split() if "=" in l)
+    w, h = int(size["WIDTH"]), int(size["HEIGHT"])
+    scale = min(w / 640.0, h / 1136.0)
+    x = int((w - 640 * scale) // 2 + design_x * scale)
+    y = int((h - 1136 * scale) // 2 + design_y * scale)
+    subprocess.run(["xdotool", "mousemove", "--window", win, str(x), str(y), "click", "1"],
+                   env=env, timeout=10, check=True)
+
+
+def child_named(parent, name):
+    """The pid of a child of parent with the given command name, if there is one."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        comm = stat[stat.index("(") + 1:stat.rindex(")")]
+        ppid = int(stat.rsplit(")", 1)[1].split()[1])
+        if ppid == parent and comm == name:
+            return int(entry)
+    return None
+
+
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+
+
+def peer(exe, display, idle_s, settle_s, data_dir, music):
+    """Idle figures of Pelmora (home screen, then a board) and of KShisen, one after the other."""
+    rows = {}
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("SDL_VIDEODRIVER", None)
+    # A player past the tutorial on level 5, so that PLAY opens an ordinary board; KShisen plays
+    # no music, so with music off the two are alike.
+    values = '"IsGuide":1,"LLKMaxNum":5' + ('' if music else ',"MyDataMusic":0')
+    script = '{"cmd":"preset","values":{%s}}\n{"cmd":"advance","ms":100}\n{"cmd":"quit"}\n' % values
+    subprocess.run([exe, "--headless", "--script", "-", "--data-dir", data_dir], input=script,
+                   env=env, text=True, capture_output=True, timeout=60, check=True)
+    proc = subprocess.Popen([exe, "--data-dir", data_dir], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle_s)
+        rows["home screen"] = [idle_figures(proc.pid, idle_s)]
+        xdotool_click(display, "Pelmora", 320, 690)  # PLAY
+        time.sleep(settle_s)
+        rows["board"] = [idle_figures(proc.pid, idle_s)]
+    finally:
+        stop(proc)
+    kshisen = shutil.which("kshisen") or "/usr/games/kshisen"
+    if not os.access(kshisen, os.X_OK):
+        raise RuntimeError("no kshisen (apt-get install kshisen)")
+    home = tempfile.mkdtemp(prefix="kshisen-home-")
+    kenv = dict(env, HOME=home, XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
+    # KDE programs leave at once without a session bus: it gets one of its own.
+    proc = subprocess.Popen(["dbus-run-session", "--", kshisen], env=kenv,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle_s)
+        game = child_named(proc.pid, "kshisen")
+        if game is None:
+            raise RuntimeError("kshisen did not start")
+        # KShisen opens on a board: its first screen and its board are one.
+        figures = idle_figures(game, idle_s)
+        rows["home screen"].append(figures)
+        rows["board"].append(figures)
+    finally:
+        stop(proc)
+        shutil.rmtree(home, ignore_errors=True)
+    print("%-22s %12s %12s %8s" % ("idle for %.0f s" % idle_s, "Pelmora", "KShisen", "ratio"))
+    for screen, ((cpu, wake), (kcpu, kwake)) in rows.items():
+        print("%-22s %10.3f %% %10.3f %% %7.2fx" %
+              ("CPU, " + screen, cpu, kcpu, cpu / kcpu if kcpu > 0 else float("inf")))
+        print("%-22s %10.1f/s %10.1f/s %7.2fx" %
+              ("wake-ups, " + screen, wake, kwake, wake / kwake if kwake > 0 else float("inf")))
+    return rows
+
+
 class Display:
     """The X display to open the window on: DISPLAY, or an Xvfb of our own."""
 
@@ -163,11 +293,24 @@ def main():
     parser.add_argument("--runs", type=int, default=20, help="starts to time (default 20)")
     parser.add_argument("--settle", type=float, default=8,
                         help="seconds the first screens get to play before measuring (default 8)")
+    parser.add_argument("--peer", action="store_true",
+                        help="idle figures beside KShisen's on one display instead")
+    parser.add_argument("--no-music", action="store_true",
+                        help="with --peer: Pelmora's music switched off, as KShisen has none")
+    parser.add_argument("--idle", type=float, default=60,
+                        help="seconds each idle figure of --peer is measured over (default 60)")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):
         print("program_bench: no program at %s (build the release preset first)" % exe)
         return 2
+    if args.peer:
+        with tempfile.TemporaryDirectory(prefix="pelmora-bench-") as tmp, Display() as display:
+            if not display.name:
+                print("program_bench: no DISPLAY and no Xvfb")
+                return 2
+            peer(exe, display.name, args.idle, args.settle, tmp, not args.no_music)
+        return 0
 
     figures = {}
     with tempfile.TemporaryDirectory(prefix="pelmora-bench-") as tmp:

@@ -23,6 +23,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/UserFolders.h"
 #include "platform/native/SdlDesktopHost.h"
+#include "platform/render/Effects.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/MixerAudio.h"
 #include "platform/render/PerformanceClock.h"
@@ -125,8 +126,13 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     engine::FrameLoop& loop = shell.loop();
 
     render::RedrawGate gate;
+    render::DamageRenderer damage;
     render::WindowEvents events;
-    events.touch = [&root, &loop, &gate](int id, render::TouchPhase phase, float x, float y) {
+    // Something came from outside: a loop asleep runs its next frame now.
+    bool woke = false;
+    events.touch = [&root, &loop, &gate, &woke](int id, render::TouchPhase phase, float x,
+                                                float y) {
+        woke = true;
         gate.Invalidate();
         switch (phase) {
             case render::TouchPhase::Begin:
@@ -142,28 +148,43 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
                 break;
         }
     };
-    events.focus = [&root, &loop](bool focus) {
+    events.focus = [&root, &loop, &woke](bool focus) {
+        woke = true;
         if (!focus) {
             root.CancelTouches();
             loop.touchCount(0);
         }
         loop.SetFocus(focus);
     };
-    events.pause = [&loop](bool paused) { loop.SetPaused(paused); };
+    events.pause = [&loop, &woke](bool paused) {
+        woke = true;
+        loop.SetPaused(paused);
+    };
     events.quit = [&loop] { loop.Quit(); };
-    events.nav = [&root, &gate](ui::NavKey key) {
+    events.nav = [&root, &gate, &woke](ui::NavKey key) {
+        woke = true;
         gate.Invalidate();
         root.Nav(key);
     };
 
-    // Frames run at the target rate on real time, so game time and timers stay exact; the
-    // screen is drawn only in the frames that changed it, and between frames the loop sleeps
-    // until the next one is due or an event comes.
+    // Frames run at the target rate on real time while anything moves; the screen is drawn only
+    // in the frames that changed it, only where it changed. When a frame changed nothing and
+    // nothing moves, the loop sleeps until an event comes or the earliest frame the timers,
+    // countdowns and pending loads asked for (at most kIdleWaitUs): game time is real time, so
+    // the frame that comes runs them exactly as a frame of the steady rate would.
+    constexpr std::int64_t kIdleWaitUs = 500000;
     bool first = true;
+    bool asleep = false;
     std::int64_t nextFrameUs = clock.NowMicroseconds();
     while (window->PumpEvents(events) && !loop.hasQuit()) {
         if (window->TakeRedrawRequest()) {
+            // What the window showed is gone: the next frame is drawn whole.
             gate.Invalidate();
+            damage.Forget();
+            woke = true;
+        }
+        if (asleep && woke) {
+            nextFrameUs = clock.NowMicroseconds();
         }
         if (loop.isPaused()) {
             // Minimised: nothing to show, so the loop only listens for the window to come back.
@@ -180,11 +201,17 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         }
         // A frame that came late sets the rhythm anew instead of running frames back to back.
         nextFrameUs = now - nextFrameUs >= frameUs ? now + frameUs : nextFrameUs + frameUs;
+        woke = false;
+        asleep = false;
+        const std::uint64_t revision = root.revision();
         loop.Tick();
+        const bool changed = root.revision() != revision;
         if (gate.NeedsDraw(root)) {
             render::Canvas& canvas = window->BeginFrame();
-            render::TreeRenderer::Draw(canvas, root);
-            window->Present();
+            if (window->TakeRedrawRequest() || !window->KeepsFrames()) {
+                damage.Forget();
+            }
+            window->Present(damage.Draw(canvas, root, render::GameWindow::kBackground));
             gate.Drawn(root);
             if (first) {
                 first = false;
@@ -194,6 +221,16 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
                                       .count();
                 engine::Log::Info("Pelmora: first frame drawn " + std::to_string(MsSinceStart()) +
                                   " ms after start (unix ms " + std::to_string(wall) + ")");
+            }
+        }
+        const bool moving = changed || gate.NeedsDraw(root) || root.animating() ||
+                            render::Effects::Animating() || loop.touchCount() > 0 ||
+                            window->Repeating();
+        if (!moving) {
+            const std::int64_t wait = std::min(loop.requestedFrameInUs(), kIdleWaitUs);
+            if (wait > frameUs) {
+                nextFrameUs = now + wait;
+                asleep = true;
             }
         }
         if (exitAfterFrames > 0 && loop.frameCount() >= exitAfterFrames) {

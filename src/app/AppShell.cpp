@@ -77,11 +77,12 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
     });
     // Leaving the game (the exit window) ends the frame loop; the components see the quit.
     engine::Application::SetQuitHandler([this] { loop_->Quit(); });
-    ui::InstallToolkitHook(*loop_, [](float dt) {
+    ui::InstallToolkitHook(*loop_, [this](float dt) {
         render::Effects::Update(dt);
         engine::Audio::Backend().Advance(dt);
         // The ad network answers loads and runs its countdowns after the game's components.
         sdk::AdNetwork::Update(dt);
+        loop_->RequestFrameIn(sdk::AdNetwork::SecondsToNextEvent());
     });
 }
 

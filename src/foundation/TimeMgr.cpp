@@ -1,5 +1,6 @@
 #include "foundation/TimeMgr.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -149,6 +150,22 @@ void TimeMgr::Update() {
     }
     PreEvent = nullptr;
     Event = nullptr;
+    RequestNextFrame();
+}
+
+void TimeMgr::RequestNextFrame() {
+    // A loop that sleeps while nothing moves wakes for the next interval timer and for the next
+    // second of the clock, by which countdowns are shown.
+    double next = 1000.0 - std::fmod(msTimestamp_, 1000.0);
+    for (const auto& head : mgr_) {
+        if (head->Type != TimeState::InterTimer) {
+            continue;
+        }
+        for (const TimeEvent* ev = head->Next.get(); ev != nullptr; ev = ev->Next.get()) {
+            next = std::min(next, ev->LastTime + ev->Interval - currentTime_);
+        }
+    }
+    Loop().RequestFrameIn(std::max(0.0, next) * 0.001);
 }
 
 void TimeMgr::RunInterTimers(TimeEvent& head) {

@@ -63,6 +63,7 @@ class TimeMgr : public engine::Component {
     void OnDestroy() override;
 
   private:
+    void RequestNextFrame();
     std::shared_ptr<TimeEvent> Add(TimeState kind, CallBackIntFloat callback, int interval,
                                    int loop);
     void RunInterTimers(TimeEvent& head);

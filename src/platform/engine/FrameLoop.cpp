@@ -1,6 +1,7 @@
 #include "platform/engine/FrameLoop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -124,6 +125,7 @@ void FrameLoop::Tick() {
     lastUs_ = now;
     gameUs_ += deltaUs_;
     ++frameCount_;
+    requestedUs_ = kNoRequest;
 
     ++running_;
     if (inputHook_) {
@@ -150,6 +152,15 @@ void FrameLoop::Tick() {
     if (running_ == 0) {
         Sweep();
     }
+}
+
+void FrameLoop::RequestFrameIn(double seconds) {
+    if (!(seconds < 1e9)) {
+        return;  // never, or no number
+    }
+    // Rounded up, so that the frame that comes finds its timer due.
+    const auto us = static_cast<std::int64_t>(std::ceil(std::max(0.0, seconds) * 1e6));
+    requestedUs_ = std::min(requestedUs_, us);
 }
 
 void FrameLoop::RunForMs(ManualClock& clock, std::int64_t totalMs, std::int64_t stepMs) {

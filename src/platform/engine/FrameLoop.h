@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,16 @@ class FrameLoop {
     int targetFrameRate() const { return targetFrameRate_; }
     void targetFrameRate(int rate) { targetFrameRate_ = rate; }
 
+    // A frame is wanted no later than `seconds` of game time from the start of this frame: the
+    // next interval timer, delayed call or countdown second. A loop that sleeps while nothing
+    // moves sleeps no longer than the earliest such request made during the frame before. The
+    // requests are gathered anew each frame.
+    void RequestFrameIn(double seconds);
+    // Microseconds of game time from the start of the last frame to the earliest frame asked
+    // for in it; kNoRequest when none was.
+    std::int64_t requestedFrameInUs() const { return requestedUs_; }
+    static constexpr std::int64_t kNoRequest = INT64_MAX;
+
     // Touches currently down, as counted by the input layer.
     int touchCount() const { return touchCount_; }
     void TouchDown() { ++touchCount_; }
@@ -95,6 +106,7 @@ class FrameLoop {
     std::int64_t gameUs_ = 0;
     std::int64_t deltaUs_ = 0;
     std::int64_t frameCount_ = 0;
+    std::int64_t requestedUs_ = kNoRequest;
     int targetFrameRate_ = 60;
     int touchCount_ = 0;
     bool hasFocus_ = true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 #include "platform/render/DirectImage.h"
@@ -63,6 +64,32 @@ SDL_Color ToSdl(Rgba c, float alpha) {
     return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * c.a))};
 }
 
+// A box grown to hold a point of a triangle, with a pixel to spare for the rasteriser's rounding.
+PixelRect GrowBox(PixelRect box, float x, float y) {
+    const int px = static_cast<int>(PixelEdge(std::floor(x)));
+    const int py = static_cast<int>(PixelEdge(std::floor(y)));
+    box.x0 = std::min(box.x0, px - 1);
+    box.y0 = std::min(box.y0, py - 1);
+    box.x1 = std::max(box.x1, px + 2);
+    box.y1 = std::max(box.y1, py + 2);
+    return box;
+}
+
+// Triangles in software fill the pixels whose centres they cover, each from where the clip
+// starts; on the GPU the scissor cuts exact pixels.
+void ProbeGeometry(Canvas::Probe& probe, const SDL_Vertex* v, int count, bool software) {
+    PixelRect box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (int i = 0; i < count; ++i) {
+        probe.MixFloat(v[i].position.x);
+        probe.MixFloat(v[i].position.y);
+        probe.MixFloat(v[i].tex_coord.x);
+        probe.MixFloat(v[i].tex_coord.y);
+        probe.Mix(Rgba{v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}.Packed());
+        box = GrowBox(box, v[i].position.x, v[i].position.y);
+    }
+    probe.Touch(box, software);
+}
+
 std::string ShapeKey(const ShapeSpec& s) {
     // The drop shadow is baked into the picture, so it is part of the key.
     char buf[224];
@@ -78,15 +105,42 @@ std::string ShapeKey(const ShapeSpec& s) {
 
 }  // namespace
 
+void Canvas::Probe::MixFloat(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Mix(bits);
+}
+
+void Canvas::Probe::Touch(const PixelRect& r, bool clipSensitive) {
+    Mix(static_cast<std::uint32_t>(r.x0));
+    Mix(static_cast<std::uint32_t>(r.y0));
+    Mix(static_cast<std::uint32_t>(r.x1));
+    Mix(static_cast<std::uint32_t>(r.y1));
+    if (r.Empty()) {
+        return;
+    }
+    bounds = bounds.Union(r);
+    if (clipSensitive && clipBound != nullptr) {
+        clipBound->push_back(r);
+    }
+}
+
 Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* directTarget) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SetDirectTarget(directTarget);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::SetDirectTarget(SDL_Surface* target) {
     // Only the opaque 32-bit layout is blended directly.
-    direct_ =
+    SDL_Surface* next =
         target != nullptr && target->format->format == SDL_PIXELFORMAT_RGB888 ? target : nullptr;
+    if (next != direct_) {
+        ++generation_;
+    }
+    direct_ = next;
 }
 
 Canvas::~Canvas() {
@@ -107,10 +161,20 @@ Canvas::~Canvas() {
 }
 
 void Canvas::SetView(float scale, float offsetX, float offsetY) {
-    view_ = Affine{scale, 0, 0, scale, offsetX, offsetY};
+    const Affine next{scale, 0, 0, scale, offsetX, offsetY};
+    if (next.a != view_.a || next.d != view_.d || next.tx != view_.tx || next.ty != view_.ty) {
+        ++generation_;
+    }
+    view_ = next;
 }
 
 void Canvas::BeginFrame(Rgba clear) {
+    PrepareFrame();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Canvas::PrepareFrame() {
     if (!budgetFixed_) {
         // Four screens' worth of pixels: a screen draws far less than that, and a long session
         // through every window stays bounded. At least 12 MB, at most 24 MB.
@@ -122,11 +186,14 @@ void Canvas::BeginFrame(Rgba clear) {
         budget_ = std::clamp(4u * frame, kMinBudget, kMaxBudget);
         Evict();
     }
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
 }
 
 void Canvas::FillOutputRect(int x, int y, int w, int h, Rgba color) {
+    if (probe_ != nullptr) {
+        probe_->Mix(color.Packed());
+        probe_->Touch({x, y, x + w, y + h}, false);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const SDL_Rect r{x, y, w, h};
     SDL_RenderFillRect(renderer_, &r);
@@ -230,6 +297,7 @@ void Canvas::Evict() {
         lru_.pop_back();
         auto it = cache_.find(key);
         bytes_ -= Cost(it->second);
+        ++generation_;
         if (it->second.texture != nullptr) {
             SDL_DestroyTexture(it->second.texture);
         }
@@ -273,6 +341,14 @@ bool Canvas::DrawDirect(const DirectImage& image, float width, float height, con
     const long h = PixelEdge(m.d * height);
     if (h != image.height() || (stretchCap < 0 && w != image.width()) || w <= 0) {
         return false;
+    }
+    if (probe_ != nullptr) {
+        const int px = static_cast<int>(PixelEdge(p.x));
+        const int py = static_cast<int>(PixelEdge(p.y));
+        probe_->Mix(reinterpret_cast<std::uintptr_t>(&image));
+        probe_->Mix(static_cast<std::uint32_t>(stretchCap));
+        probe_->Touch({px, py, px + static_cast<int>(w), py + static_cast<int>(h)}, false);
+        return true;
     }
     // Earlier drawing must reach the pixels first.
     SDL_RenderFlush(renderer_);
@@ -342,6 +418,19 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
                      static_cast<int>(PixelEdge(right) - x0),
                      static_cast<int>(PixelEdge(bottom) - y0)};
         if (dst.w > 0 && dst.h > 0) {
+            if (probe_ != nullptr) {
+                probe_->Mix(reinterpret_cast<std::uintptr_t>(texture));
+                probe_->Mix(static_cast<std::uint32_t>(srcRect.x));
+                probe_->Mix(static_cast<std::uint32_t>(srcRect.y));
+                probe_->Mix(static_cast<std::uint32_t>(srcRect.w));
+                probe_->Mix(static_cast<std::uint32_t>(srcRect.h));
+                probe_->Mix(Rgba{tint.r, tint.g, tint.b, a8}.Packed());
+                probe_->Mix(opaque ? 1 : 0);
+                // A stretched copy in software is sampled from where the clip cuts it.
+                const bool stretched = srcRect.w != dst.w || srcRect.h != dst.h;
+                probe_->Touch({dst.x, dst.y, dst.x + dst.w, dst.y + dst.h}, software_ && stretched);
+                return;
+            }
             SDL_RenderCopy(renderer_, texture, &srcRect, &dst);
         }
         return;
@@ -359,6 +448,11 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
     for (int i = 0; i < 4; ++i) {
         const auto p = m.Apply(xs[i], ys[i]);
         v[i] = SDL_Vertex{{p.x, p.y}, c, {us[i], vs[i]}};
+    }
+    if (probe_ != nullptr) {
+        probe_->Mix(reinterpret_cast<std::uintptr_t>(texture));
+        ProbeGeometry(*probe_, v, 4, software_);
+        return;
     }
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -396,7 +490,15 @@ void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& 
     if (sliced) {
         desc.width = 2 * (cap - pad) + 2;
     }
-    const std::string key = ShapeKey(desc);
+    // The picture's name is made once per shape; a frame then finds it without a string.
+    auto named = shapeKeys_.find(desc);
+    if (named == shapeKeys_.end()) {
+        if (shapeKeys_.size() >= kMaxShapeKeys) {
+            shapeKeys_.clear();
+        }
+        named = shapeKeys_.emplace(desc, ShapeKey(desc)).first;
+    }
+    const std::string& key = named->second;
     Entry* e = Find(key);
     if (e == nullptr) {
         e = Store(key, RasterizeShape(desc));
@@ -459,7 +561,9 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
                   style.bold ? 1 : 0, static_cast<int>(style.align),
                   static_cast<double>(scaled.maxWidth), static_cast<double>(scaled.lineSpacing),
                   scaled.outline, style.outlineColor.Packed());
-    std::string key = head;
+    // Built in a string kept from frame to frame: a frame of text allocates nothing for it.
+    std::string& key = scratchKey_;
+    key.assign(head);
     for (const auto& span : spans) {
         char c[12];
         std::snprintf(c, sizeof c, "%08x", span.color.Packed());
@@ -494,7 +598,9 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
 }
 
 Canvas::Entry* Canvas::LoadFile(const std::string& path) {
-    const std::string key = "F" + path;
+    std::string& key = scratchKey_;
+    key.assign("F");
+    key += path;
     Entry* e = Find(key);
     if (e != nullptr || failedFiles_.contains(path)) {
         return e;
@@ -620,6 +726,14 @@ void Canvas::FillRect(float width, float height, Rgba color, const Affine& xform
         const SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0),
                          static_cast<int>(std::lround(p.x + m.a * width) - x0),
                          static_cast<int>(std::lround(p.y + m.d * height) - y0)};
+        if (probe_ != nullptr) {
+            probe_->Mix(Rgba{c.r, c.g, c.b, c.a}.Packed());
+            // SDL fills a rectangle of negative size from its other corner.
+            const int ax = std::min(r.x, r.x + r.w);
+            const int ay = std::min(r.y, r.y + r.h);
+            probe_->Touch({ax, ay, ax + std::abs(r.w), ay + std::abs(r.h)}, false);
+            return;
+        }
         SDL_RenderFillRect(renderer_, &r);
         return;
     }
@@ -629,6 +743,10 @@ void Canvas::FillRect(float width, float height, Rgba color, const Affine& xform
     for (int i = 0; i < 4; ++i) {
         const auto p = m.Apply(xs[i], ys[i]);
         v[i] = SDL_Vertex{{p.x, p.y}, c, {0, 0}};
+    }
+    if (probe_ != nullptr) {
+        ProbeGeometry(*probe_, v, 4, software_);
+        return;
     }
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
@@ -727,6 +845,15 @@ void Canvas::DrawSprite(Sprite sprite, float x, float y, float size, Rgba color,
     }
     const int n = std::clamp(static_cast<int>(std::lround(px)), 1, 256);
     const auto c0 = view_.Apply(x, y);
+    if (probe_ != nullptr) {
+        const int sx = static_cast<int>(std::lround(c0.x - static_cast<float>(n) * 0.5f));
+        const int sy = static_cast<int>(std::lround(c0.y - static_cast<float>(n) * 0.5f));
+        probe_->Mix(static_cast<std::uint32_t>(sprite) * 1000u + static_cast<std::uint32_t>(n));
+        probe_->Mix(color.Packed());
+        probe_->Mix(additive ? 1 : 0);
+        probe_->Touch({sx, sy, sx + n, sy + n}, false);
+        return;
+    }
     if (direct_ != nullptr) {
         BlendSpriteDirect(
             sprite, n, static_cast<int>(std::lround(c0.x - static_cast<float>(n) * 0.5f)),
@@ -809,6 +936,25 @@ void Canvas::DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,
         return;
     }
     SDL_Texture* t = SpriteTexture(sprite);
+    if (probe_ != nullptr) {
+        probe_->Mix(reinterpret_cast<std::uintptr_t>(t));
+        probe_->Mix(additive ? 1 : 0);
+        for (const int i : indices) {
+            probe_->Mix(static_cast<std::uint32_t>(i));
+        }
+        PixelRect box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+        for (const Vertex& vx : vertices) {
+            const auto p = view_.Apply(vx.x, vx.y);
+            probe_->MixFloat(p.x);
+            probe_->MixFloat(p.y);
+            probe_->MixFloat(vx.u);
+            probe_->MixFloat(vx.v);
+            probe_->Mix(vx.color.Packed());
+            box = GrowBox(box, p.x, p.y);
+        }
+        probe_->Touch(box, software_);
+        return;
+    }
     std::vector<SDL_Vertex> v(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const auto p = view_.Apply(vertices[i].x, vertices[i].y);

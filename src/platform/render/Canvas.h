@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Affine.h"
+#include "platform/render/PixelRect.h"
 #include "platform/render/Rgba.h"
 #include "platform/render/ShapeRaster.h"
 #include "platform/render/TextLayout.h"
@@ -55,7 +56,11 @@ class Canvas {
     float ViewScale() const { return view_.a; }
     const Affine& View() const { return view_; }
 
+    // Readies the cache for a frame and clears the whole output.
     void BeginFrame(Rgba clear);
+    // Readies the cache for a frame and leaves the pixels as they are (a frame drawn over the
+    // last one, only where it changed).
+    void PrepareFrame();
     void FillOutputRect(int x, int y, int w, int h, Rgba color);
 
     // A shape of the given design size (the description's pixel size is filled in from it).
@@ -99,6 +104,27 @@ class Canvas {
                      const Affine& xform, float alpha, Rgba tint = Rgba{});
 
     EmojiAtlas& Emoji();
+
+    // What drawing would put on the output, without drawing: while a probe is set, each output
+    // operation folds everything its pixels depend on (the picture, where it goes, colour and
+    // blending) into `hash` and its rectangle into `bounds`, and draws nothing. The pictures are
+    // still made and cached, so that the drawing that follows finds them. Operations whose pixels
+    // depend on where a clip cuts them (the software renderer's stretched copies and triangles)
+    // are listed in `clipBound`: a clip must leave them whole to draw them as a full frame does.
+    struct Probe {
+        std::uint64_t hash = 0;
+        PixelRect bounds;
+        std::vector<PixelRect>* clipBound = nullptr;
+        void Mix(std::uint64_t value) {
+            hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+        }
+        void MixFloat(float value);
+        void Touch(const PixelRect& r, bool clipSensitive);
+    };
+    void SetProbe(Probe* probe) { probe_ = probe; }
+    // Moves on whenever a picture that may have been drawn is dropped, or the view or target
+    // changes: pixels drawn earlier can then no longer be told by the picture's identity.
+    std::uint64_t generation() const { return generation_; }
 
     struct Stats {
         int cachedTextures = 0;
@@ -147,6 +173,11 @@ class Canvas {
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> lru_;  // most recently used first
     std::unordered_map<std::string, bool> failedFiles_;
+    // The cache's name of each shape drawn lately, so that a frame makes no string per shape.
+    std::unordered_map<ShapeSpec, std::string, ShapeSpecHash> shapeKeys_;
+    static constexpr std::size_t kMaxShapeKeys = 4096;
+    // Where the names of texts and files are put together for a lookup, reused.
+    std::string scratchKey_;
     std::size_t bytes_ = 0;
     std::size_t budget_ = kMaxBudget;
     bool budgetFixed_ = false;
@@ -156,6 +187,9 @@ class Canvas {
     std::unordered_map<int, SDL_Texture*> sizedSprites_;
     std::unordered_map<int, std::vector<std::uint8_t>> spriteMasks_;
     SDL_Surface* direct_ = nullptr;
+    Probe* probe_ = nullptr;
+    std::uint64_t generation_ = 1;
+    bool software_ = false;
     void BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color, bool additive);
 };
 

@@ -22,6 +22,70 @@ inline std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d) {
     return rb | ((dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u);
 }
 
+// One source pixel over the destination: clear ones leave it, opaque ones replace it.
+inline void BlendPixel(std::uint32_t s, std::uint32_t& d) {
+    const std::uint32_t sa = s >> 24;
+    if (sa == 255) {
+        d = s & 0x00ffffffu;
+    } else if (sa != 0) {
+        d = BlendOver(s, d);
+    }
+}
+
+// A whole span blended under one partly covering colour, eight pixels a step in the compiler's
+// vector types (SSE2 or wider, NEON or WebAssembly SIMD, whatever the target has).
+using Lanes [[gnu::vector_size(32)]] = std::uint32_t;
+
+void BlendSpan(std::uint32_t s, std::uint32_t* dst, int n) {
+    const std::uint32_t sa = s >> 24;
+    const std::uint32_t srb = s & 0xff00ffu;
+    const std::uint32_t sg = s & 0x00ff00u;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Lanes d;
+        std::memcpy(&d, dst + i, sizeof d);
+        const Lanes drb = d & 0xff00ffu;
+        const Lanes dg = d & 0x00ff00u;
+        const Lanes rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
+        const Lanes g = (dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u;
+        const Lanes out = rb | g;
+        std::memcpy(dst + i, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
+        dst[i] = BlendOver(s, dst[i]);
+    }
+}
+
+// Partly covering pixels, each with its own alpha, eight a step.
+void BlendRun(const std::uint32_t* src, std::uint32_t* dst, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Lanes sv;
+        Lanes d;
+        std::memcpy(&sv, src + i, sizeof sv);
+        std::memcpy(&d, dst + i, sizeof d);
+        const Lanes sa = sv >> 24;
+        const Lanes srb = sv & 0xff00ffu;
+        const Lanes sg = sv & 0x00ff00u;
+        const Lanes drb = d & 0xff00ffu;
+        const Lanes dg = d & 0x00ff00u;
+        const Lanes rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
+        const Lanes g = (dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u;
+        const Lanes out = rb | g;
+        std::memcpy(dst + i, &out, sizeof out);
+    }
+    for (; i < n; ++i) {
+        dst[i] = BlendOver(src[i], dst[i]);
+    }
+}
+
+// Opaque pixels copied, their alpha byte cleared for the window's surface.
+void CopyRun(const std::uint32_t* src, std::uint32_t* dst, int n) {
+    for (int i = 0; i < n; ++i) {
+        dst[i] = src[i] & 0x00ffffffu;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<DirectImage> DirectImage::FromSurface(const SDL_Surface* s) {
@@ -83,13 +147,9 @@ void DirectImage::BlendOnto(SDL_Surface* target, int x, int y, int clipX, int cl
                 continue;
             }
             if (run.opaque) {
-                for (int tx = a; tx < b; ++tx) {
-                    dst[tx] = src[tx - x] & 0x00ffffffu;
-                }
-                continue;
-            }
-            for (int tx = a; tx < b; ++tx) {
-                dst[tx] = BlendOver(src[tx - x], dst[tx]);
+                CopyRun(src + (a - x), dst + a, b - a);
+            } else {
+                BlendRun(src + (a - x), dst + a, b - a);
             }
         }
     }
@@ -102,26 +162,39 @@ void DirectImage::BlendStretchedOnto(SDL_Surface* target, int x, int y, int outW
     const int y1 = std::min(y + height_, clipY + clipH);
     const int x0 = std::max(x, clipX);
     const int x1 = std::min(x + outWidth, clipX + clipW);
+    if (x0 >= x1) {
+        return;
+    }
+    // Output columns [0, cap) are the left cap, [cap, outWidth - cap) the stretched middle (one
+    // source column repeated) and the rest the right cap, which ends where the picture ends.
+    const int leftEnd = std::min(cap, outWidth);
+    const int rightStart = std::max(cap, outWidth - cap);
+    const int a0 = x0;
+    const int a1 = std::min(x1, x + leftEnd);
+    const int m0 = std::max(x0, x + leftEnd);
+    const int m1 = std::min(x1, x + rightStart);
+    const int r0 = std::max(x0, x + rightStart);
+    const int r1 = x1;
+    const int rightShift = width_ - outWidth;  // source column = output column + rightShift
     for (int ty = y0; ty < y1; ++ty) {
         auto* dst =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + ty * target->pitch);
         const std::uint32_t* src =
             &pixels_[static_cast<size_t>(ty - y) * static_cast<size_t>(width_)];
-        for (int tx = x0; tx < x1; ++tx) {
-            const int col = tx - x;
-            const int sx = col < cap               ? col
-                           : col >= outWidth - cap ? width_ - (outWidth - col)
-                                                   : cap;
-            const std::uint32_t s = src[sx];
+        for (int tx = a0; tx < a1; ++tx) {
+            BlendPixel(src[tx - x], dst[tx]);
+        }
+        if (m0 < m1) {
+            const std::uint32_t s = src[cap];
             const std::uint32_t sa = s >> 24;
-            if (sa == 0) {
-                continue;
-            }
             if (sa == 255) {
-                dst[tx] = s & 0x00ffffffu;
-                continue;
+                std::fill(dst + m0, dst + m1, s & 0x00ffffffu);
+            } else if (sa != 0) {
+                BlendSpan(s, dst + m0, m1 - m0);
             }
-            dst[tx] = BlendOver(s, dst[tx]);
+        }
+        for (int tx = r0; tx < r1; ++tx) {
+            BlendPixel(src[tx - x + rightShift], dst[tx]);
         }
     }
 }

@@ -154,6 +154,9 @@ GameWindow::~GameWindow() {
         Place().Save(placeFile_);
     }
     canvas_.reset();
+    if (frame_ != nullptr) {
+        SDL_DestroyTexture(frame_);
+    }
     if (pads_) {
         pads_.reset();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -186,6 +189,10 @@ WindowPlace GameWindow::Place() const {
     place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
     place.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     return place;
+}
+
+bool GameWindow::Repeating() const {
+    return pads_ && pads_->Holding();
 }
 
 std::size_t GameWindow::GamepadCount() const {
@@ -374,13 +381,62 @@ bool GameWindow::PumpEvents(const WindowEvents& events) {
 Canvas& GameWindow::BeginFrame() {
     if (software_) {
         canvas_->SetDirectTarget(SDL_GetWindowSurface(window_));
+    } else if (!frameFailed_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (frame_ != nullptr && (w != frameW_ || h != frameH_)) {
+            SDL_DestroyTexture(frame_);
+            frame_ = nullptr;
+        }
+        if (frame_ == nullptr && w > 0 && h > 0) {
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, w, h);
+            if (frame_ == nullptr) {
+                // Every frame is then drawn whole, straight to the screen.
+                frameFailed_ = true;
+                engine::Log::Warning(std::string("Window: no texture to keep frames in: ") +
+                                     SDL_GetError());
+            } else {
+                frameW_ = w;
+                frameH_ = h;
+                SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+                redraw_ = true;
+            }
+        }
+        if (frame_ != nullptr) {
+            SDL_SetRenderTarget(renderer_, frame_);
+        }
     }
     UpdateView();
-    canvas_->BeginFrame(Rgba{18, 22, 34, 255});
+    canvas_->PrepareFrame();
     return *canvas_;
 }
 
+void GameWindow::Present(const std::vector<PixelRect>& changed) {
+    if (software_) {
+        // Only the changed pixels travel to the display.
+        SDL_RenderFlush(renderer_);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(changed.size());
+        for (const PixelRect& r : changed) {
+            rects.push_back({r.x0, r.y0, r.Width(), r.Height()});
+        }
+        if (!rects.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        }
+        return;
+    }
+    Present();
+}
+
 void GameWindow::Present() {
+    if (frame_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
 }
 

@@ -3,13 +3,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Canvas.h"
+#include "platform/render/PixelRect.h"
 #include "platform/render/WindowPlace.h"
 #include "platform/ui/NavKey.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace render {
 
@@ -50,15 +53,26 @@ class GameWindow {
 
     // Handles pending events; false once the window was asked to close.
     bool PumpEvents(const WindowEvents& events);
-    // Sets the canvas' view for this frame's output size, clears it and draws the bars.
+    // Sets the canvas' view for this frame's output size; the output still holds the last frame
+    // (see KeepsFrames), for a DamageRenderer to draw over.
     Canvas& BeginFrame();
+    // Shows the frame; only the rectangles given changed since the last one.
+    void Present(const std::vector<PixelRect>& changed);
+    // Shows the frame, all of it changed.
     void Present();
+    // Whether the output holds the last frame when the next begins: the software window's own
+    // pixels, or a texture the frame is drawn into on the GPU. Without one every frame is whole.
+    bool KeepsFrames() const { return software_ || frame_ != nullptr; }
+    // Under and around the design (the bars of a window of another shape).
+    static constexpr Rgba kBackground{18, 22, 34, 255};
     // Sleeps until an event comes or timeoutMs have passed, whichever is first.
     void WaitForEvents(int timeoutMs);
     // Whether the window asked to be drawn again since the last call (shown, exposed, resized,
     // its textures lost): what it showed is gone even though the interface did not change.
     bool TakeRedrawRequest();
 
+    // Whether a game controller's direction is held: its repeats need frames.
+    bool Repeating() const;
     // The game controllers plugged in now.
     std::size_t GamepadCount() const;
     // Full screen on the window's display and back (F11 and Alt+Enter do it too).
@@ -81,6 +95,11 @@ class GameWindow {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // On the GPU the frame is drawn into this texture and copied to the screen, since what the
+    // screen's buffers hold after a swap is undefined.
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool frameFailed_ = false;
     std::unique_ptr<Canvas> canvas_;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
     int outW_ = 0, outH_ = 0;

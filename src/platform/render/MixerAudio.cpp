@@ -13,13 +13,61 @@
 
 namespace render {
 
+namespace {
+bool OpenMixer();
+}  // namespace
+
 // Shared by the back-end and its sources and clips, so that a source or clip released after the
 // back-end does not touch a closed mixer.
 struct MixerAudio::Device {
+    // The mixer was opened and the back-end is alive.
     bool open = false;
+    // The device is closed while nothing sounds, so that its thread does not wake tens of times
+    // a second to mix silence; the next sound opens it again with the same format.
+    bool suspended = false;
+    bool failed = false;  // it could not be opened (logged once)
+    bool everOpened = false;
+    float silentFor = 0;
     int frequency = 0;
+    Uint16 format = 0;
     int channels = 0;
     int bytesPerFrame = 0;
+    // Whether the mixer plays now: calls into its channels are only valid then.
+    bool Live() const { return open && !suspended; }
+    // Opens the device again if it was suspended; false when it cannot play.
+    bool Resume() {
+        if (!open) {
+            return false;
+        }
+        silentFor = 0;
+        if (!suspended) {
+            return true;
+        }
+        if (failed) {
+            return false;
+        }
+        if (!everOpened) {
+            // The first sound finds the device: looking for one that does not answer takes a
+            // while, and the first frame does not wait for it.
+            if (!OpenMixer()) {
+                failed = true;
+                engine::Log::Error(std::string("Audio: cannot open the mixer: ") + Mix_GetError());
+                return false;
+            }
+            everOpened = true;
+            Mix_QuerySpec(&frequency, &format, &channels);
+            bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+        } else if (Mix_OpenAudio(frequency, format, channels, kBufferFrames) != 0) {
+            failed = true;
+            engine::Log::Error(std::string("Audio: cannot open the sound device again: ") +
+                               Mix_GetError());
+            return false;
+        }
+        Mix_AllocateChannels(kChannels);
+        Mix_ReserveChannels(kSourceChannels);
+        suspended = false;
+        return true;
+    }
     std::array<bool, kSourceChannels> channelUsed{};
     // The source whose streamed clip SDL_mixer's one music stream plays, if any.
     const void* musicOwner = nullptr;
@@ -43,7 +91,7 @@ class MixerClip : public engine::AudioClip {
         }
         if (chunk_ != nullptr) {
             // A chunk must not be freed while a channel plays it.
-            for (int c = 0; c < MixerAudio::kChannels; ++c) {
+            for (int c = 0; device_->Live() && c < MixerAudio::kChannels; ++c) {
                 if (Mix_GetChunk(c) == chunk_ && Mix_Playing(c) != 0) {
                     Mix_HaltChannel(c);
                 }
@@ -69,15 +117,17 @@ class MixerSource : public engine::AudioSource {
     MixerSource(std::shared_ptr<MixerAudio::Device> device, int channel)
         : device_(std::move(device)), channel_(channel) {}
     ~MixerSource() override {
-        if (device_->open && channel_ >= 0) {
+        if (device_->Live() && channel_ >= 0) {
             Mix_HaltChannel(channel_);
+        }
+        if (device_->open && channel_ >= 0) {
             device_->channelUsed[static_cast<size_t>(channel_)] = false;
         }
         ReleaseStream();
     }
 
     bool IsPlaying() const override {
-        if (!device_->open) {
+        if (!device_->Live()) {
             return false;
         }
         if (OwnsStream()) {
@@ -90,7 +140,7 @@ class MixerSource : public engine::AudioSource {
   protected:
     void StartVoice() override {
         auto* clip = dynamic_cast<MixerClip*>(Clip().get());
-        if (!device_->open || channel_ < 0 || clip == nullptr) {
+        if (channel_ < 0 || clip == nullptr || !device_->Resume()) {
             return;
         }
         StopVoice();
@@ -112,7 +162,7 @@ class MixerSource : public engine::AudioSource {
         ApplyVolume();
     }
     void StopVoice() override {
-        if (device_->open && channel_ >= 0) {
+        if (device_->Live() && channel_ >= 0) {
             Mix_HaltChannel(channel_);
         }
         ReleaseStream();
@@ -121,10 +171,10 @@ class MixerSource : public engine::AudioSource {
     }
     void ApplyVolume() override {
         const int volume = static_cast<int>(std::lround(Volume() * MIX_MAX_VOLUME));
-        if (device_->open && channel_ >= 0) {
+        if (device_->Live() && channel_ >= 0) {
             Mix_Volume(channel_, volume);
         }
-        if (device_->open && OwnsStream()) {
+        if (device_->Live() && OwnsStream()) {
             Mix_VolumeMusic(volume);
         }
     }
@@ -133,7 +183,7 @@ class MixerSource : public engine::AudioSource {
     bool OwnsStream() const { return device_->musicOwner == this; }
     void ReleaseStream() {
         if (OwnsStream()) {
-            if (device_->open) {
+            if (device_->Live()) {
                 Mix_HaltMusic();
             }
             device_->musicOwner = nullptr;
@@ -162,7 +212,8 @@ std::string AlsaSaid() {
 bool OpenMixer() {
     SoundLibraryLog::Route();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2,
+                          MixerAudio::kBufferFrames) == 0) {
             SoundLibraryLog::Flush();
             return true;
         }
@@ -178,7 +229,8 @@ bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, MixerAudio::kBufferFrames) !=
+        0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -190,31 +242,52 @@ bool OpenMixer() {
 MixerAudio::MixerAudio() : device_(std::make_shared<Device>()) {}
 
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
-    if (!OpenMixer()) {
-        engine::Log::Error(std::string("Audio: cannot open the mixer: ") + Mix_GetError());
-        return nullptr;
-    }
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     Device& d = *audio->device_;
     d.open = true;
-    Uint16 format = 0;
-    Mix_QuerySpec(&d.frequency, &format, &d.channels);
-    d.bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * d.channels;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kSourceChannels);
+    d.suspended = true;
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
     if (device_->open) {
-        Mix_HaltChannel(-1);
+        if (device_->Live()) {
+            Mix_HaltChannel(-1);
+            Mix_CloseAudio();
+        }
         device_->open = false;
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device_->everOpened) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
 }
 
+void MixerAudio::Advance(float seconds) {
+    Device& d = *device_;
+    if (!d.Live()) {
+        return;
+    }
+    if (Mix_Playing(-1) != 0 || Mix_PlayingMusic() != 0) {
+        d.silentFor = 0;
+        return;
+    }
+    d.silentFor += seconds;
+    if (d.silentFor >= kSuspendAfterSeconds) {
+        // Clips stay loaded in the device's format; the next sound opens it with that format.
+        Mix_CloseAudio();
+        d.suspended = true;
+    }
+}
+
+bool MixerAudio::Suspended() const {
+    return device_->suspended;
+}
+
 engine::AudioClipPtr MixerAudio::LoadClip(const std::string& path) {
+    // Decoding converts to the open device's format.
+    if (!device_->Resume()) {
+        return nullptr;
+    }
     std::error_code ec;
     const auto fileBytes = std::filesystem::file_size(path, ec);
     if (!ec && fileBytes > kStreamBytes) {
@@ -243,7 +316,7 @@ void MixerAudio::PlayOneShot(const engine::AudioClipPtr& clip, float volume) {
     SoundLibraryLog::Flush();
     auto* c = dynamic_cast<MixerClip*>(clip.get());
     // A streamed clip plays only through a source.
-    if (c == nullptr || c->Chunk() == nullptr) {
+    if (c == nullptr || c->Chunk() == nullptr || !device_->Resume()) {
         return;
     }
     const int channel = Mix_PlayChannel(-1, c->Chunk(), 0);

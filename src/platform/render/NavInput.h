@@ -53,6 +53,8 @@ class Gamepads {
     std::size_t count() const { return pads_.size(); }
     // Forgets a held direction (the window lost the focus, so its release may never come).
     void Release() { held_.reset(); }
+    // Whether a direction is held, repeating.
+    bool Holding() const { return held_.has_value(); }
 
   private:
     void Hold(std::optional<ui::NavKey> direction, std::uint64_t nowMs, const Sink& sink);

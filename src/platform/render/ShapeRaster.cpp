@@ -4,8 +4,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace render {
+
+std::size_t ShapeSpecHash::operator()(const ShapeSpec& s) const {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    };
+    // Equal keys hash alike: -0 is 0.
+    auto bits = [](float f) {
+        if (f == 0) {
+            return std::uint32_t{0};
+        }
+        std::uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.width)) << 32 |
+        static_cast<std::uint32_t>(s.height));
+    mix(static_cast<std::uint64_t>(bits(s.radius)) << 32 | bits(s.borderWidth));
+    mix(static_cast<std::uint64_t>(s.fill.Packed()) << 32 | s.fill2.Packed());
+    mix(static_cast<std::uint64_t>(s.border.Packed()) << 32 | s.shadow.Packed());
+    mix(static_cast<std::uint64_t>(bits(s.blur)) << 32 | bits(s.shadowBlur));
+    mix(static_cast<std::uint64_t>(bits(s.shadowOffsetX)) << 32 | bits(s.shadowOffsetY));
+    mix(static_cast<std::uint64_t>(s.gradient) << 1 | (s.ellipse ? 1u : 0u));
+    return static_cast<std::size_t>(h);
+}
 
 namespace {
 

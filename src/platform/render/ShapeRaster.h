@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/render/Rgba.h"
 
 struct SDL_Surface;
@@ -28,6 +30,12 @@ struct ShapeSpec {
     Rgba shadow{0, 0, 0, 0};
     // Pixels the picture reaches past the shape on each side.
     int Pad() const;
+    bool operator==(const ShapeSpec& o) const = default;
+};
+
+// Hashes every field of a shape, for caches looked up by it each frame without a string.
+struct ShapeSpecHash {
+    std::size_t operator()(const ShapeSpec& s) const;
 };
 
 // Draws the shape into a new 32-bit straight-alpha surface with smooth edges (coverage from the

@@ -233,17 +233,35 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
     canvas.DrawShape(desc, g.width(), g.height(), m, alpha);
 }
 
-void DrawStep(Canvas& canvas, const Step& s) {
+// The step's clip in output pixels; false when it has one that shows nothing.
+bool StepClip(const Canvas& canvas, const Step& s, SDL_Rect& rect) {
+    const Affine& v = canvas.View();
+    const auto p0 = v.Apply(s.clip[0], s.clip[1]);
+    rect = SDL_Rect{static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)),
+                    static_cast<int>(std::ceil(s.clip[2] * v.a)),
+                    static_cast<int>(std::ceil(s.clip[3] * v.d))};
+    return rect.w > 0 && rect.h > 0;
+}
+
+// Draws one step; `limit` (output pixels) cuts its clip further, for a frame drawn in parts.
+void DrawStep(Canvas& canvas, const Step& s, const PixelRect* limit = nullptr) {
     SDL_Renderer* r = canvas.Renderer();
     if (s.clip[2] >= 0) {
-        const Affine& v = canvas.View();
-        const auto p0 = v.Apply(s.clip[0], s.clip[1]);
-        const SDL_Rect rect{static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)),
-                            static_cast<int>(std::ceil(s.clip[2] * v.a)),
-                            static_cast<int>(std::ceil(s.clip[3] * v.d))};
-        if (rect.w <= 0 || rect.h <= 0) {
+        SDL_Rect rect;
+        if (!StepClip(canvas, s, rect)) {
             return;
         }
+        if (limit != nullptr) {
+            const PixelRect cut =
+                PixelRect{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}.Intersection(*limit);
+            if (cut.Empty()) {
+                return;
+            }
+            rect = SDL_Rect{cut.x0, cut.y0, cut.Width(), cut.Height()};
+        }
+        SDL_RenderSetClipRect(r, &rect);
+    } else if (limit != nullptr) {
+        const SDL_Rect rect{limit->x0, limit->y0, limit->Width(), limit->Height()};
         SDL_RenderSetClipRect(r, &rect);
     } else {
         SDL_RenderSetClipRect(r, nullptr);
@@ -281,20 +299,25 @@ void DrawStep(Canvas& canvas, const Step& s) {
     }
 }
 
-void Render(Canvas& canvas, Collector& c) {
+void SortSteps(Collector& c) {
     std::stable_sort(c.steps.begin(), c.steps.end(), [](const Step& a, const Step& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
+}
+
+void Render(Canvas& canvas, Collector& c) {
+    SortSteps(c);
     for (const Step& s : c.steps) {
         DrawStep(canvas, s);
     }
     SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
 }
 
-}  // namespace
-
-void TreeRenderer::Draw(Canvas& canvas, ui::GRoot& root) {
-    Collector c;
+// The steps of the whole tree with the interface's particle effects, in drawing order.
+void CollectTree(Collector& c, ui::GRoot& root) {
+    c.steps.clear();
+    c.effects.clear();
+    c.order = 0;
     std::vector<const EffectInstance*> rootEffects;
     for (const auto& h : Effects::Live()) {
         if (h->destroyed() || !h->active()) {
@@ -311,7 +334,18 @@ void TreeRenderer::Draw(Canvas& canvas, ui::GRoot& root) {
     for (const EffectInstance* e : rootEffects) {
         c.steps.push_back({e->layer(), c.order++, &root, e, 1.f, false, {0, 0, -1, -1}});
     }
-    Render(canvas, c);
+    SortSteps(c);
+}
+
+}  // namespace
+
+void TreeRenderer::Draw(Canvas& canvas, ui::GRoot& root) {
+    Collector c;
+    CollectTree(c, root);
+    for (const Step& s : c.steps) {
+        DrawStep(canvas, s);
+    }
+    SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
 }
 
 void TreeRenderer::DrawObject(Canvas& canvas, const ui::GObject& object) {
@@ -319,6 +353,236 @@ void TreeRenderer::DrawObject(Canvas& canvas, const ui::GObject& object) {
     const float none[4] = {0, 0, -1, -1};
     c.Visit(object, 1.f, false, none);
     Render(canvas, c);
+}
+
+namespace {
+
+// What one step drew in a frame: enough to tell whether its pixels are the same in the next.
+struct Painted {
+    const void* object = nullptr;
+    const void* effect = nullptr;
+    std::uint64_t hash = 0;
+    PixelRect bounds;
+};
+
+// Adds a rectangle to the pieces, merging it with any piece it touches so the pieces cover each
+// pixel once where they can.
+void AddPiece(std::vector<PixelRect>& pieces, PixelRect r) {
+    if (r.Empty()) {
+        return;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].Intersects(r)) {
+                r = r.Union(pieces[i]);
+                pieces[i] = pieces.back();
+                pieces.pop_back();
+                merged = true;
+                break;
+            }
+        }
+    }
+    pieces.push_back(r);
+}
+
+// Merges pieces, those whose union adds the least area first, until at most `most` remain.
+void LimitPieces(std::vector<PixelRect>& pieces, std::size_t most) {
+    while (pieces.size() > most) {
+        std::size_t bi = 0;
+        std::size_t bj = 1;
+        std::int64_t best = -1;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                const std::int64_t extra =
+                    pieces[i].Union(pieces[j]).Area() - pieces[i].Area() - pieces[j].Area();
+                if (best < 0 || extra < best) {
+                    best = extra;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        const PixelRect u = pieces[bi].Union(pieces[bj]);
+        pieces[bj] = pieces.back();
+        pieces.pop_back();
+        pieces[bi] = pieces.back();
+        pieces.pop_back();
+        AddPiece(pieces, u);
+    }
+}
+
+}  // namespace
+
+struct DamageRenderer::State {
+    Collector collector;
+    std::vector<Painted> painted;
+    std::vector<Painted> last;
+    // Per step of this frame, its range in clipBound.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> boundRange;
+    std::vector<PixelRect> clipBound;
+    // The last frame's steps by identity, for matching.
+    std::vector<std::pair<std::pair<const void*, const void*>, std::uint32_t>> lastKeys;
+    std::vector<bool> lastMatched;
+    std::vector<PixelRect> pieces;
+};
+
+DamageRenderer::DamageRenderer() : state_(std::make_unique<State>()) {}
+
+DamageRenderer::~DamageRenderer() = default;
+
+std::int64_t DamageRenderer::dirtyPixels() const {
+    std::int64_t n = 0;
+    for (const PixelRect& r : damage_) {
+        n += r.Area();
+    }
+    return n;
+}
+
+const std::vector<PixelRect>& DamageRenderer::Draw(Canvas& canvas, ui::GRoot& root, Rgba background,
+                                                   bool full) {
+    State& st = *state_;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(canvas.Renderer(), &w, &h);
+    const PixelRect output{0, 0, w, h};
+    CollectTree(st.collector, root);
+    const std::vector<Step>& steps = st.collector.steps;
+
+    // What each step would draw, and where.
+    st.painted.clear();
+    st.boundRange.clear();
+    st.clipBound.clear();
+    for (const Step& s : steps) {
+        Canvas::Probe probe;
+        probe.clipBound = &st.clipBound;
+        const auto first = static_cast<std::uint32_t>(st.clipBound.size());
+        PixelRect clip = output;
+        bool shown = true;
+        if (s.clip[2] >= 0) {
+            SDL_Rect r;
+            shown = StepClip(canvas, s, r);
+            clip = output.Intersection(PixelRect{r.x, r.y, r.x + r.w, r.y + r.h});
+        }
+        probe.Mix(static_cast<std::uint32_t>(clip.x0));
+        probe.Mix(static_cast<std::uint32_t>(clip.y0));
+        probe.Mix(static_cast<std::uint32_t>(clip.x1));
+        probe.Mix(static_cast<std::uint32_t>(clip.y1));
+        if (shown && !clip.Empty()) {
+            canvas.SetProbe(&probe);
+            DrawStep(canvas, s);
+            canvas.SetProbe(nullptr);
+        }
+        for (auto i = first; i < st.clipBound.size(); ++i) {
+            st.clipBound[i] = st.clipBound[i].Intersection(clip);
+        }
+        st.painted.push_back({s.object, s.effect, probe.hash, probe.bounds.Intersection(clip)});
+        st.boundRange.emplace_back(first, static_cast<std::uint32_t>(st.clipBound.size()));
+    }
+    SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
+    // A picture dropped while this frame draws may come back at the same address with other
+    // pixels; the next frame then starts whole.
+    const std::uint64_t probed = canvas.generation();
+
+    damage_.clear();
+    const bool whole = full || !kept_ || probed != generation_ || w != outW_ || h != outH_;
+    if (whole) {
+        damage_.push_back(output);
+    } else {
+        // A step keeps its pixels when it is matched in the last frame, drew the same there and
+        // kept its place in the order; every other step damages where it was and where it is.
+        std::vector<PixelRect>& pieces = st.pieces;
+        pieces.clear();
+        st.lastKeys.clear();
+        for (std::uint32_t i = 0; i < st.last.size(); ++i) {
+            st.lastKeys.push_back({{st.last[i].object, st.last[i].effect}, i});
+        }
+        std::sort(st.lastKeys.begin(), st.lastKeys.end());
+        st.lastMatched.assign(st.last.size(), false);
+        std::int64_t highest = -1;
+        for (const Painted& p : st.painted) {
+            const std::pair<const void*, const void*> key{p.object, p.effect};
+            auto it =
+                std::lower_bound(st.lastKeys.begin(), st.lastKeys.end(), key,
+                                 [](const auto& entry, const auto& k) { return entry.first < k; });
+            if (it == st.lastKeys.end() || it->first != key || st.lastMatched[it->second]) {
+                AddPiece(pieces, p.bounds);
+                continue;
+            }
+            const Painted& old = st.last[it->second];
+            st.lastMatched[it->second] = true;
+            const bool inOrder = static_cast<std::int64_t>(it->second) > highest;
+            if (inOrder) {
+                highest = it->second;
+            }
+            if (!inOrder || old.hash != p.hash || !(old.bounds == p.bounds)) {
+                AddPiece(pieces, old.bounds);
+                AddPiece(pieces, p.bounds);
+            }
+        }
+        for (std::size_t i = 0; i < st.last.size(); ++i) {
+            if (!st.lastMatched[i]) {
+                AddPiece(pieces, st.last[i].bounds);
+            }
+        }
+        // A stretched copy in software must be drawn whole or not at all: where the clip cuts
+        // it decides which source pixels it samples.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const PixelRect& b : st.clipBound) {
+                for (const PixelRect& piece : pieces) {
+                    if (piece.Intersects(b) && !piece.Contains(b)) {
+                        AddPiece(pieces, b);
+                        grew = true;
+                        break;
+                    }
+                }
+                if (grew) {
+                    break;
+                }
+            }
+            if (!grew && pieces.size() > kMaxPieces) {
+                LimitPieces(pieces, kMaxPieces);
+                grew = true;  // a merged piece may cut a copy anew
+            }
+        }
+        std::int64_t area = 0;
+        for (PixelRect& piece : pieces) {
+            piece = piece.Intersection(output);
+            area += piece.Area();
+        }
+        if (static_cast<double>(area) > kWholeShare * static_cast<double>(output.Area())) {
+            damage_.push_back(output);
+        } else {
+            for (const PixelRect& piece : pieces) {
+                if (!piece.Empty()) {
+                    damage_.push_back(piece);
+                }
+            }
+        }
+    }
+
+    SDL_Renderer* r = canvas.Renderer();
+    for (const PixelRect& d : damage_) {
+        const SDL_Rect rect{d.x0, d.y0, d.Width(), d.Height()};
+        SDL_RenderSetClipRect(r, &rect);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
+        SDL_RenderFillRect(r, &rect);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (st.painted[i].bounds.Intersects(d)) {
+                DrawStep(canvas, steps[i], &d);
+            }
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    std::swap(st.last, st.painted);
+    kept_ = true;
+    generation_ = probed;
+    outW_ = w;
+    outH_ = h;
+    return damage_;
 }
 
 }  // namespace render

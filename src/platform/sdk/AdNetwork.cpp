@@ -1,6 +1,7 @@
 #include "platform/sdk/AdNetwork.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "platform/engine/CheckedNumber.h"
@@ -320,6 +321,18 @@ void AdNetwork::Open(AdBase* ad, AdKind kind) {
     if (opening) {
         opening();
     }
+}
+
+float AdNetwork::SecondsToNextEvent() {
+    const State& s = S();
+    if (!s.initCallbacks.empty() || (s.showing && !s.showing->ended)) {
+        return 0;
+    }
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& load : s.loads) {
+        next = std::min(next, std::max(0.0, load.remainingMs) * 0.001);
+    }
+    return static_cast<float>(next);
 }
 
 void AdNetwork::Update(float dt) {

@@ -179,6 +179,9 @@ class AdNetwork {
 
     // Runs the loads and the countdown: once per frame, after the game's components.
     static void Update(float dt);
+    // Seconds until Update next has something to do: the next load to answer; 0 while a
+    // full-screen countdown runs or callbacks wait; infinity when nothing is pending.
+    static float SecondsToNextEvent();
     // The screen in pixels, for the device scale and the banners' places.
     static void SetScreen(float widthPx, float heightPx);
     static void SetPresenter(std::unique_ptr<AdPresenter> presenter);

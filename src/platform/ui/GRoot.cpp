@@ -125,6 +125,15 @@ void GRoot::ResetInstance() {
     slot.dying = nullptr;
 }
 
+float GRoot::SecondsToNextEvent() const {
+    for (const auto& [list, token] : scrollers_) {
+        if (!token.expired()) {
+            return 0;
+        }
+    }
+    return tweens_.SecondsToNextEvent();
+}
+
 void GRoot::Invalidate() {
     if (GRoot* root = Slot().root)
         ++root->revision_;

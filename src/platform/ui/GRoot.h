@@ -43,6 +43,10 @@ class GRoot : public GComponent {
     std::uint64_t revision() const { return revision_; }
     // Whether a tween ran in the last frame (see TweenManager::animating).
     bool animating() const { return tweens_.animating(); }
+    // Seconds of frame time until the toolkit next changes anything by itself (tweens, timers,
+    // delayed calls, lists scrolling on their own): 0 while something moves, infinity when
+    // nothing waits.
+    float SecondsToNextEvent() const;
     // Moves the revision of the root on, if there is a root.
     static void Invalidate();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/GObject.h"
 #include "platform/ui/GRoot.h"
@@ -244,6 +245,34 @@ TweenHandle TweenManager::AddTicker(std::function<bool(float)> ticker, TweenKind
     TweenHandle h = Create(kind);
     h.tweener_->ticker_ = std::move(ticker);
     return h;
+}
+
+TweenHandle TweenManager::AddTicker(std::function<bool(float)> ticker, TweenKind kind,
+                                    std::function<float()> due) {
+    TweenHandle h = AddTicker(std::move(ticker), kind);
+    h.tweener_->due_ = std::move(due);
+    return h;
+}
+
+float TweenManager::SecondsToNextEvent() const {
+    float next = std::numeric_limits<float>::infinity();
+    for (const auto& entry : active_) {
+        const GTweener& t = *entry;
+        if (t.killed_ || t.paused_ || t.timeScale_ <= 0) {
+            continue;
+        }
+        float wait = 0;
+        if (t.ticker_) {
+            wait = t.due_ ? std::max(0.f, t.due_()) : 0.f;
+        } else if (!t.started_) {
+            wait = std::max(0.f, t.delay_ - t.elapsed_);
+        }
+        next = std::min(next, wait / t.timeScale_);
+        if (next <= 0) {
+            break;
+        }
+    }
+    return next;
 }
 
 void TweenManager::Update(float dt) {

@@ -132,6 +132,7 @@ class GTweener {
     std::weak_ptr<void> targetToken_;
     // A ticker is called every frame with dt and runs while it returns true.
     std::function<bool(float)> ticker_;
+    std::function<float()> due_;
     Callback onUpdate_, onStart_, onComplete_;
     // Counts the lives of this pooled object; a handle belongs to one of them. (Kept apart from
     // the fields each frame reads.)
@@ -228,6 +229,10 @@ class TweenManager {
     // Called with each frame's dt until it returns false or its owner goes. Tickers are the
     // machinery of animations and timers: the by-target functions below leave them alone.
     TweenHandle AddTicker(std::function<bool(float)> ticker, TweenKind kind = TweenKind::Animation);
+    // The same, for a ticker that can tell how long until it next acts (a timer): `due` answers
+    // in seconds of its own clock. Tickers without one count as acting every frame.
+    TweenHandle AddTicker(std::function<bool(float)> ticker, TweenKind kind,
+                          std::function<float()> due);
 
     void Update(float dt);
 
@@ -247,6 +252,10 @@ class TweenManager {
     // ticker: what those change goes through setters). A value tween may drive anything, so
     // while one runs the screen is redrawn every frame.
     bool animating() const { return animating_; }
+    // Seconds until an entry next changes anything: 0 while a tween or an animation runs, the
+    // rest of the delay of one waiting to start or of a delayed call, the rest of a timer's
+    // interval; infinity when nothing is pending (paused entries wait for no time).
+    float SecondsToNextEvent() const;
     void Clear();
 
     // The leftover time given to entries created while it is set.

@@ -67,7 +67,7 @@ std::uint64_t Timers::Start(GObject* owner, float interval, int repeat,
             }
             return true;
         },
-        TweenKind::Timer);
+        TweenKind::Timer, [state] { return state->interval - state->accumulated; });
     // The ticker's own clock already carries the handoff; the state counts it instead.
     state->id = t.id();
     if (owner != nullptr)

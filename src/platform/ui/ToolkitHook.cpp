@@ -19,10 +19,12 @@ class ToolkitFocus : public engine::Component {
 void InstallToolkitHook(engine::FrameLoop& loop, std::function<void(float)> alongside) {
     loop.SetToolkitHook([&loop, alongside = std::move(alongside)] {
         const auto dt = static_cast<float>(loop.deltaTime());
-        GRoot::inst().Update(dt);
+        GRoot& root = GRoot::inst();
+        root.Update(dt);
         if (alongside) {
             alongside(dt);
         }
+        loop.RequestFrameIn(root.SecondsToNextEvent());
     });
     if (loop.Find("UIToolkit") == nullptr)
         loop.CreateObject("UIToolkit").AddComponent<ToolkitFocus>();

@@ -82,6 +82,55 @@ TEST(MixerAudio, PlaysClipsAndMusicOnTheDummyDriver) {
     music.reset();
 }
 
+// Silence closes the device, so that its thread stops waking to mix nothing; the next sound
+// opens it again and plays, a streamed one too, and the clips loaded before still play.
+TEST(MixerAudio, SilenceClosesTheDeviceAndTheNextSoundOpensIt) {
+    const testsupport::TempDir dir("audio");
+    const std::string tone = WriteTone(dir.File("tone.wav"), 0.2f);
+    const std::string song = WriteTone(dir.File("long.wav"), 30.f);
+    auto audio = render::MixerAudio::Open();
+    ASSERT_NE(audio, nullptr);
+    auto clip = audio->LoadClip(tone);
+    auto music = audio->LoadClip(song);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(music, nullptr);
+    auto source = audio->CreateSource();
+    source->Clip(clip);
+    source->Loop(true);
+    source->Play();
+    audio->Advance(10);
+    EXPECT_FALSE(audio->Suspended()) << "a looping source sounds";
+    source->Stop();
+    audio->Advance(render::MixerAudio::kSuspendAfterSeconds * 0.5f);
+    EXPECT_FALSE(audio->Suspended()) << "not silent long enough";
+    audio->Advance(render::MixerAudio::kSuspendAfterSeconds * 0.6f);
+    ASSERT_TRUE(audio->Suspended());
+    EXPECT_FALSE(source->IsPlaying());
+    source->Volume(0.5f);  // nothing to reach while closed
+
+    audio->PlayOneShot(clip, 1);
+    EXPECT_FALSE(audio->Suspended());
+    EXPECT_NE(Mix_Playing(-1), 0);
+    audio->Advance(render::MixerAudio::kSuspendAfterSeconds * 2);
+    EXPECT_FALSE(audio->Suspended()) << "the one-shot was still sounding";
+    Mix_HaltChannel(-1);
+    audio->Advance(render::MixerAudio::kSuspendAfterSeconds * 2);
+    ASSERT_TRUE(audio->Suspended());
+
+    source->Clip(music);
+    source->Play();
+    EXPECT_FALSE(audio->Suspended());
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NE(Mix_PlayingMusic(), 0);
+    source->Stop();
+    audio->Advance(render::MixerAudio::kSuspendAfterSeconds * 2);
+    ASSERT_TRUE(audio->Suspended());
+    // Clips and sources released while closed let go of nothing that is gone.
+    source.reset();
+    clip.reset();
+    music.reset();
+}
+
 // A long clip (the music) is streamed from its file rather than decoded whole into memory; the
 // one stream goes to the source that started last.
 TEST(MixerAudio, ALongClipIsStreamedThroughASource) {

@@ -1,0 +1,200 @@
+// Drawing only what changed, in software at the design size: the home screen in a frame where
+// only the gift's countdown moved on, and the full 7 x 12 board in the middle of links, each drawn
+// over the frame before (damaged) and whole; with the pixels drawn again (`dirty_pixels`, as a
+// share of the screen in `dirty_share`) and the heap allocations of a steady frame
+// (`allocs_per_frame`, every operator new of the frame: probe, diff and drawing).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/AppShell.h"
+#include "board_screen/LLLookWnd.h"
+#include "foundation/StoredKeys.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlatformStore.h"
+#include "platform/render/GameWindow.h"
+#include "platform/render/Offscreen.h"
+#include "platform/render/TreeRenderer.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GRoot.h"
+#include "puzzle/Point.h"
+#include "windows/MainWnd.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Every allocation of the program is counted (this benchmark's own executable only).
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+// Kept out of line: the compiler would otherwise see new's malloc meet this free and warn.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+void Tap(ui::GRoot& root, const ui::GObject& target) {
+    const ui::Vec2 at = target.LocalToGlobal({target.width() * 0.5f, target.height() * 0.5f});
+    root.TouchBegin(0, at);
+    root.TouchEnd(0, at);
+}
+
+// A headless game on its home screen, or on the board of level lv.
+std::unique_ptr<AppShell> Open(int lv, bool board) {
+    engine::Log::SetEcho(false);
+    AppOptions options;
+    options.headless = true;
+    auto shell = std::make_unique<AppShell>(options, nullptr);
+    shell->OpenStore();
+    engine::PlatformStore::SetInt(Keys::IsGuide.name, 1);
+    engine::PlatformStore::SetInt(Keys::LLKMaxNum.name, lv);
+    shell->Start();
+    for (int i = 0; i < 300 && !MainWnd::Exist(); ++i) {
+        shell->Advance(16, 16);
+    }
+    shell->Advance(3000, 16);
+    if (board) {
+        if (MainWnd* main = MainWnd::Current()) {
+            if (ui::GObject* play = main->Wnd->FindChild("LoginBtn")) {
+                Tap(shell->root(), *play);
+            }
+        }
+        shell->Advance(2000, 16);
+    }
+    return shell;
+}
+
+// The kept frame and its renderer at the design size.
+struct Target {
+    render::Offscreen out{640, 1136};
+    render::DamageRenderer damage;
+    Target() { out.canvas().SetView(1, 0, 0); }
+    void Draw(ui::GRoot& root, bool whole) {
+        out.canvas().PrepareFrame();
+        damage.Draw(out.canvas(), root, render::GameWindow::kBackground, whole);
+    }
+};
+
+void Report(benchmark::State& state, std::int64_t dirty, long allocations, std::int64_t frames) {
+    const double perFrame =
+        static_cast<double>(dirty) / static_cast<double>(std::max<std::int64_t>(1, frames));
+    state.counters["dirty_pixels"] = perFrame;
+    state.counters["dirty_share"] = perFrame / (640.0 * 1136.0);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(1, frames));
+}
+
+// The home screen, a second of game time between frames: the gift's countdown moves on.
+void HomeCountdown(benchmark::State& state, bool whole) {
+    auto shell = Open(3, false);
+    if (!MainWnd::Exist()) {
+        state.SkipWithError("no home screen");
+        return;
+    }
+    Target t;
+    ui::GRoot& root = shell->root();
+    t.Draw(root, true);
+    std::int64_t dirty = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shell->Advance(1000, 1000);
+        state.ResumeTiming();
+        const long before = gAllocations.load();
+        t.Draw(root, whole);
+        allocations += gAllocations.load() - before;
+        dirty += t.damage.dirtyPixels();
+    }
+    Report(state, dirty, allocations, state.iterations());
+}
+void BM_HomeCountdownFrameDamaged(benchmark::State& state) {
+    HomeCountdown(state, false);
+}
+void BM_HomeCountdownFrameWhole(benchmark::State& state) {
+    HomeCountdown(state, true);
+}
+
+// Level 27, a full 7 x 12 board, with ten links drawn and their stars flying; the toolkit moves
+// on by a frame between two draws.
+void BoardMidLink(benchmark::State& state, bool whole) {
+    auto shell = Open(27, true);
+    LLLookWnd* wnd = LLLookWnd::Current();
+    if (wnd == nullptr || wnd->Logic() == nullptr || wnd->BoxComs().empty()) {
+        state.SkipWithError("no board on screen");
+        return;
+    }
+    Tap(shell->root(), *wnd->BoxComs().front());
+    std::vector<std::unique_ptr<Point>> cells;
+    for (int k = 0; k < 10; ++k) {
+        std::vector<Point*> path;
+        const int x = 1 + k % 7;
+        for (const auto& [cx, cy] :
+             std::vector<std::pair<int, int>>{{x, 1}, {x, 0}, {x + 1, 0}, {x + 1, 1}}) {
+            cells.push_back(std::make_unique<Point>(cx, cy));
+            path.push_back(cells.back().get());
+        }
+        int hen = 0;
+        int shu = 0;
+        wnd->Link(path, hen, shu, false, 0, true);
+    }
+    shell->Advance(300, 16);
+    Target t;
+    ui::GRoot& root = shell->root();
+    t.Draw(root, true);
+    std::int64_t dirty = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shell->Advance(16, 16);
+        state.ResumeTiming();
+        const long before = gAllocations.load();
+        t.Draw(root, whole);
+        allocations += gAllocations.load() - before;
+        dirty += t.damage.dirtyPixels();
+    }
+    Report(state, dirty, allocations, state.iterations());
+}
+void BM_BoardMidLinkFrameDamaged(benchmark::State& state) {
+    BoardMidLink(state, false);
+}
+void BM_BoardMidLinkFrameWhole(benchmark::State& state) {
+    BoardMidLink(state, true);
+}
+
+// The board at rest: nothing moved since the frame before.
+void BM_BoardStillFrame(benchmark::State& state) {
+    auto shell = Open(27, true);
+    Target t;
+    ui::GRoot& root = shell->root();
+    t.Draw(root, true);
+    std::int64_t dirty = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations.load();
+        t.Draw(root, false);
+        allocations += gAllocations.load() - before;
+        dirty += t.damage.dirtyPixels();
+    }
+    Report(state, dirty, allocations, state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_HomeCountdownFrameDamaged)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_HomeCountdownFrameWhole)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_BoardMidLinkFrameDamaged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardMidLinkFrameWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardStillFrame)->Unit(benchmark::kMillisecond);
