@@ -4,6 +4,7 @@
 #include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
+#include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
@@ -30,7 +31,7 @@ void OpenShop() {
 }  // namespace
 
 void LLLookWnd::RefreshCoins() {
-    SetGlobalData(MyData::_CoinNum(), 0);
+    SetGlobalData(MyData::ShownCoins(), 0);
 }
 
 void LLLookWnd::OnTip() {
@@ -65,6 +66,8 @@ void LLLookWnd::OnTip() {
     isTiping = true;
     AnalyseUtils::Event("USE", "提示道具USE_TIP");
     SetTipLab();
+    // What the tool cost and its use, as one write.
+    TaskMgr::CommitPayment();
 }
 
 void LLLookWnd::OnRefash() {
@@ -82,6 +85,7 @@ void LLLookWnd::OnRefash() {
     CompleteTool(TaskType::USE_REFASH);
     AnalyseUtils::Event("USE", "刷新道具USE_REFASH");
     SetRefashLab();
+    TaskMgr::CommitPayment();
 }
 
 void LLLookWnd::OnBom() {
@@ -99,6 +103,7 @@ void LLLookWnd::OnBom() {
     CompleteTool(TaskType::USE_BOM);
     AnalyseUtils::Event("USE", "炸弹道具USE_BOM");
     SetBomLab();
+    TaskMgr::CommitPayment();
 }
 
 void LLLookWnd::Bom(std::vector<LLLBox*>& removeBox) {
@@ -131,6 +136,7 @@ void LLLookWnd::OnPass() {
     RefreshCoins();
     CompleteTool(TaskType::USE_PASS);
     AnalyseUtils::Event("USE", "通关道具USE_PASS");
+    TaskMgr::CommitPayment();
 }
 
 void LLLookWnd::OnPause() {

@@ -1,8 +1,11 @@
 #include "board_screen/UIUtils.h"
 
+#include <cstdint>
+
 #include "app/AppParam.h"
 #include "board_screen/BoardEffects.h"
 #include "board_screen/LLLookWnd.h"
+#include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/ui/GComponent.h"
@@ -18,7 +21,7 @@ namespace {
 
 constexpr float kLandedSeconds = 0.6f;
 
-void Land(const std::function<void()>& act) {
+void Touchdown(const std::function<void()>& act) {
     ui::GRoot::inst().touchable(true);
     if (act) {
         act();
@@ -27,6 +30,18 @@ void Land(const std::function<void()>& act) {
     ui::GRoot::inst().timers().CallLaterUnbound(kLandedSeconds,
                                                 [] { WindowBase::CoverCoinDisplays(); });
     SoundManager::PlayClip("获得金币", 1);
+}
+
+// The coins land once what was committed before their flight is on disk: a game that dies
+// after the player saw them keeps them. The flight gives the disk most of a second, so the
+// wait here is almost always over before it begins.
+void Land(std::function<void()> act, std::uint64_t ticket) {
+    if (PlayerPrefsMgr::LandingReady(ticket)) {
+        Touchdown(act);
+        return;
+    }
+    ui::GRoot::inst().timers().CallLaterUnbound(
+        0.0f, [act = std::move(act), ticket]() mutable { Land(std::move(act), ticket); });
 }
 
 }  // namespace
@@ -49,13 +64,14 @@ void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 en
                        ui::GComponent* Wnd, const std::string& iconName) {
     ui::GRoot& root = ui::GRoot::inst();
     root.touchable(false);
+    const std::uint64_t ticket = PlayerPrefsMgr::LastTicket();
     if (Wnd == nullptr || Wnd->isDisposed()) {
-        Land(act);
+        Land(std::move(act), ticket);
         return;
     }
     auto made = ui::UIPackage::CreateObjectAs<ui::GComponent>("Game", "flycom");
     if (!made) {
-        Land(act);
+        Land(std::move(act), ticket);
         return;
     }
     ui::GComponent* coin = static_cast<ui::GComponent*>(Wnd->AddChild(std::move(made)));
@@ -74,15 +90,16 @@ void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 en
     WindowBase::RevealCoinDisplays();
     // If the window goes during the flight, the payment still happens.
     auto landed = std::make_shared<bool>(false);
-    coin->OnDisposed([act, landed] {
+    coin->OnDisposed([act, landed, ticket] {
         if (!*landed) {
             *landed = true;
-            Land(act);
+            Land(act, ticket);
         }
     });
-    coin->TweenMove(endPos, kFlightSeconds).OnComplete([coin, act = std::move(act), landed] {
-        *landed = true;
-        coin->Dispose();
-        Land(act);
-    });
+    coin->TweenMove(endPos, kFlightSeconds)
+        .OnComplete([coin, act = std::move(act), landed, ticket] {
+            *landed = true;
+            coin->Dispose();
+            Land(act, ticket);
+        });
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/CheckedNumber.h"
 
 int MyData::_Coin = 0;
+int MyData::unseen_ = 0;
 int MyData::_Sound = 1;
 int MyData::_Music = 1;
 std::string MyData::PHB_LV_KEY;
@@ -43,10 +44,27 @@ void MyData::SetCoin(int num) {
     } else {
         TaskCounter::Complete(TaskType::CLAIM_COIN_EVE_DAY, _Coin, true);
     }
+    RefreshDisplays();
+}
+
+void MyData::SetCoinUnseen(int num) {
+    const int before = _Coin;
+    unseen_ += std::max(0, num);
+    SetCoin(num);
+    // A balance stopped at its end holds less than was added.
+    unseen_ = std::clamp(unseen_ - (before + std::max(0, num) - _Coin), 0, _Coin);
+}
+
+void MyData::CoinsLanded(int num) {
+    unseen_ = std::clamp(unseen_ - std::max(0, num), 0, _Coin);
+    RefreshDisplays();
+}
+
+void MyData::RefreshDisplays() {
     // A display may close itself while being refreshed, so walk a copy.
     const std::vector<ICoinDisplay*> displays = displays_;
     for (ICoinDisplay* d : displays) {
-        d->SetGlobalData(_Coin, 0);
+        d->SetGlobalData(ShownCoins(), 0);
     }
 }
 
@@ -126,6 +144,7 @@ void MyData::RemoveCoinDisplay(ICoinDisplay* display) {
 
 void MyData::ResetForTests() {
     _Coin = 0;
+    unseen_ = 0;
     _Sound = 1;
     _Music = 1;
     bomNum_ = 1;

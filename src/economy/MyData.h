@@ -28,6 +28,13 @@ class MyData {
     static int Tip_Num() { return tipNum_; }
 
     static void SetCoin(int num);
+    // A gain the player is about to see fly in: the balance (and the store's cache) has it at
+    // once, as with SetCoin, but the coin displays show it only when CoinsLanded(num) says the
+    // coins have landed. The caller commits the payment before the flight starts.
+    static void SetCoinUnseen(int num);
+    static void CoinsLanded(int num);
+    // The balance the displays show: without the coins still in flight.
+    static int ShownCoins() { return _Coin - unseen_; }
     static bool Refash();
     static bool Bom();
     static bool OnTip();
@@ -52,7 +59,10 @@ class MyData {
   private:
     static bool PayTool(int& count);
 
+    static void RefreshDisplays();
+
     static int _Coin;
+    static int unseen_;
     static int bomNum_;
     static int refashNum_;
     static int tipNum_;

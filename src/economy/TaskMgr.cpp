@@ -439,6 +439,16 @@ int TaskMgr::Claim(int id) {
     return std::max(0, Find(id)->Reward);
 }
 
+std::uint64_t TaskMgr::CommitPayment() {
+    if (inst_ != nullptr) {
+        inst_->SaveNow();
+    } else if (isSave_) {
+        isSave_ = false;
+        Save();
+    }
+    return PlayerPrefsMgr::Commit();
+}
+
 std::string TaskMgr::ToJson() {
     JsonWriter w;
     w.Reserve(24 + status_.size() * 64);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +109,10 @@ class TaskMgr : public engine::Component, public ITaskCounter {
     // Marks the task claimed and returns the coins to pay (0 when it is not claimable, was
     // already claimed, or pays nothing), so a reward is paid once however often this is asked.
     static int Claim(int id);
+    // A payment's one write: the task states go into the cache now if they changed (their own
+    // save may be a minute away), then every pending value is committed as one transaction
+    // (PlayerPrefsMgr::Commit). Call it right after the coins and the payment's mark are set.
+    static std::uint64_t CommitPayment();
     // Whether the task is claimable: its count reached the target and it is not claimed.
     static bool IsClaimable(int id);
 

@@ -102,7 +102,7 @@ void LLLookCtrl::Show(bool restart) {
     // game is killed before the store's next periodic write.
     if (isGuide && !_Logic->isGuide && PlayerPrefsMgr::GetInt(Keys::IsGuide) == 0) {
         PlayerPrefsMgr::SetInt(Keys::IsGuide, 1);
-        PlayerPrefsMgr::Flush();
+        PlayerPrefsMgr::Commit();
     }
 }
 

@@ -15,7 +15,7 @@ void PendingResult::Hold(int lv, bool isWin, int coins) {
     PlayerPrefsMgr::SetInt(Keys::ResultWin, isWin ? 1 : 0);
     PlayerPrefsMgr::SetInt(Keys::ResultCoins, std::clamp(coins, 0, Keys::ResultCoins.max));
     // The periodic write may be ten seconds away; a kill before it must not take the result.
-    PlayerPrefsMgr::Flush();
+    PlayerPrefsMgr::Commit();
 }
 
 void PendingResult::Paid() {
@@ -51,5 +51,5 @@ void PendingResult::Settle() {
                       " left on screen was settled: " + (pass ? "the level is passed, " : "") +
                       std::to_string(coins) + " coins paid");
     Clear();
-    PlayerPrefsMgr::Flush();
+    PlayerPrefsMgr::Commit();
 }

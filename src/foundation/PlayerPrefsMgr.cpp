@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -95,47 +96,59 @@ int PlayerPrefsMgr::GetInt(const StoredDirectIntKey& key) {
 }
 
 void PlayerPrefsMgr::SetInt(const StoredDirectIntKey& key, int value) {
-    Platform().SetInt(key.name, value);
+    engine::PlatformStore::SetInt(key.name, value);
 }
 
 engine::KeyValueStore& PlayerPrefsMgr::Platform() {
     return engine::PlatformStore::Get();
 }
 
-bool PlayerPrefsMgr::Flush() {
-    // A store that could not be written at start is tried again at every flush; until it can
+std::uint64_t PlayerPrefsMgr::Commit() {
+    // A store that could not be written at start is tried again at every commit; until it can
     // be, every change stays pending here, so none is lost to a stand-in store.
-    const bool canSave = engine::PlatformStore::TryToWrite();
-    if (poolKeyInt_.empty() && poolKeyString_.empty()) {
-        return true;
-    }
-    if (!canSave) {
-        return false;
+    if (!engine::PlatformStore::TryToWrite()) {
+        return lastTicket_;
     }
     engine::KeyValueStore::Batch batch;
     batch.ints.reserve(poolKeyInt_.size());
     batch.strings.reserve(poolKeyString_.size());
-    for (const DataKeyInt* e : poolKeyInt_) {
-        batch.ints.emplace_back(e->key, e->value);
-    }
-    for (const DataKeyString* e : poolKeyString_) {
-        batch.strings.emplace_back(e->key, e->value);
-    }
-    if (!Platform().Write(batch)) {
-        return false;
-    }
     for (DataKeyInt* e : poolKeyInt_) {
+        batch.ints.emplace_back(e->key, e->value);
         e->dirty = false;
     }
     for (DataKeyString* e : poolKeyString_) {
+        batch.strings.emplace_back(e->key, e->value);
         e->dirty = false;
     }
     poolKeyInt_.clear();
     poolKeyString_.clear();
-    return true;
+    lastTicket_ = engine::PlatformStore::Submit(std::move(batch));
+    return lastTicket_;
+}
+
+bool PlayerPrefsMgr::Flush() {
+    const bool pending = !poolKeyInt_.empty() || !poolKeyString_.empty();
+    const std::uint64_t before = lastTicket_;
+    const std::uint64_t ticket = Commit();
+    if (pending && ticket == before && !engine::PlatformStore::CanSave()) {
+        return false;
+    }
+    return engine::PlatformStore::WaitFor(ticket);
+}
+
+bool PlayerPrefsMgr::LandingReady(std::uint64_t ticket) {
+    if (engine::PlatformStore::Settled(ticket)) {
+        return true;
+    }
+    if (waitForDisk_) {
+        engine::PlatformStore::WaitFor(ticket);
+        return true;
+    }
+    return false;
 }
 
 void PlayerPrefsMgr::ResetStatics() {
+    lastTicket_ = 0;
     poolKeyInt_.clear();
     poolKeyString_.clear();
     cacheInt_.clear();
@@ -143,12 +156,17 @@ void PlayerPrefsMgr::ResetStatics() {
 }
 
 void PlayerPrefsMgr::Update() {
+    waitForDisk_ = !diskRunsFree_ && dynamic_cast<const engine::ManualClock*>(&Loop().clock());
+    if (waitForDisk_) {
+        engine::PlatformStore::WaitFor(lastTicket_);
+    }
+    engine::PlatformStore::ReportFailures();
     time -= Loop().deltaTime();
     if (time >= 0) {
         return;
     }
     time = MaxUpdate;
-    Flush();
+    Commit();
 }
 
 void PlayerPrefsMgr::OnApplicationFocus(bool hasFocus) {

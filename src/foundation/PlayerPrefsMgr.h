@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,11 @@ struct DataKeyString {
 // and also when the application loses focus, goes to the background or quits, so that the last
 // period's progress is never lost. The static operations work before any component exists; the
 // periodic flush needs one PlayerPrefsMgr component in the scene.
+//
+// A payment commits at once: it changes the coins and the mark that says it was paid (a task
+// claimed, a result paid), then calls Commit, which hands every pending value to the store as one
+// transaction, so a crash leaves both or neither. The store's writer commits it off the main
+// thread; the coins land on screen only once LandingReady says their ticket is on disk.
 //
 // Int keys and string keys are separate name spaces.
 class PlayerPrefsMgr : public engine::Component {
@@ -63,6 +69,23 @@ class PlayerPrefsMgr : public engine::Component {
     // that cannot be written yet (engine::PlatformStore::CanSave), the entries stay dirty and go
     // with the next flush. Returns false in that case.
     static bool Flush();
+    // Hands every entry changed since the last commit to the store as one transaction without
+    // waiting for the disk, and also retries whatever the store could not write before; the
+    // ticket of that write (see engine::PlatformStore::Submit). While the store cannot save yet,
+    // the entries stay dirty and the ticket is that of the last write handed over.
+    static std::uint64_t Commit();
+    // The ticket of the last write handed over.
+    static std::uint64_t LastTicket() { return lastTicket_; }
+    // Whether what was committed up to the ticket is on disk (or could not be written: the save
+    // notice tells the player then), so that coins paid with it may be shown.
+    //
+    // On a manual clock (tests, the automation interface) no time passes while the disk works:
+    // each frame starts once the last commit has settled, and this waits instead of answering
+    // "not yet", so a script sees the same frames on any disk.
+    static bool LandingReady(std::uint64_t ticket);
+    // Lets the frames of a manual clock run without waiting for the disk, as real frames do
+    // (the benchmarks measure what a frame would wait).
+    static void LetTheDiskRunFree(bool free) { diskRunsFree_ = free; }
 
     // Forgets every cached value and pending change, as a new process would start (tests, and
     // a reopened data folder).
@@ -88,4 +111,7 @@ class PlayerPrefsMgr : public engine::Component {
     static inline std::unordered_map<std::string, std::unique_ptr<DataKeyString>> cacheString_;
     static inline std::vector<DataKeyInt*> poolKeyInt_;
     static inline std::vector<DataKeyString*> poolKeyString_;
+    static inline std::uint64_t lastTicket_ = 0;
+    static inline bool waitForDisk_ = false;
+    static inline bool diskRunsFree_ = false;
 };

@@ -504,6 +504,8 @@ void LLLookLogic::AddTime(bool isOver) {
     }
     _Status = LLKStatus::Start;
     _CurTime = _AllTime / 2;
+    // Stored at once: the revive's caller commits it together with the revive's count.
+    SaveTime();
 }
 
 void LLLookLogic::BomContinue(bool isOver) {
@@ -522,6 +524,7 @@ void LLLookLogic::BomContinue(bool isOver) {
         }
     }
     _Status = LLKStatus::Start;
+    SaveBox(false);
 }
 
 bool LLLookLogic::CanLLL(LLLBox* boxA, LLLBox* boxB, std::vector<Point*>& points, bool isAstar) {

@@ -90,6 +90,8 @@ void ContinueWnd::OnBuy() {
         Close();
         TaskCounter::Complete(TaskType::CONTINUE, 1, false);
         AnalyseUtils::Event("USE", std::string("复活看视频") + TaskTypeName(TaskType::CONTINUE));
+        // The revived clock and the revive's count, as one write.
+        TaskMgr::CommitPayment();
     });
 }
 

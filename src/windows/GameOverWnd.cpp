@@ -9,10 +9,12 @@
 #include "board_screen/BoardEffects.h"
 #include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
+#include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
 #include "flow/PendingResult.h"
 #include "foundation/LgeLib.h"
+#include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TimeEvent.h"
@@ -39,9 +41,15 @@ std::string LvText(int lv) {
     return LgeLib::Lv[AppParam::Lge()] + std::to_string(lv);
 }
 
+// Pays the coins about to fly in, with the result's mark that nothing more is owed, as one
+// write committed before the flight.
 void PayCoins(int amount, const std::string& why) {
-    MyData::SetCoin(amount);
-    AnalyseUtils::Event("GET_COIN", why + std::to_string(amount));
+    if (amount > 0) {
+        MyData::SetCoinUnseen(amount);
+        AnalyseUtils::Event("GET_COIN", why + std::to_string(amount));
+    }
+    PendingResult::Paid();
+    TaskMgr::CommitPayment();
 }
 
 // Calls the entry of another window's module, or says once per call that it is not there.
@@ -226,23 +234,18 @@ void GameOverWnd::LookAds() {
                 return;
             }
             // What the doubled reward still owes after what this window paid already.
-            auto payRest = [paid, doubled] {
-                const int rest = doubled - *paid;
-                if (rest > 0) {
-                    *paid += rest;
-                    PayCoins(rest, "结算界面看视频:");
-                }
-            };
+            const int rest = std::max(0, doubled - *paid);
+            *paid += rest;
+            PayCoins(rest, "结算界面看视频:");
             if (life.expired() || closed_ || Wnd == nullptr) {
-                payRest();
+                MyData::CoinsLanded(rest);
                 return;
             }
+            _CoinNum = 0;
             UIUtils::ShowCoin(
-                [this, life, payRest] {
-                    payRest();
+                [this, life, rest] {
+                    MyData::CoinsLanded(rest);
                     if (!life.expired() && !closed_) {
-                        PendingResult::Paid();
-                        _CoinNum = 0;
                         Close();
                     }
                 },
@@ -264,10 +267,10 @@ void GameOverWnd::close(ui::EventContext* /*context*/) {
     const int amount = _CoinNum;
     *paid_ += amount;
     _CoinNum = 0;
+    PayCoins(amount, "结算界面过关奖励 :");
     UIUtils::ShowCoin(
         [this, life = std::weak_ptr<void>(life()), amount] {
-            PayCoins(amount, "结算界面过关奖励 :");
-            PendingResult::Paid();
+            MyData::CoinsLanded(amount);
             if (!life.expired()) {
                 LastStep();
             }
@@ -299,6 +302,7 @@ void GameOverWnd::LastStep() {
                 GameCtrl::inst().PassLv();
             }
             PendingResult::Clear();
+            PlayerPrefsMgr::Commit();
             GameCtrl::inst().Close();
             MainWnd::Instance().Show();
         } else {
@@ -329,6 +333,8 @@ void GameOverWnd::UpdateLv(int selectIndex) {
         GameCtrl::inst().ReStart();
     }
     PendingResult::Clear();
+    // The level counted and its result cleared, as one write.
+    PlayerPrefsMgr::Commit();
     CallLink(WindowLinks::Get().ratingPrompt, "rating prompt");
 }
 

@@ -5,6 +5,7 @@
 #include "app/AppParam.h"
 #include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
+#include "economy/TaskMgr.h"
 #include "foundation/LgeLib.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GTextField.h"
@@ -66,6 +67,7 @@ void OnlineRewradWnd::OnDoubleClaim() {
             MyData::SetCoin(amount);
             AnalyseUtils::Event("GET_COIN", "在线礼包 看了视频:" + std::to_string(amount));
             ShopWnd::LeiJiao(ShopWnd::LeiJiao() + 1);
+            TaskMgr::CommitPayment();
             return;
         }
         Pay(amount, "在线礼包 看了视频:", false);
@@ -78,12 +80,14 @@ void OnlineRewradWnd::Pay(int amount, const char* event, bool withSound) {
         return;
     }
     paying_ = true;
-    const std::string text = event + std::to_string(amount);
+    // Paid and committed now; the displays count the coins when they land.
+    MyData::SetCoinUnseen(amount);
+    AnalyseUtils::Event("GET_COIN", event + std::to_string(amount));
+    ShopWnd::LeiJiao(ShopWnd::LeiJiao() + 1);
+    TaskMgr::CommitPayment();
     UIUtils::ShowCoin(
-        [life = life().token(), this, amount, text, withSound] {
-            MyData::SetCoin(amount);
-            AnalyseUtils::Event("GET_COIN", text);
-            ShopWnd::LeiJiao(ShopWnd::LeiJiao() + 1);
+        [life = life().token(), this, amount, withSound] {
+            MyData::CoinsLanded(amount);
             // The coin also lands when the window is disposed under it: nothing left to close.
             if (life.expired() || Wnd == nullptr || Wnd->isDisposed()) {
                 return;

@@ -5,6 +5,7 @@
 #include "app/AppParam.h"
 #include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
+#include "economy/TaskMgr.h"
 #include "foundation/TimeEvent.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Controller.h"
@@ -62,15 +63,16 @@ void ShopWnd::OnFree() {
         if (!ok) {
             return;
         }
-        auto pay = [] {
-            MyData::SetCoin(kVideoCoins);
-            AnalyseUtils::Event("GET_COIN", "商店看了视频 :" + std::to_string(kVideoCoins));
-        };
+        // Paid and committed now; the displays count the coins when they land.
+        MyData::SetCoinUnseen(kVideoCoins);
+        AnalyseUtils::Event("GET_COIN", "商店看了视频 :" + std::to_string(kVideoCoins));
+        TaskMgr::CommitPayment();
         if (life.expired() || Wnd == nullptr) {
-            pay();
+            MyData::CoinsLanded(kVideoCoins);
             return;
         }
-        UIUtils::ShowCoin(pay, Wnd->RootToLocal(AppParam::offxy), Wnd);
+        UIUtils::ShowCoin([] { MyData::CoinsLanded(kVideoCoins); },
+                          Wnd->RootToLocal(AppParam::offxy), Wnd);
     });
 }
 

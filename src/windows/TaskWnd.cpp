@@ -230,6 +230,7 @@ void TaskWnd::Claiming(ui::GButton* btn, std::function<void()> completion) {
     const int reward = TaskMgr::Claim(id);
     if (Wnd == nullptr || Wnd->isDisposed()) {
         MyData::AddTaskReward(reward);
+        TaskMgr::CommitPayment();
         return;
     }
     auto* item = dynamic_cast<ui::GComponent*>(btn->parent());
@@ -251,6 +252,7 @@ void TaskWnd::Claiming(ui::GButton* btn, std::function<void()> completion) {
         });
     });
     if (reward <= 0) {
+        TaskMgr::CommitPayment();
         finish();
         return;
     }
@@ -259,10 +261,13 @@ void TaskWnd::Claiming(ui::GButton* btn, std::function<void()> completion) {
         start =
             item->LocalToGlobal(icon->xy() + ui::Vec2(icon->width() * 0.5f, icon->height() * 0.5f));
     }
-    // The reward is paid when the coins land, even if the window has gone by then.
+    // The claim and its coins are one write, made now; the coins show when they land, even if
+    // the window has gone by then.
+    MyData::SetCoinUnseen(reward);
+    TaskMgr::CommitPayment();
     UIUtils::ShowCoin(
         [reward, finish]() mutable {
-            MyData::AddTaskReward(reward);
+            MyData::CoinsLanded(reward);
             finish();
         },
         Wnd->GlobalToLocal(start), Wnd);

@@ -192,7 +192,7 @@ void WindowBase::InitCoin() {
         MyData::AddCoinDisplay(this);
         coinRegistered_ = true;
     }
-    UpdateCoin(MyData::_CoinNum());
+    UpdateCoin(MyData::ShownCoins());
 }
 
 void WindowBase::CoinIconMiddle(ui::Vec2& at) const {

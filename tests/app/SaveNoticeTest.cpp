@@ -83,11 +83,11 @@ TEST_F(SaveNoticeTest, AFlushRefusedForAFullDiskShowsTheNotice) {
     shell.Start();
     shell.Advance(16, 16);
     EXPECT_EQ(shell.root().GetChild(SaveNotice::kName), nullptr);
-    PlatformStore::Get().LimitPages(1);
+    PlatformStore::LimitPages(1);
     PlayerPrefsMgr::SetString(Keys::BoxData, std::string(64 * 1024, 'x'));
     shell.Advance(10500, 16);
     EXPECT_NE(NoticeText(shell).find("disk is full"), std::string::npos) << NoticeText(shell);
-    PlatformStore::Get().LimitPages(1 << 20);
+    PlatformStore::LimitPages(1 << 20);
     shell.Advance(10500, 16);
     EXPECT_EQ(shell.root().GetChild(SaveNotice::kName), nullptr);
 }

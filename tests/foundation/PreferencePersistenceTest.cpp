@@ -176,7 +176,7 @@ TEST(PreferencePersistence, ARefusedFlushKeepsItsChangesForTheNextOne) {
     const std::string path = dir.File("prefs.sqlite");
     ASSERT_TRUE(engine::PlatformStore::OpenFile(path));
     PlayerPrefsMgr::ResetStatics();
-    engine::PlatformStore::Get().SetBusyTimeoutMs(0);
+    engine::PlatformStore::SetBusyTimeoutMs(0);
 
     // Another process holds the write lock.
     sqlite3* other = nullptr;
@@ -190,8 +190,8 @@ TEST(PreferencePersistence, ARefusedFlushKeepsItsChangesForTheNextOne) {
         EXPECT_FALSE(PlayerPrefsMgr::Flush());
         EXPECT_EQ(log.Count(engine::LogType::Error), 1);
     }
-    EXPECT_EQ(PlayerPrefsMgr::_PoolKeyInt().size(), 1u);
-    EXPECT_EQ(PlayerPrefsMgr::_PoolKeyString().size(), 1u);
+    // The refused batch waits with the store's writer for the next attempt.
+    EXPECT_EQ(engine::PlatformStore::SaveProblem(), engine::KeyValueStore::WriteProblem::Locked);
 
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);

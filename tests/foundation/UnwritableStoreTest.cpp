@@ -118,7 +118,7 @@ TEST_F(UnwritableStoreTest, AStorePathThatIsAFolderKeepsChangesUntilAFileCanBeMa
 TEST_F(UnwritableStoreTest, AFullDiskIsReportedAndTheNextFlushWithRoomSaves) {
     StoreProgress();
     ASSERT_TRUE(PlatformStore::Open(dir.path()));
-    PlatformStore::Get().LimitPages(1);
+    PlatformStore::LimitPages(1);
     PlayerPrefsMgr::SetString("BoxData", std::string(64 * 1024, 'x'));
     PlayerPrefsMgr::SetInt("MyDataCoinNum", 1000);
     {
@@ -130,7 +130,7 @@ TEST_F(UnwritableStoreTest, AFullDiskIsReportedAndTheNextFlushWithRoomSaves) {
     EXPECT_TRUE(PlatformStore::CanSave()) << "the file itself takes writes";
     EXPECT_EQ(PlatformStore::Get().GetInt("MyDataCoinNum"), 345) << "nothing of the batch";
 
-    PlatformStore::Get().LimitPages(1 << 20);
+    PlatformStore::LimitPages(1 << 20);
     EXPECT_TRUE(PlayerPrefsMgr::Flush());
     EXPECT_EQ(PlatformStore::SaveProblem(), Problem::None);
     EXPECT_EQ(PlatformStore::Get().GetInt("MyDataCoinNum"), 1000);

@@ -65,6 +65,8 @@ class GameSession {
         return false;
     }
     int Coins() { return Send({{"cmd", "wallet"}})["coins"]; }
+    // The balance the coin displays show: without coins still flying in.
+    int ShownCoins() { return Send({{"cmd", "wallet"}})["shown"]; }
     // Runs frames in steps of stepMs until done holds (at most maxMs); whether it held.
     template <class F>
     bool AdvanceUntil(F done, std::int64_t maxMs, std::int64_t stepMs = 100) {

@@ -177,7 +177,7 @@ TEST(ResultKept, AGameEndedWhileTheResultIsOnScreenKeepsTheLevelAndTheCoins) {
 
 // However the player leaves a won result, and wherever on that way the game ends, the level is
 // counted once and the reward paid once: the plain one, or the doubled one once a watched
-// video's coins have landed.
+// video has paid (its coins are committed before they fly).
 TEST(ResultKept, LeavingAWonResultCountsTheLevelAndPaysTheRewardOnce) {
     enum class Way { Next, Home, Video };
     struct Row {
@@ -193,7 +193,7 @@ TEST(ResultKept, LeavingAWonResultCountsTheLevelAndPaysTheRewardOnce) {
         {"next, quit on the next level", 1, Way::Next, 3000, End::Quit, false},
         {"next, killed during the interstitial", 5, Way::Next, 2500, End::Kill, false},
         {"home, killed on the home screen", 1, Way::Home, 3000, End::Kill, false},
-        {"video, killed while its coins fly", 1, Way::Video, 700, End::Kill, false},
+        {"video, killed while its coins fly", 1, Way::Video, 700, End::Kill, true},
         {"video, quit on the next level", 1, Way::Video, 4000, End::Quit, true},
     };
     for (const Row& r : rows) {

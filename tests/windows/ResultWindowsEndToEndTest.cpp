@@ -116,9 +116,10 @@ TEST(ResultWindows, AWonLevelPaysItsRewardByCoinFlightAndTheNextLevelFollows) {
 
     ASSERT_TRUE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
     s.Advance(700);
-    EXPECT_EQ(s.Coins(), 0) << "paid when the coin lands";
+    EXPECT_EQ(s.Coins(), coins) << "committed before the coin flies";
+    EXPECT_EQ(s.ShownCoins(), 0) << "shown when the coin lands";
     s.Advance(900);
-    EXPECT_EQ(s.Coins(), coins);
+    EXPECT_EQ(s.ShownCoins(), coins);
     EXPECT_EQ(CoinLabels(s),
               std::vector<std::string>{"结算界面过关奖励 :" + std::to_string(coins)});
     s.Advance(1500);

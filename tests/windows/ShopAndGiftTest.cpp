@@ -134,11 +134,12 @@ TEST_F(ShopAndGiftTest, TheShopsVideoPays120OnlyWhenWatchedToItsEnd) {
         ASSERT_TRUE(sdk::AdNetwork::showing());
         w.Run(c.watched ? 15'100 : 5'000);
         ASSERT_TRUE(sdk::AdNetwork::CloseShowing());
-        // The coins fly first and count when they land.
+        // The coins are paid before they fly and shown when they land.
         w.Run(100);
-        EXPECT_EQ(MyData::_CoinNum(), before);
-        w.Run(1'600);
         EXPECT_EQ(MyData::_CoinNum(), before + c.paid);
+        EXPECT_EQ(MyData::ShownCoins(), before);
+        w.Run(1'600);
+        EXPECT_EQ(MyData::ShownCoins(), before + c.paid);
         shop.Close();
         w.Run(1'000);
         EXPECT_FALSE(ShopWnd::Exist());

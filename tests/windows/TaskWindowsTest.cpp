@@ -125,11 +125,13 @@ TEST_F(TaskWindowsTest, ADailyTaskClaimedInTheWindowThenTheNextDayBegins) {
     EXPECT_EQ(Text(item, "title"), "Tool Expert");
     EXPECT_EQ(Text(item, "desc"), "Use tools 3 times");
     EXPECT_EQ(Text(item, "coinLab"), "x80");
-    // Two taps before the coins land: paid once, when they land.
+    // Two taps before the coins land: paid once, shown when they land.
     Tap(ui::Find<ui::GButton>(item, "ClaimBtn"));
     Tap(ui::Find<ui::GButton>(item, "ClaimBtn"));
-    EXPECT_EQ(MyData::_CoinNum(), 0);
+    EXPECT_EQ(MyData::_CoinNum(), Reward(tools));
+    EXPECT_EQ(MyData::ShownCoins(), 0);
     Frames(2.5f);
+    EXPECT_EQ(MyData::ShownCoins(), Reward(tools));
     EXPECT_EQ(MyData::_CoinNum(), Reward(tools));
     EXPECT_EQ(ItemOf(wnd, tools), nullptr);
     EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "0/4");

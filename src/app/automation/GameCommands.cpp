@@ -48,6 +48,7 @@ void RegisterGameCommands(ScriptRunner& runner, AppShell& shell) {
         "wallet",
         [](const nlohmann::json&) -> nlohmann::json {
             return {{"coins", MyData::_CoinNum()},
+                    {"shown", MyData::ShownCoins()},
                     {"tools",
                      {{"hint", MyData::Tip_Num()},
                       {"shuffle", MyData::Refash_Num()},

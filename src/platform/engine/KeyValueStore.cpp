@@ -395,7 +395,13 @@ bool KeyValueStore::Exec(const char* sql) const {
             sqlite3_free(err);
             return false;
         }
-        Log::Error(std::string("Preference store: ") + (err ? err : "failed") + " in " + sql);
+        const std::string text =
+            std::string("Preference store: ") + (err ? err : "failed") + " in " + sql;
+        if (capture_) {
+            captured_ = text;
+        } else {
+            Log::Error(text);
+        }
         sqlite3_free(err);
         return false;
     }
@@ -406,7 +412,13 @@ void KeyValueStore::LogFailure(const char* what) const {
     if (quiet_) {
         return;
     }
-    Log::Error(std::string("Preference store: ") + what + " failed: " + sqlite3_errmsg(db_));
+    const std::string text =
+        std::string("Preference store: ") + what + " failed: " + sqlite3_errmsg(db_);
+    if (capture_) {
+        captured_ = text;
+        return;
+    }
+    Log::Error(text);
 }
 
 bool KeyValueStore::Step(sqlite3_stmt* stmt, const char* what) const {

@@ -101,6 +101,12 @@ class KeyValueStore {
     // The journal mode SQLite reports ("wal" for a file store).
     std::string JournalMode() const;
 
+    // Keeps the text of failures for TakeFailure instead of logging them, for a store used off
+    // the main thread (the log is the main thread's).
+    void CaptureFailures(bool capture) { capture_ = capture; }
+    // The text of the last failure kept since the last call; empty when none.
+    std::string TakeFailure() { return std::exchange(captured_, {}); }
+
   private:
     KeyValueStore(sqlite3* db, std::string path);
     static std::unique_ptr<KeyValueStore> OpenWritable(const std::string& path,
@@ -119,6 +125,8 @@ class KeyValueStore {
     // Set while a quiet open runs: failures are not logged.
     bool quiet_ = false;
     WriteProblem lastWriteProblem_ = WriteProblem::None;
+    bool capture_ = false;
+    mutable std::string captured_;
     // The result code and system error of the last failed step, for lastWriteProblem.
     mutable int lastErrorCode_ = 0;
     mutable int lastSystemErrno_ = 0;

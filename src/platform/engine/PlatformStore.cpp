@@ -12,6 +12,80 @@ std::unique_ptr<KeyValueStore>& PlatformStore::Slot() {
     return store;
 }
 
+std::unique_ptr<StoreWriter>& PlatformStore::WriterSlot() {
+    static std::unique_ptr<StoreWriter> writer;
+    return writer;
+}
+
+void PlatformStore::Install(std::unique_ptr<KeyValueStore> store) {
+    // The old writer finishes what it holds before its store goes.
+    WriterSlot().reset();
+    Slot() = std::move(store);
+    if (Slot() && !Slot()->path().empty() && !Slot()->readOnly()) {
+        WriterSlot() = StoreWriter::OnFile(Slot()->path());
+    }
+}
+
+StoreWriter& PlatformStore::Writer() {
+    KeyValueStore& store = Get();
+    auto& writer = WriterSlot();
+    if (!writer) {
+        // In memory, read-only, or the writer's connection could not be made: written here.
+        writer = StoreWriter::Inline(store);
+    }
+    return *writer;
+}
+
+std::uint64_t PlatformStore::Submit(KeyValueStore::Batch batch) {
+    return Writer().Submit(std::move(batch));
+}
+
+bool PlatformStore::Settled(std::uint64_t ticket) {
+    return Writer().Settled(ticket);
+}
+
+bool PlatformStore::WaitFor(std::uint64_t ticket) {
+    const bool ok = Writer().Wait(ticket);
+    ReportFailures();
+    return ok;
+}
+
+void PlatformStore::ReportFailures() {
+    if (!WriterSlot()) {
+        return;
+    }
+    const std::string failure = WriterSlot()->TakeFailure();
+    if (!failure.empty()) {
+        Log::Error(failure);
+    }
+}
+
+void PlatformStore::LimitPages(int pages) {
+    Get().LimitPages(pages);
+    if (WriterSlot()) {
+        WriterSlot()->LimitPages(pages);
+    }
+}
+
+void PlatformStore::SetBusyTimeoutMs(int ms) {
+    Get().SetBusyTimeoutMs(ms);
+    if (WriterSlot()) {
+        WriterSlot()->SetBusyTimeoutMs(ms);
+    }
+}
+
+void PlatformStore::SetInt(std::string_view key, int value) {
+    KeyValueStore::Batch batch;
+    batch.ints.emplace_back(std::string(key), value);
+    WaitFor(Submit(std::move(batch)));
+}
+
+void PlatformStore::SetString(std::string_view key, std::string_view value) {
+    KeyValueStore::Batch batch;
+    batch.strings.emplace_back(std::string(key), std::string(value));
+    WaitFor(Submit(std::move(batch)));
+}
+
 PlatformStore::Fallback& PlatformStore::Standing() {
     static Fallback fallback;
     return fallback;
@@ -32,11 +106,11 @@ bool PlatformStore::Open(const std::string& dataDir) {
 }
 
 bool PlatformStore::OpenFile(const std::string& path) {
-    Slot().reset();
+    Install(nullptr);
     Standing() = {};
     WriteProblem problem = WriteProblem::None;
     std::string failure;
-    Slot() = KeyValueStore::Open(path, &problem, &failure);
+    Install(KeyValueStore::Open(path, &problem, &failure));
     if (Slot()) {
         return true;
     }
@@ -48,7 +122,7 @@ bool PlatformStore::OpenFile(const std::string& path) {
     }
     Standing() = {path, problem};
     const std::string why = failure + " (" + KeyValueStore::WriteProblemName(problem) + ")";
-    Slot() = KeyValueStore::OpenReadOnly(path);
+    Install(KeyValueStore::OpenReadOnly(path));
     if (Slot()) {
         Log::Error(why +
                    "; showing the stored values read-only, changes wait until it can be "
@@ -56,14 +130,14 @@ bool PlatformStore::OpenFile(const std::string& path) {
         return false;
     }
     Log::Error(why + "; keeping this run's values in memory until it can be written");
-    Slot() = KeyValueStore::OpenInMemory();
+    Install(KeyValueStore::OpenInMemory());
     return false;
 }
 
 void PlatformStore::OpenInMemory() {
-    Slot().reset();
+    Install(nullptr);
     Standing() = {};
-    Slot() = KeyValueStore::OpenInMemory();
+    Install(KeyValueStore::OpenInMemory());
 }
 
 void PlatformStore::Close() {
@@ -73,6 +147,7 @@ void PlatformStore::Close() {
 KeyValueStore& PlatformStore::Get() {
     auto& slot = Slot();
     if (!slot) {
+        WriterSlot().reset();
         slot = KeyValueStore::OpenInMemory();
     }
     return *slot;
@@ -81,6 +156,9 @@ KeyValueStore& PlatformStore::Get() {
 PlatformStore::WriteProblem PlatformStore::SaveProblem() {
     if (Standing().problem != WriteProblem::None) {
         return Standing().problem;
+    }
+    if (WriterSlot() && WriterSlot()->problem() != WriteProblem::None) {
+        return WriterSlot()->problem();
     }
     return Get().lastWriteProblem();
 }
@@ -110,7 +188,7 @@ bool PlatformStore::TryToWrite() {
         return false;
     }
     Log::Info("Preference store " + standing.path + " can be written again");
-    Slot() = std::move(store);
+    Install(std::move(store));
     standing = {};
     return true;
 }

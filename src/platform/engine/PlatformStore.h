@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/StoreWriter.h"
 
 namespace engine {
 
@@ -43,21 +44,41 @@ class PlatformStore {
     // be, puts the writable store in place. True when the store can save.
     static bool TryToWrite();
 
-    // Direct access without any cache, for the few keys that bypass the cached store.
+    // Writes go through the writer (see StoreWriter): on a file it commits them on its own
+    // thread, so the main thread never waits on the disk. Submit hands a batch over and returns
+    // its ticket; Settled says without waiting whether the ticket's batch is on disk or its
+    // attempt failed; WaitFor blocks until then (quitting, losing the focus) and logs a failure.
+    static std::uint64_t Submit(KeyValueStore::Batch batch);
+    static bool Settled(std::uint64_t ticket);
+    static bool WaitFor(std::uint64_t ticket);
+    // Logs, on the main thread, what the writer could not write since the last call.
+    static void ReportFailures();
+    static StoreWriter& Writer();
+
+    // Applied to the store and to the writer's connection (tests stand in a full disk or
+    // another holder of the lock with them).
+    static void LimitPages(int pages);
+    static void SetBusyTimeoutMs(int ms);
+
+    // Direct access without any cache, for the few keys that bypass the cached store. A write
+    // goes through the writer and waits for the disk (a one-time mark, not a frame's work), so a
+    // read right after it sees it.
     static int GetInt(std::string_view key, int defaultValue = 0) {
         return Get().GetInt(key, defaultValue);
     }
-    static void SetInt(std::string_view key, int value) { Get().SetInt(key, value); }
+    static void SetInt(std::string_view key, int value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Get().GetString(key, defaultValue);
     }
-    static void SetString(std::string_view key, std::string_view value) {
-        Get().SetString(key, value);
-    }
+    static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key) { return Get().HasInt(key) || Get().HasString(key); }
 
   private:
     static std::unique_ptr<KeyValueStore>& Slot();
+    // The writer of the store in Slot; always emptied before the store it writes is replaced.
+    static std::unique_ptr<StoreWriter>& WriterSlot();
+    // Puts a store in place, with a writer thread of its own for a writable file.
+    static void Install(std::unique_ptr<KeyValueStore> store);
     // The file a stand-in store is standing in for, and why (None when there is none).
     struct Fallback {
         std::string path;

@@ -111,7 +111,7 @@ TEST_F(PresetCommandTest, AStoreThatTakesNoWritesIsAnError) {
         automation::ScriptRunner runner;
         automation::RegisterCoreCommands(runner, shell);
         shell.OpenStore();
-        PlatformStore::Get().SetBusyTimeoutMs(0);
+        PlatformStore::SetBusyTimeoutMs(0);
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -128,7 +128,7 @@ TEST_F(PresetCommandTest, AStoreThatTakesNoWritesIsAnError) {
         automation::ScriptRunner runner;
         automation::RegisterCoreCommands(runner, shell);
         shell.OpenStore();
-        PlatformStore::Get().LimitPages(1);
+        PlatformStore::LimitPages(1);
         const auto answer =
             Run(runner, std::string(R"({"cmd":"preset","values":{"LLKMaxNum":7,"BoxData":")") +
                             std::string(64 * 1024, 'x') + "\"}}");
