@@ -3,18 +3,26 @@
 // from level 5 the interstitial it leads through — with the ads on a local network that answers at
 // once. Reported as levels per second (items per second) on the manual clock; the goal is 20 or
 // more. On the ci build of the development machine (15 cores, 2.6 GHz) it plays about 210.
+//
+// The same bot with every call SQLite makes to the disk timed (DiskTimer.h) reports how long the
+// main thread waits on the disk: its longest single call (goal: at most 1 ms) and all of them
+// together, and the syncs of every thread, which the store's writer makes off the main thread.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "../tests/support/TempDir.h"
+#include "DiskTimer.h"
 #include "app/AppShell.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
 #include "board_screen/LLLookWnd.h"
 #include "flow/ImgMgr.h"
+#include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/GRoot.h"
@@ -64,9 +72,7 @@ class Bot {
             Send({{"cmd", "move"}});
             Advance(800);
         }
-        for (int t = 0; t < 100 && !(GameOverWnd::Exist() && ui::GRoot::inst().touchable()); ++t) {
-            Advance(kStepMs);
-        }
+        AdvanceUntil([] { return GameOverWnd::Exist() && ui::GRoot::inst().touchable(); });
         Advance(1600);  // the reward bars fill
         // The level that frees a theme announces it over the result.
         if (UnlockWnd::Exist()) {
@@ -76,9 +82,7 @@ class Bot {
         if (!Send({{"cmd", "tap"}, {"path", "GameOverWnd/NextBtn"}})) {
             return false;
         }
-        for (int t = 0; t < 100 && ImgMgr::_MaxLv == lv; ++t) {
-            Advance(kStepMs);
-        }
+        AdvanceUntil([lv] { return ImgMgr::_MaxLv != lv; });
         if (sdk::AdNetwork::showing()) {
             Send({{"cmd", "ad_finish"}});
         }
@@ -92,6 +96,20 @@ class Bot {
 
   private:
     static constexpr int kStepMs = 100;
+
+    // Steps until done() or ten seconds of game time. Coins land only once the disk has their
+    // commit; with the disk running free (the disk benchmark) a manual frame takes microseconds,
+    // so the bot then also gives the disk real time.
+    template <class Done>
+    void AdvanceUntil(const Done& done) {
+        for (int t = 0; t < 100 && !done(); ++t) {
+            Advance(kStepMs);
+        }
+        for (int t = 0; t < 2000 && !done(); ++t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Advance(16);
+        }
+    }
     testsupport::TempDir dir_{"bench-game-loop"};
     std::unique_ptr<AppShell> shell_;
     automation::ScriptRunner runner_;
@@ -115,5 +133,45 @@ void BM_BotPlaysHundredLevelsThroughTheWindows(benchmark::State& state) {
     state.SetItemsProcessed(levels);
 }
 BENCHMARK(BM_BotPlaysHundredLevelsThroughTheWindows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BotWaitsOnTheDisk(benchmark::State& state) {
+    using benchsupport::DiskTimer;
+    DiskTimer::Install();
+    // Frames do not wait for the disk here, as real frames do not.
+    PlayerPrefsMgr::LetTheDiskRunFree(true);
+    const auto ms = [](std::uint64_t ns) { return static_cast<double>(ns) / 1e6; };
+    for (auto _ : state) {
+        state.PauseTiming();
+        DiskTimer::Reset();
+        auto bot = std::make_unique<Bot>();
+        const DiskTimer::Figures start = DiskTimer::Read();
+        state.counters["start_syncs"] = static_cast<double>(start.store.syncs);
+        state.counters["start_sync_ms"] = ms(start.store.syncNs);
+        state.counters["start_main_longest_ms"] = ms(start.store.mainLongestNs);
+        DiskTimer::Reset();
+        state.ResumeTiming();
+        for (int lv = 0; lv < 100; ++lv) {
+            if (!bot->PlayLevel()) {
+                state.SkipWithError(("stuck at level " + std::to_string(ImgMgr::_MaxLv)).c_str());
+                return;
+            }
+        }
+        const DiskTimer::Figures play = DiskTimer::Read();
+        state.counters["main_longest_ms"] = ms(play.store.mainLongestNs);
+        state.counters["main_disk_ms"] = ms(play.store.mainTotalNs);
+        state.counters["main_syncs"] = static_cast<double>(play.store.mainSyncs);
+        state.counters["syncs"] = static_cast<double>(play.store.syncs);
+        state.counters["sync_ms"] = ms(play.store.syncNs);
+        // The games service keeps its own database; its share is shown apart.
+        state.counters["other_db_main_longest_ms"] = ms(play.other.mainLongestNs);
+        state.counters["other_db_main_syncs"] = static_cast<double>(play.other.mainSyncs);
+        state.counters["other_db_sync_ms"] = ms(play.other.syncNs);
+        state.PauseTiming();
+        bot.reset();
+        state.ResumeTiming();
+    }
+    PlayerPrefsMgr::LetTheDiskRunFree(false);
+}
+BENCHMARK(BM_BotWaitsOnTheDisk)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
