@@ -81,7 +81,7 @@ class GameRun {
                 }
             }
         }
-        return json();
+        return {};
     }
     void Preset(const json& values) { Send({{"cmd", "preset"}, {"values", values}}); }
     void Kill() { game_.Kill(); }
@@ -107,7 +107,7 @@ std::string TaskStates(const std::vector<std::pair<int, int>>& tasks) {
 }
 
 // Starts level 1 on two pairs side by side with secondsLeft on its clock.
-void StartOnFourTiles(GameRun& p, int secondsLeft, json extra = json::object()) {
+void StartOnFourTiles(GameRun& p, int secondsLeft, const json& extra = json::object()) {
     json values = {
         {"IsGuide", 1},
         {"LLKMaxNum", 1},
