@@ -196,6 +196,10 @@ bool Exec(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Every result reports a score on the main thread: with the write-ahead journal a commit then
+// only appends to it (kept by a killed process too), and the disk syncs only at checkpoints.
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+
 // Makes the missing tables and stamps the schema; false when the file cannot take it.
 bool Prepare(sqlite3* db, int version) {
     std::string sql;
@@ -300,7 +304,7 @@ sqlite3* OpenGamesDatabase(const std::string& dataDir, const char* fileName) {
             if (probe.verdict == Verdict::Ok && sqlite3_db_readonly(db, "main") == 1) {
                 probe = {Verdict::NoAccess, "the file cannot be written", probe.version};
             }
-            if (probe.verdict == Verdict::Ok && !Exec(db, "PRAGMA journal_mode=WAL;")) {
+            if (probe.verdict == Verdict::Ok && !Exec(db, kJournal)) {
                 probe = FromCode(db, sqlite3_extended_errcode(db));
             }
             if (probe.verdict == Verdict::Ok && !Prepare(db, probe.version)) {
@@ -338,7 +342,7 @@ sqlite3* OpenGamesDatabase(const std::string& dataDir, const char* fileName) {
             }
             if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                 nullptr) != SQLITE_OK ||
-                !Exec(db, "PRAGMA journal_mode=WAL;") || !Prepare(db, 0)) {
+                !Exec(db, kJournal) || !Prepare(db, 0)) {
                 sqlite3_close(db);
                 Log(path, what + "; moved aside to " + target +
                               ", but a fresh file cannot be made; scores last for this run");
