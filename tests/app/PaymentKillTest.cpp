@@ -15,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -291,7 +292,7 @@ std::vector<Path> Paths() {
         {"ToolWithCoins",
          [](GameRun& p) {
              StartOnFourTiles(p, 140, {{"MyDataCoinNum", 300}, {"Tip_Num", 0}});
-             p.Tap("GameWnd/lightBtn");
+             p.Tap("GameWnd/tipbtn");
          },
          75000,
          [](GameRun& p, int) {
@@ -303,6 +304,11 @@ std::vector<Path> Paths() {
              return coins > 300 - 150 * used ? Verdict::Twice : Verdict::Lost;
          }},
     };
+}
+
+// Names a path in test output.
+void PrintTo(const Path& path, std::ostream* os) {
+    *os << path.name;
 }
 
 class PaymentKill : public testing::TestWithParam<Path> {};
