@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -17,7 +18,13 @@ std::unique_ptr<StoreWriter> StoreWriter::OnFile(const std::string& path) {
     writer->store_ = writer->own_.get();
     writer->threaded_ = true;
     writer->store_->CaptureFailures(true);
-    writer->thread_ = std::thread([w = writer.get()] { w->Run(); });
+    try {
+        writer->thread_ = std::thread([w = writer.get()] { w->Run(); });
+    } catch (const std::system_error&) {
+        // A platform without threads writes on the caller's thread instead.
+        writer->threaded_ = false;
+        return nullptr;
+    }
     return writer;
 }
 
