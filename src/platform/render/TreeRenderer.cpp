@@ -299,6 +299,20 @@ void DrawStep(Canvas& canvas, const Step& s, const PixelRect* limit = nullptr) {
     }
 }
 
+// The root's own rectangle in output pixels: what the scene draws past it (a background wider
+// than the screen, a shade taller than it) stays out of the bars a wide or tall window shows
+// beside the game.
+PixelRect GameArea(const Canvas& canvas, const ui::GRoot& root, int outW, int outH) {
+    const Affine& v = canvas.View();
+    const auto a = v.Apply(0, 0);
+    const auto b = v.Apply(root.width(), root.height());
+    const PixelRect area{static_cast<int>(std::floor(std::min(a.x, b.x) + 0.5f)),
+                         static_cast<int>(std::floor(std::min(a.y, b.y) + 0.5f)),
+                         static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f)),
+                         static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f))};
+    return area.Intersection(PixelRect{0, 0, outW, outH});
+}
+
 void SortSteps(Collector& c) {
     std::stable_sort(c.steps.begin(), c.steps.end(), [](const Step& a, const Step& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
@@ -342,8 +356,12 @@ void CollectTree(Collector& c, ui::GRoot& root) {
 void TreeRenderer::Draw(Canvas& canvas, ui::GRoot& root) {
     Collector c;
     CollectTree(c, root);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(canvas.Renderer(), &w, &h);
+    const PixelRect game = GameArea(canvas, root, w, h);
     for (const Step& s : c.steps) {
-        DrawStep(canvas, s);
+        DrawStep(canvas, s, &game);
     }
     SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
 }
@@ -446,6 +464,7 @@ const std::vector<PixelRect>& DamageRenderer::Draw(Canvas& canvas, ui::GRoot& ro
     int h = 0;
     SDL_GetRendererOutputSize(canvas.Renderer(), &w, &h);
     const PixelRect output{0, 0, w, h};
+    const PixelRect game = GameArea(canvas, root, w, h);
     CollectTree(st.collector, root);
     const std::vector<Step>& steps = st.collector.steps;
 
@@ -457,12 +476,12 @@ const std::vector<PixelRect>& DamageRenderer::Draw(Canvas& canvas, ui::GRoot& ro
         Canvas::Probe probe;
         probe.clipBound = &st.clipBound;
         const auto first = static_cast<std::uint32_t>(st.clipBound.size());
-        PixelRect clip = output;
+        PixelRect clip = game;
         bool shown = true;
         if (s.clip[2] >= 0) {
             SDL_Rect r;
             shown = StepClip(canvas, s, r);
-            clip = output.Intersection(PixelRect{r.x, r.y, r.x + r.w, r.y + r.h});
+            clip = game.Intersection(PixelRect{r.x, r.y, r.x + r.w, r.y + r.h});
         }
         probe.Mix(static_cast<std::uint32_t>(clip.x0));
         probe.Mix(static_cast<std::uint32_t>(clip.y0));
@@ -570,9 +589,10 @@ const std::vector<PixelRect>& DamageRenderer::Draw(Canvas& canvas, ui::GRoot& ro
         SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
         SDL_RenderFillRect(r, &rect);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            if (st.painted[i].bounds.Intersects(d)) {
-                DrawStep(canvas, steps[i], &d);
+        const PixelRect inGame = d.Intersection(game);
+        for (std::size_t i = 0; i < steps.size() && !inGame.Empty(); ++i) {
+            if (st.painted[i].bounds.Intersects(inGame)) {
+                DrawStep(canvas, steps[i], &inGame);
             }
         }
     }

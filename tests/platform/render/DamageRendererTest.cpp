@@ -195,3 +195,60 @@ TEST(DamageRenderer, RedrawsWhereAnObjectWasAndIsAndNothingWhenStill) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the scene draws past the root's edges (a background wider than the screen, a shade
+// taller than it) stays out of the bars a wide or a tall window shows beside the game, drawn
+// whole or in parts.
+TEST(DamageRenderer, NothingOfTheSceneSpillsIntoTheBars) {
+    ui::GRoot::ResetInstance();
+    ui::GRoot& root = ui::GRoot::inst();
+    auto wide = std::make_unique<ui::GGraph>();
+    wide->DrawRect(0, ui::Color{}, ui::Color{200, 40, 40, 255});
+    wide->SetSize(640 + 600, 1136 + 600);
+    wide->SetXY(-300, -300);
+    root.AddChild(std::move(wide));
+    for (const auto& [width, height] : {std::pair{1000, 600}, std::pair{400, 1200}}) {
+        for (const bool parts : {false, true}) {
+            render::Offscreen out(width, height);
+            const float scale = std::min(width / 640.f, height / 1136.f);
+            const float ox = std::floor((width - 640.f * scale) * 0.5f);
+            const float oy = std::floor((height - 1136.f * scale) * 0.5f);
+            out.canvas().SetView(scale, ox, oy);
+            if (parts) {
+                render::DamageRenderer damage;
+                out.canvas().PrepareFrame();
+                damage.Draw(out.canvas(), root, render::GameWindow::kBackground);
+            } else {
+                out.canvas().BeginFrame(render::GameWindow::kBackground);
+                render::TreeRenderer::Draw(out.canvas(), root);
+            }
+            SDL_RenderFlush(out.canvas().Renderer());
+            const std::string what = std::to_string(width) + "x" + std::to_string(height) +
+                                     (parts ? " in parts" : " whole");
+            EXPECT_EQ(out.PixelAt(width / 2, height / 2) & 0xffffffu, 0xc82828u) << what;
+            // The bars keep the window's background.
+            const render::Rgba b = render::GameWindow::kBackground;
+            const std::uint32_t bar = (static_cast<std::uint32_t>(b.r) << 16) |
+                                      (static_cast<std::uint32_t>(b.g) << 8) | b.b;
+            if (ox >= 2) {
+                EXPECT_EQ(out.PixelAt(static_cast<int>(ox / 2), height / 2) & 0xffffffu, bar)
+                    << "left bar, " << what;
+                EXPECT_EQ(out.PixelAt(width - 1 - static_cast<int>(ox / 2), height / 2) & 0xffffffu,
+                          bar)
+                    << "right bar, " << what;
+            }
+            if (oy >= 2) {
+                EXPECT_EQ(out.PixelAt(width / 2, static_cast<int>(oy / 2)) & 0xffffffu, bar)
+                    << "top bar, " << what;
+                EXPECT_EQ(out.PixelAt(width / 2, height - 1 - static_cast<int>(oy / 2)) & 0xffffffu,
+                          bar)
+                    << "bottom bar, " << what;
+            }
+        }
+    }
+    ui::GRoot::ResetInstance();
+}
+
+}  // namespace
