@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogFile.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UserFolders.h"
 #include "platform/native/SdlDesktopHost.h"
@@ -80,6 +82,9 @@ int RunHeadless(AppOptions options, const std::string& script) {
 }
 
 int RunWindowed(AppOptions options, long exitAfterFrames) {
+    // A played game deals from a seed of its own; scripted runs keep the fixed one until a script
+    // seeds them.
+    engine::Random::Shared().Seed(std::random_device{}());
     // A played game keeps its progress, settings and log in the player's own folders; only
     // scripted runs start from a fresh one by default. --data-dir keeps all of them in one.
     engine::UserFolders folders;

@@ -107,6 +107,15 @@ namespace {
 
 constexpr int kBomTileTime = 100000;
 
+}  // namespace
+
+std::uint64_t LLLookLogic::ShuffleSalt(int lv, int msTime) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lv)) << 32) |
+           static_cast<std::uint32_t>(msTime);
+}
+
+namespace {
+
 void AppendInt(std::string& out, int v) {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -266,12 +275,16 @@ std::vector<LLLBox*> LLLookLogic::RandomCreate(bool restar) {
 
 void LLLookLogic::RandomPos(bool isJumpRandom) {
     if (!isJumpRandom && !isGuide) {
-        engine::Random::InitState(Tesk::Time::TimeMgr::MsTime());
+        // Salted with the game time and the level, but decided by the shared generator's seed:
+        // the seed a script or a replay sets deals the board and places the bomb.
+        engine::Random::Reseed(ShuffleSalt(_Lv, Tesk::Time::TimeMgr::MsTime()));
         std::vector<ImgSort>& sorts = sorts_;
+        shuffleAttempts = 0;
         do {
             if (_Box.empty()) {
                 return;
             }
+            ++shuffleAttempts;
             sorts.clear();
             for (const LLLBox* b : _Box) {
                 sorts.push_back({b->_ImgIndex, engine::Random::Range(0, 10000)});

@@ -66,6 +66,8 @@ class LLLookLogic {
     int _BigImg = 0;
     // Scratch list of the board's tiles handed to the search.
     std::vector<IAstarBox*> _FindBox;
+    // How many shuffles the last RandomPos drew until a pair could be linked (0: none drawn).
+    int shuffleAttempts = 0;
 
     // Searches a line between two tiles of the board (the corner search, or the grid search with
     // isAstar). Pictures are not compared.
@@ -88,6 +90,9 @@ class LLLookLogic {
     std::vector<LLLBox*> RandomCreate(bool restar);
     // Shuffles the pictures until a pair can be linked (unless isJumpRandom), saves and redraws.
     void RandomPos(bool isJumpRandom);
+    // What a shuffle of level lv at game time msTime mixes into the shared generator's state
+    // before it draws.
+    static std::uint64_t ShuffleSalt(int lv, int msTime);
     void RestartDraw();
     void MoveXY(bool b) const;
     // Saves the board, the stars and the clock; isOver empties the board first.

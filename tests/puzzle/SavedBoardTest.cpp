@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "foundation/PlayerPrefsMgr.h"
@@ -252,7 +254,8 @@ TEST_F(SavedBoardTest, TiedShuffleKeysKeepTheirListOrder) {
     int checked = 0;
     for (int frame = 0; frame < 2000 && checked < 12; ++frame) {
         world().Run(16);
-        engine::RandomGenerator replay(static_cast<std::uint32_t>(Tesk::Time::TimeMgr::MsTime()));
+        engine::RandomGenerator replay = engine::Random::Shared();
+        replay.Reseed(LLLookLogic::ShuffleSalt(logic._Lv, Tesk::Time::TimeMgr::MsTime()));
         std::vector<std::pair<int, int>> keyed;
         for (const LLLBox* b : logic._Box) {
             keyed.emplace_back(replay.Range(0, 10000), b->_ImgIndex);
@@ -279,6 +282,69 @@ TEST_F(SavedBoardTest, TiedShuffleKeysKeepTheirListOrder) {
         ++checked;
     }
     EXPECT_EQ(checked, 12);
+}
+
+// The pictures by cell and the armed cell of a dealt board, for comparing deals.
+struct Deal {
+    std::vector<std::tuple<int, int, int>> pictures;
+    std::pair<int, int> bomb{0, 0};
+    bool operator==(const Deal& o) const { return pictures == o.pictures && bomb == o.bomb; }
+};
+
+Deal DealOf(const LLLookLogic& logic) {
+    Deal d;
+    for (const LLLBox* b : logic._Box) {
+        d.pictures.emplace_back(b->X, b->Y, b->_ImgIndex);
+        if (b->_maxtime > 0) {
+            d.bomb = {b->X, b->Y};
+        }
+    }
+    std::sort(d.pictures.begin(), d.pictures.end());
+    return d;
+}
+
+TEST_F(SavedBoardTest, TheSeedDecidesTheDealAndTheBombWhateverTheGameTime) {
+    // Level 3 is a bomb level on the 5 x 8 board. Every run reaches the deal at the same game
+    // time, so only the seed can tell the deals apart.
+    auto dealWith = [this](std::uint32_t seed, int lv) {
+        Fresh();
+        world().Run(2000);
+        engine::Random::Shared().Seed(seed);
+        world().ShowLevel(lv);
+        return DealOf(world().logic());
+    };
+    std::vector<Deal> deals;
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        deals.push_back(dealWith(seed, 3));
+        EXPECT_NE(deals.back().bomb, std::make_pair(0, 0)) << "seed " << seed;
+        for (std::size_t i = 0; i + 1 < deals.size(); ++i) {
+            EXPECT_FALSE(deals[i] == deals.back()) << "seeds " << i + 1 << " and " << seed;
+        }
+    }
+    std::vector<std::pair<int, int>> bombs;
+    for (const Deal& d : deals) {
+        bombs.push_back(d.bomb);
+    }
+    std::sort(bombs.begin(), bombs.end());
+    EXPECT_GT(std::unique(bombs.begin(), bombs.end()) - bombs.begin(), 1)
+        << "the bomb sat on one cell for five seeds";
+    EXPECT_TRUE(dealWith(3, 3) == deals[2]) << "the same seed dealt another board";
+    // Two levels of one board size (5 x 8) dealt from one seed are two deals, not one layout.
+    EXPECT_FALSE(dealWith(3, 2) == dealWith(3, 5));
+}
+
+TEST_F(SavedBoardTest, TheSameSeedDealsTheSameBoardOnlyAtTheSameGameTime) {
+    // The game time still salts the deal: a replay must give every input at its frame.
+    auto dealAt = [this](std::int64_t ms) {
+        Fresh();
+        world().Run(ms);
+        engine::Random::Shared().Seed(9);
+        world().ShowLevel(2);
+        return DealOf(world().logic());
+    };
+    const Deal first = dealAt(2000);
+    EXPECT_TRUE(dealAt(2000) == first);
+    EXPECT_FALSE(dealAt(2016) == first);
 }
 
 }  // namespace

@@ -12,6 +12,16 @@ std::uint32_t RandomGenerator::Below(std::uint32_t bound) {
     return v % bound;
 }
 
+void RandomGenerator::Reseed(std::uint64_t salt) {
+    // SplitMix64's steps spread the draw and the salt over every bit of the new seed.
+    std::uint64_t z = static_cast<std::uint64_t>(engine_()) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 31)) + salt;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    engine_.seed(static_cast<std::uint32_t>(z ^ (z >> 32)));
+}
+
 int RandomGenerator::Range(int min, int max) {
     if (min == max) {
         return min;

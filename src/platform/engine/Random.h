@@ -12,6 +12,9 @@ class RandomGenerator {
     explicit RandomGenerator(std::uint32_t seed = 5489u) : engine_(seed) {}
 
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
+    // Seeds the generator anew from its own next draw mixed with salt: the result depends on the
+    // seed the generator was given and on salt, never on salt alone.
+    void Reseed(std::uint64_t salt);
 
     // A whole number from min up to but excluding max. With min > max the range runs the other
     // way, from max (excluded) up to min; with min == max it is min.
@@ -35,6 +38,9 @@ class Random {
     static RandomGenerator& Cosmetic();
 
     static void InitState(int seed) { Shared().Seed(static_cast<std::uint32_t>(seed)); }
+    // The reseed before a shuffle: salted (with the game time and the level), yet decided by the
+    // seed the shared generator was given.
+    static void Reseed(std::uint64_t salt) { Shared().Reseed(salt); }
     static int Range(int min, int max) { return Shared().Range(min, max); }
     static float Range(float min, float max) { return Shared().Range(min, max); }
     static float Value() { return Shared().Value(); }
