@@ -33,7 +33,8 @@ std::string I(int v) {
 std::string LevelHeader() {
     return "profile,level,seed,width,height,shift,bomb_level,won,budget_s,seconds_left,stars,coins,"
            "doubled_by_video,forced_reshuffles,deal_attempts,hints,bomb_tools,reshuffle_tools,"
-           "revives,bomb_explosions,links,wrong_picks,videos,stuck_without_move,play_s\n";
+           "revives,bomb_explosions,bombs_defused_by_reshuffle,links,wrong_picks,videos,stuck_"
+           "without_move,play_s\n";
 }
 
 std::string LevelRow(const std::string& profile, const LevelResult& r) {
@@ -57,6 +58,7 @@ std::string LevelRow(const std::string& profile, const LevelResult& r) {
                  I(r.reshuffleTools),
                  I(r.revives),
                  I(r.bombExplosions),
+                 I(r.bombsDefusedByReshuffle),
                  I(r.links),
                  I(r.wrongPicks),
                  I(r.videos),

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -34,7 +35,7 @@ struct Options {
     lab::DayPlan plan;
     int coins = 0;
     std::string out = "lab-out";
-    std::string assets = PELMORA_LAB_ASSETS;
+    std::string assets = PELMORA_SOURCE_ASSETS;
 };
 
 constexpr const char* kUsage =
@@ -74,51 +75,38 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
         const char* v = argv[++i];
-        long n = 0;
-        auto number = [&](long min, long max) {
-            if (!ParseInt(v, min, max, n)) {
-                std::cerr << "pelmora-lab: " << a << " takes a whole number from " << min << " to "
-                          << max << ", not \"" << v << "\"\n";
+        // The whole-number options: their bounds and where the value goes.
+        struct Whole {
+            const char* name;
+            long min;
+            long max;
+            std::function<void(long)> set;
+        };
+        const Whole wholes[] = {
+            {"--levels", 1, 100000, [&](long n) { o.levels = static_cast<int>(n); }},
+            {"--plays", 1, 1000000, [&](long n) { o.plays = static_cast<int>(n); }},
+            {"--seed", 0, 4294967295L, [&](long n) { o.seed = static_cast<std::uint32_t>(n); }},
+            {"--jobs", 1, 1024, [&](long n) { o.jobs = static_cast<int>(n); }},
+            {"--players", 0, 10000, [&](long n) { o.players = static_cast<int>(n); }},
+            {"--days", 1, 365, [&](long n) { o.plan.days = static_cast<int>(n); }},
+            {"--sessions", 1, 48, [&](long n) { o.plan.sessionsPerDay = static_cast<int>(n); }},
+            {"--minutes", 1, 1440, [&](long n) { o.plan.sessionMinutes = static_cast<double>(n); }},
+            {"--coins", 0, 1000000000, [&](long n) { o.coins = static_cast<int>(n); }},
+        };
+        const Whole* whole = nullptr;
+        for (const Whole& w : wholes) {
+            if (a == w.name) {
+                whole = &w;
+            }
+        }
+        if (whole != nullptr) {
+            long n = 0;
+            if (!ParseInt(v, whole->min, whole->max, n)) {
+                std::cerr << "pelmora-lab: " << a << " takes a whole number from " << whole->min
+                          << " to " << whole->max << ", not \"" << v << "\"\n";
                 return false;
             }
-            return true;
-        };
-        if (a == "--levels") {
-            if (!number(1, 100000))
-                return false;
-            o.levels = static_cast<int>(n);
-        } else if (a == "--plays") {
-            if (!number(1, 1000000))
-                return false;
-            o.plays = static_cast<int>(n);
-        } else if (a == "--seed") {
-            if (!number(0, 4294967295L))
-                return false;
-            o.seed = static_cast<std::uint32_t>(n);
-        } else if (a == "--jobs") {
-            if (!number(1, 1024))
-                return false;
-            o.jobs = static_cast<int>(n);
-        } else if (a == "--players") {
-            if (!number(0, 10000))
-                return false;
-            o.players = static_cast<int>(n);
-        } else if (a == "--days") {
-            if (!number(1, 365))
-                return false;
-            o.plan.days = static_cast<int>(n);
-        } else if (a == "--sessions") {
-            if (!number(1, 48))
-                return false;
-            o.plan.sessionsPerDay = static_cast<int>(n);
-        } else if (a == "--minutes") {
-            if (!number(1, 1440))
-                return false;
-            o.plan.sessionMinutes = static_cast<double>(n);
-        } else if (a == "--coins") {
-            if (!number(0, 1000000000))
-                return false;
-            o.coins = static_cast<int>(n);
+            whole->set(n);
         } else if (a == "--out") {
             o.out = v;
         } else if (a == "--assets") {

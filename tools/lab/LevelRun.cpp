@@ -59,6 +59,10 @@ class LabBoard : public ILLLookWnd {
     }
     void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int, int) override {
         logic_ = &logic;
+        if (bom_.Active() && bom_.Tile()->_maxtime > 0 &&
+            std::find(box.begin(), box.end(), bom_.Tile()) != box.end()) {
+            ++bombsDefusedByRedraw;
+        }
         // The real screen gives every shown tile back before it draws the board again, which
         // clears their countdowns; a reshuffle on the same tiles therefore leaves no bomb.
         for (LLLBox* b : onScreen_) {
@@ -68,7 +72,9 @@ class LabBoard : public ILLLookWnd {
         bom_ = BomCountdown::Of(onScreen_);
     }
     void MoveXY(bool) override {
-        if (logic_ != nullptr && logic_->CanAutoRandomPos()) {
+        // The check also runs on the emptied board, which it leaves alone.
+        const bool tilesLeft = logic_ != nullptr && !logic_->_Box.empty();
+        if (logic_ != nullptr && logic_->CanAutoRandomPos() && tilesLeft) {
             ++forcedReshuffles;
         }
     }
@@ -95,9 +101,12 @@ class LabBoard : public ILLLookWnd {
         bom_ = {};
         logic_ = nullptr;
         forcedReshuffles = 0;
+        bombsDefusedByRedraw = 0;
     }
 
     int forcedReshuffles = 0;
+    // Armed bomb tiles whose countdown a redraw (a reshuffle) cleared.
+    int bombsDefusedByRedraw = 0;
 
   private:
     LLLookLogic* logic_ = nullptr;
@@ -281,6 +290,7 @@ LevelResult PlayLevel(const BotProfile& bot, int lv, std::uint32_t seed) {
     s.ports.result = &r;
     s.ports.ended = false;
     s.board.forcedReshuffles = 0;
+    s.board.bombsDefusedByRedraw = 0;
 
     LLLookLogic& logic = s.level;
     r.bombLevel = logic._Action.isBomModel(lv);
@@ -404,6 +414,7 @@ LevelResult PlayLevel(const BotProfile& bot, int lv, std::uint32_t seed) {
         r.coins = 0;
     }
     r.forcedReshuffles = s.board.forcedReshuffles;
+    r.bombsDefusedByReshuffle = s.board.bombsDefusedByRedraw;
     r.playSeconds = clockSeconds;
     // The tiles of the last board go back to the pool before the next deal.
     s.board.Forget();

@@ -34,6 +34,8 @@ struct LevelResult {
     int reshuffleTools = 0;
     int revives = 0;
     int bombExplosions = 0;
+    // Bomb countdowns a reshuffle's redraw cleared while they ran.
+    int bombsDefusedByReshuffle = 0;
     int links = 0;
     int wrongPicks = 0;
     // Videos watched: revives and the doubled reward.
