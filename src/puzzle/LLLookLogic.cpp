@@ -107,15 +107,6 @@ namespace {
 
 constexpr int kBomTileTime = 100000;
 
-}  // namespace
-
-std::uint64_t LLLookLogic::ShuffleSalt(int lv, int msTime) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lv)) << 32) |
-           static_cast<std::uint32_t>(msTime);
-}
-
-namespace {
-
 void AppendInt(std::string& out, int v) {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -271,6 +262,11 @@ std::vector<LLLBox*> LLLookLogic::RandomCreate(bool restar) {
         }
     }
     return list;
+}
+
+std::uint64_t LLLookLogic::ShuffleSalt(int lv, int msTime) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lv)) << 32) |
+           static_cast<std::uint32_t>(msTime);
 }
 
 void LLLookLogic::RandomPos(bool isJumpRandom) {
