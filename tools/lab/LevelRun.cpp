@@ -326,7 +326,7 @@ LevelResult PlayLevel(const BotProfile& bot, int lv, std::uint32_t seed) {
     while (!s.ports.ended && clockSeconds < kGiveUpSeconds) {
         LinkablePairs(logic, s.pairs, s.points);
         if (s.pairs.empty()) {
-            // A bomb or an unlucky board: the game only checks after a shift.
+            // Only the bomb tool leaves a board unchecked: the game checks after every link.
             if (!wait(kStuckLookSeconds)) {
                 break;
             }
