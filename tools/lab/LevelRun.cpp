@@ -17,7 +17,6 @@
 #include "flow/LLLookCtrl.h"
 #include "flow/ThemeProgress.h"
 #include "foundation/PlayerPrefsMgr.h"
-#include "foundation/PoolsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
@@ -42,8 +41,9 @@ constexpr double kGiveUpSeconds = 1800;
 // A bot that sees no move looks this long before it reaches for a tool.
 constexpr double kStuckLookSeconds = 5;
 
-// The board screen without drawing: what the real screen decides besides drawing, the bomb
-// countdown, the stuck check after a shift and the redraw's clearing of every countdown.
+// The board screen without drawing: what the real screen steps besides drawing, the bomb
+// countdown and the stuck check after each move. The level logic gives tiles back to the pool
+// and clears the countdowns a reshuffle's redraw ends.
 class LabBoard : public ILLLookWnd {
   public:
     void BeginGame() override {}
@@ -51,22 +51,13 @@ class LabBoard : public ILLLookWnd {
         if (logic_ != nullptr) {
             logic_->SaveTime();
         }
-        const BomCountdown::Step step = bom_.Advance(kStepMs);
-        if (step.state == BomCountdown::State::Ended) {
-            SetDestroyBom();
-        }
-        return step.state == BomCountdown::State::Exploded;
+        return bom_.CountDown(*this).state == BomCountdown::State::Exploded;
     }
     void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int, int) override {
         logic_ = &logic;
-        if (bom_.Active() && bom_.Tile()->_maxtime > 0 &&
-            std::find(box.begin(), box.end(), bom_.Tile()) != box.end()) {
+        // A countdown whose tile is drawn again was cleared by this redraw (a reshuffle).
+        if (bom_.Active() && std::find(box.begin(), box.end(), bom_.Tile()) != box.end()) {
             ++bombsDefusedByRedraw;
-        }
-        // The real screen gives every shown tile back before it draws the board again, which
-        // clears their countdowns; a reshuffle on the same tiles therefore leaves no bomb.
-        for (LLLBox* b : onScreen_) {
-            b->Reset();
         }
         onScreen_ = box;
         bom_ = BomCountdown::Of(onScreen_);
@@ -92,9 +83,9 @@ class LabBoard : public ILLLookWnd {
     float WndX() const override { return 0; }
     float WndY() const override { return 0; }
 
+    // A tile leaves the screen; the level logic has given it back to the pool.
     void TakeOff(LLLBox* b) {
         onScreen_.erase(std::remove(onScreen_.begin(), onScreen_.end(), b), onScreen_.end());
-        PoolsMgr::Reset(b);
     }
     void Forget() {
         onScreen_.clear();
