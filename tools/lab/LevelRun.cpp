@@ -383,14 +383,15 @@ LevelResult PlayLevel(const BotProfile& bot, int lv, std::uint32_t seed) {
         if (pick.a == nullptr || pick.b == nullptr) {
             break;
         }
+        // Read before the link: the linked tiles go back to the pool.
+        lastX = pick.b->X;
+        lastY = pick.b->Y;
         logic.TouchBox();
         if (!logic.CanLLL(pick.a, pick.b, s.points, false)) {
             engine::Log::Error("lab: a pair the search found did not link");
             break;
         }
         ++r.links;
-        lastX = pick.b->X;
-        lastY = pick.b->Y;
         s.board.TakeOff(pick.a);
         s.board.TakeOff(pick.b);
         logic.OnAction();
@@ -407,7 +408,7 @@ LevelResult PlayLevel(const BotProfile& bot, int lv, std::uint32_t seed) {
     r.forcedReshuffles = s.board.forcedReshuffles;
     r.bombsDefusedByReshuffle = s.board.bombsDefusedByRedraw;
     r.playSeconds = clockSeconds;
-    // The tiles of the last board go back to the pool before the next deal.
+    // The screen lets go of the last board; the logic gives its tiles back at the next deal.
     s.board.Forget();
     return r;
 }
