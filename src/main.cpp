@@ -96,8 +96,9 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     std::unique_ptr<engine::LogFile> logFile;
     if (!folders.state.empty()) {
         logFile = engine::LogFile::Open(folders.state);
-        engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + options.assets);
     }
+    // Once the log file is open, so that it starts with the line.
+    engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + options.assets);
     folders.AdoptEarlierFolder(options.dataDir.empty() ? engine::UserFolders::LegacyDataFolder()
                                                        : std::string());
     if (folders.data.empty()) {
@@ -271,8 +272,8 @@ int main(int argc, char** argv) {
         std::cerr << "pelmora: " << problem << "\n";
         return 2;
     }
-    engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + cl.options.assets);
     if (cl.options.headless) {
+        engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + cl.options.assets);
         return RunHeadless(std::move(cl.options), cl.script);
     }
     return RunWindowed(std::move(cl.options), cl.exitAfterFrames);
