@@ -3,11 +3,9 @@
 #include <filesystem>
 #include <random>
 
-#include "app/AppParam.h"
 #include "app/GameServices.h"
 #include "app/MainScript.h"
 #include "app/ProcessState.h"
-#include "app/SDKUtils.h"
 #include "app/SaveNotice.h"
 #include "app/ShowcaseScene.h"
 #include "economy/MyData.h"
@@ -34,8 +32,10 @@
 #include "platform/ui/ToolkitHook.h"
 #include "platform/ui/UIPackage.h"
 #include "services/AnalyseUtils.h"
+#include "services/AppParam.h"
 #include "services/DownloadJson.h"
 #include "services/LogCollect.h"
+#include "services/SDKUtils.h"
 #include "services/TeskUtilsAds.h"
 #include "windows/UIBase.h"
 #include "windows/WindowOpeners.h"

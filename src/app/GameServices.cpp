@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "app/AppParam.h"
 #include "economy/MyData.h"
 #include "economy/TaskMgr.h"
 #include "flow/ImgMgr.h"
@@ -13,6 +12,7 @@
 #include "platform/sdk/GamesScreens.h"
 #include "platform/sdk/GamesService.h"
 #include "platform/ui/GRoot.h"
+#include "services/AppParam.h"
 #include "services/UserSDK.h"
 #include "services/UserSDKMgr.h"
 #include "windows/ScreenSpace.h"

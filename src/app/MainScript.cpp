@@ -1,7 +1,5 @@
 #include "app/MainScript.h"
 
-#include "app/AppParam.h"
-#include "app/SDKUtils.h"
 #include "app/SoundSwitches.h"
 #include "board_screen/BoardScreenSetup.h"
 #include "economy/MyData.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"
 #include "windows/SettingsWindows.h"

@@ -1,6 +1,5 @@
 #include "app/ProcessState.h"
 
-#include "app/SDKUtils.h"
 #include "board_screen/Yindao.h"
 #include "economy/GoodMgr.h"
 #include "economy/MyData.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/UIPackage.h"
 #include "services/AnalyseUtils.h"
 #include "services/LogCollect.h"
+#include "services/SDKUtils.h"
 #include "services/UserSDKMgr.h"
 #include "windows/ShopWnd.h"
 #include "windows/ThemeWnd.h"

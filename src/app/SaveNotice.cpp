@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "app/AppParam.h"
-#include "app/ISDKUtils.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
+#include "services/AppParam.h"
+#include "services/ISDKUtils.h"
 
 namespace {
 

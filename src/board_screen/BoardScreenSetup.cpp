@@ -1,9 +1,10 @@
 #include "board_screen/BoardScreenSetup.h"
 
 #include "board_screen/AbsencePause.h"
-#include "board_screen/BoardEffects.h"
 #include "board_screen/LLLookWnd.h"
 #include "flow/LLLookCtrl.h"
+#include "flow/PooledEffects.h"
+#include "flow/UIUtils.h"
 #include "platform/engine/SceneObject.h"
 #include "windows/ResultPorts.h"
 #include "windows/WindowOpeners.h"
@@ -16,6 +17,14 @@ void InstallBoardScreen(engine::SceneObject& scene) {
     if (scene.GetComponent<AbsencePause>() == nullptr) {
         scene.AddComponent<AbsencePause>();
     }
+    // While the board shows, coins fly to its display (unless the theme list is open).
+    CoinFlight::Get().board = [](const ui::GObject* Wnd) -> std::optional<ui::Vec2> {
+        const LLLookWnd* board = LLLookWnd::Current();
+        if (board == nullptr || !board->Visible()) {
+            return std::nullopt;
+        }
+        return LLLookWnd::GoldPos(Wnd);
+    };
     HomeServices::Get().configurePuzzle = [](LLLookCtrl& ctrl) {
         ctrl.SetScreenProvider([] {
             LLLookWnd& wnd = LLLookWnd::Instance();

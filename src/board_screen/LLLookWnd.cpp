@@ -5,11 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "app/AppParam.h"
 #include "board_screen/BoardCursor.h"
-#include "board_screen/BoardEffects.h"
 #include "board_screen/TilePictures.h"
 #include "flow/GameCtrl.h"
+#include "flow/PooledEffects.h"
 #include "foundation/LgeLib.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/PlatformStore.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/WindowKit.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
+#include "services/AppParam.h"
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
 #include "board_screen/LLLookWnd.h"
 #include "board_screen/Yindao.h"
 #include "flow/GameCtrl.h"
@@ -19,6 +18,7 @@
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "puzzle/Point.h"
+#include "services/AppParam.h"
 
 namespace {
 

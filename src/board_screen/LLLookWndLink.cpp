@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board_screen/BoardEffects.h"
 #include "board_screen/LLLookWnd.h"
+#include "flow/PooledEffects.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/ui/GRoot.h"

@@ -1,11 +1,11 @@
 #include <string>
 
-#include "board_screen/BoardEffects.h"
 #include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
+#include "flow/PooledEffects.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/FrameLoop.h"

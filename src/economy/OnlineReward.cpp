@@ -7,7 +7,6 @@
 #include "platform/ui/GButton.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/WindowKit.h"
-#include "windows/OnlineRewradWnd.h"
 
 namespace {
 
@@ -19,6 +18,11 @@ void TwoDigits(std::string& out, int value) {
 }
 
 }  // namespace
+
+OnlineGiftLinks& OnlineGiftLinks::Get() {
+    static OnlineGiftLinks links;
+    return links;
+}
 
 OnlineReward::OnlineReward(ui::GButton* button) : libao_btn(button) {
     if (_Time <= 0) {
@@ -70,8 +74,8 @@ void OnlineReward::Update(int tick) {
         libao_btn->title(_TimeLab);
     }
     _diff = remaining;
-    if (_OnlineRewradWnd && _OnlineRewradWnd->Wnd != nullptr) {
-        _OnlineRewradWnd->Update(tick, 0);
+    if (_OnlineRewradWnd && _OnlineRewradWnd->IsOpen()) {
+        _OnlineRewradWnd->Update(tick);
     }
 }
 
@@ -80,13 +84,20 @@ void OnlineReward::SetTime() {
 }
 
 void OnlineReward::OnReward() {
-    WindowBase::PlaySound(WindowBase::kButtonSound);
+    const OnlineGiftLinks& links = OnlineGiftLinks::Get();
+    if (links.buttonSound) {
+        links.buttonSound();
+    }
     if (_diff > 0) {
         return;
     }
-    if (!_OnlineRewradWnd || _OnlineRewradWnd->Wnd == nullptr) {
-        _OnlineRewradWnd = OnlineRewradWnd::Create();
+    if ((!_OnlineRewradWnd || !_OnlineRewradWnd->IsOpen()) && links.makeWindow) {
+        _OnlineRewradWnd = links.makeWindow();
     }
-    _OnlineRewradWnd->Show();
+    if (_OnlineRewradWnd) {
+        _OnlineRewradWnd->Show();
+    } else {
+        engine::Log::Warning("OnlineReward: the online gift window is not part of this build");
+    }
     SetTime();
 }

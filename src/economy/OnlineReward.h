@@ -3,18 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "windows/WindowOpeners.h"
+#include "economy/GiftPorts.h"
 
 namespace ui {
 class GButton;
 class Transition;
 }  // namespace ui
 
-class OnlineRewradWnd;
-
 // The gift button of the home screen: it counts 15 minutes down on the game clock from the moment
 // it was built (and again from each press of the ready button), shows what is left on the button,
-// wobbles when the gift is ready, and then opens the online gift window.
+// wobbles when the gift is ready, and then opens the online gift window (OnlineGiftLinks makes
+// it).
 class OnlineReward final : public IOnlineReward {
   public:
     static constexpr int kWaitSeconds = 900;
@@ -35,7 +34,7 @@ class OnlineReward final : public IOnlineReward {
     int _diff = -1;
     static inline std::string _TimeLab;
     ui::GButton* libao_btn = nullptr;
-    std::unique_ptr<OnlineRewradWnd> _OnlineRewradWnd;
+    std::unique_ptr<IOnlineRewradWnd> _OnlineRewradWnd;
     ui::Transition* _Show = nullptr;
 
   private:

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/AppParam.h"
 #include "economy/TaskCounter.h"
 #include "economy/TaskMgr.h"
 #include "foundation/LgeLib.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AnalyseUtils.h"
+#include "services/AppParam.h"
 #include "services/TeskUtilsAds.h"
 #include "windows/WindowOpeners.h"
 

@@ -5,14 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "app/AppParam.h"
-#include "board_screen/BoardEffects.h"
-#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
 #include "flow/PendingResult.h"
+#include "flow/PooledEffects.h"
+#include "flow/UIUtils.h"
 #include "foundation/LgeLib.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/GTween.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AnalyseUtils.h"
+#include "services/AppParam.h"
 #include "services/TeskUtilsAds.h"
 #include "windows/MainWnd.h"
 #include "windows/ScreenSpace.h"

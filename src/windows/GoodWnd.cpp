@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/SDKUtils.h"
 #include "economy/GoodMgr.h"
 #include "flow/GameCtrl.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AnalyseUtils.h"
+#include "services/SDKUtils.h"
 
 GoodWnd::GoodWnd() : UIBase<GoodWnd>("GoodWnd") {}
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "app/AppParam.h"
 #include "economy/MyData.h"
 #include "foundation/LgeLib.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
 #include "windows/WindowOpeners.h"
 
 HandleUnlockWnd::HandleUnlockWnd() : UIBase<HandleUnlockWnd>("HandleUnlockWnd") {}

@@ -2,11 +2,11 @@
 
 #include <any>
 
-#include "app/AppParam.h"
-#include "app/ISDKUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
+#include "services/ISDKUtils.h"
 #include "windows/SettingWnd.h"
 
 LanguageWnd::LanguageWnd()

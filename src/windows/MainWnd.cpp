@@ -1,6 +1,5 @@
 #include "windows/MainWnd.h"
 
-#include "app/AppParam.h"
 #include "economy/TaskCounter.h"
 #include "flow/GameCtrl.h"
 #include "flow/LLLookCtrl.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/AppParam.h"
-#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "economy/TaskMgr.h"
+#include "flow/UIUtils.h"
 #include "foundation/LgeLib.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AnalyseUtils.h"
+#include "services/AppParam.h"
 #include "services/TeskUtilsAds.h"
 #include "windows/ShopWnd.h"
 

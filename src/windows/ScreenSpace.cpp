@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/AppParam.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GList.h"
 #include "platform/ui/GRoot.h"
+#include "services/AppParam.h"
 
 namespace screen {
 

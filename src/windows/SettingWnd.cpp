@@ -1,7 +1,5 @@
 #include "windows/SettingWnd.h"
 
-#include "app/AppParam.h"
-#include "app/SDKUtils.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Config.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/Direction.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AdsData.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "windows/LanguageWnd.h"
 #include "windows/SoundToggles.h"
 #include "windows/TaskTexts.h"

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "app/AppParam.h"
-#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "economy/TaskMgr.h"
+#include "flow/UIUtils.h"
 #include "foundation/TimeEvent.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Controller.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/GList.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AnalyseUtils.h"
+#include "services/AppParam.h"
 #include "services/TeskUtilsAds.h"
 
 ShopWnd::ShopWnd() : UIBase<ShopWnd>("ShopWnd") {}

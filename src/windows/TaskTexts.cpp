@@ -1,9 +1,9 @@
 #include "windows/TaskTexts.h"
 
-#include "app/AppParam.h"
 #include "foundation/Language.h"
 #include "foundation/LanguageManager.h"
 #include "platform/engine/Log.h"
+#include "services/AppParam.h"
 
 namespace task_texts {
 

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "app/AppParam.h"
-#include "board_screen/LLLookWnd.h"
-#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
+#include "flow/UIUtils.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Direction.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
 #include "windows/ChengJiuWnd.h"
 #include "windows/MainWnd.h"
 #include "windows/TaskTexts.h"
@@ -20,6 +19,9 @@
 #include "windows/WindowOpeners.h"
 
 namespace {
+
+// The board screen is another module's window: it is found by its name.
+constexpr const char* kBoardWnd = "GameWnd";
 
 // The window's texts that are not a task's: keys of the Language table.
 constexpr const char* kTabKeys[] = {"成长任务", "每日任务", "成就"};
@@ -332,7 +334,7 @@ void TaskWnd::OnStart(TaskType type) {
             // does; after a level's result the result window takes over again.
             if (CountsPlay(type) && !_CB) {
                 MainWnd* home = MainWnd::Current();
-                LLLookWnd* board = LLLookWnd::Current();
+                const WindowBase* board = WindowBase::OpenWindow(kBoardWnd);
                 if (home != nullptr && home->Visible() && (board == nullptr || !board->Visible())) {
                     GameCtrl::inst().Show();
                     home->Hide();

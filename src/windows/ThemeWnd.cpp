@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "app/AppParam.h"
 #include "flow/ImgMgr.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AnalyseUtils.h"
+#include "services/AppParam.h"
 #include "windows/HandleUnlockWnd.h"
 #include "windows/ScreenSpace.h"
 #include "windows/ThemeIcon.h"

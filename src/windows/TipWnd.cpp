@@ -1,9 +1,9 @@
 #include "windows/TipWnd.h"
 
-#include "app/AppParam.h"
 #include "economy/TaskMgr.h"
 #include "platform/ui/Direction.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
 #include "services/UserSDKMgr.h"
 #include "windows/ChengJiuWnd.h"
 #include "windows/TaskTexts.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/SDKUtils.h"
 #include "economy/MyData.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TimeMgr.h"
@@ -14,6 +13,8 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/SDKUtils.h"
+#include "windows/CoinTargets.h"
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
 
@@ -58,6 +59,7 @@ WindowBase::~WindowBase() {
 }
 
 void WindowBase::Build() {
+    PlugWindowCoinTargets();
     Registry().push_back(this);
     Init(wndName_);
     if (Wnd == nullptr) {
@@ -327,6 +329,15 @@ void WindowBase::InitLanguageEverywhere() {
 
 const std::vector<WindowBase*>& WindowBase::OpenWindows() {
     return Registry();
+}
+
+WindowBase* WindowBase::OpenWindow(const std::string& wndName) {
+    for (WindowBase* window : Registry()) {
+        if (window->wndName() == wndName) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 void WindowBase::SetSoundPlayer(std::function<void(const std::string&)> player) {

@@ -74,6 +74,9 @@ class WindowBase : public UI, public ICoinDisplay {
 
     // The windows that exist now, in the order they were built.
     static const std::vector<WindowBase*>& OpenWindows();
+    // The first of them built from that component, or none: how a window reaches a window of a
+    // module above it (the board screen, the result window).
+    static WindowBase* OpenWindow(const std::string& wndName);
     // Every open window, and the ads on screen, apply the current language again (after the
     // player chose one).
     static void InitLanguageEverywhere();

@@ -1,6 +1,5 @@
 #include "windows/UnlockWnd.h"
 
-#include "board_screen/LLLookWnd.h"
 #include "economy/TaskCounter.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/UIPackage.h"
@@ -9,18 +8,17 @@
 
 namespace {
 
-// The result window that announced the theme is another module's: it is found by its name.
+// The board screen and the result window that announced the theme are another module's: they
+// are found by their names.
+constexpr const char* kBoardWnd = "GameWnd";
 constexpr const char* kGameOverWnd = "GameOverWnd";
 
 void ShowBoardAndResult() {
-    if (LLLookWnd* board = LLLookWnd::Current()) {
+    if (WindowBase* board = WindowBase::OpenWindow(kBoardWnd)) {
         board->Show();
     }
-    for (WindowBase* window : WindowBase::OpenWindows()) {
-        if (window->wndName() == kGameOverWnd) {
-            window->Show();
-            return;
-        }
+    if (WindowBase* result = WindowBase::OpenWindow(kGameOverWnd)) {
+        result->Show();
     }
 }
 
@@ -51,7 +49,7 @@ void UnlockWnd::Show(const std::string& title) {
 }
 
 void UnlockWnd::GoToThemes() {
-    if (LLLookWnd* board = LLLookWnd::Current()) {
+    if (WindowBase* board = WindowBase::OpenWindow(kBoardWnd)) {
         board->Hide();
     }
     ThemeWnd::Instance()._CallBack = ShowBoardAndResult;

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppParam.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
 #include "platform/ui/GList.h"
 #include "platform/ui/GRoot.h"
+#include "services/AppParam.h"
 #include "windows/UIBase.h"
 
 namespace window_focus {

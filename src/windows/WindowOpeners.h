@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "economy/GiftPorts.h"
+
 class LLLookCtrl;
 
 namespace ui {
@@ -32,14 +34,6 @@ class WindowOpeners {
     static bool Open(const std::string& name);
     // Forgets every opener and service (tests start from here).
     static void ResetForTests();
-};
-
-// The online reward controller built on the main window's gift button.
-class IOnlineReward {
-  public:
-    virtual ~IOnlineReward() = default;
-    // t1: the frame's duration in ms.
-    virtual void Update(int t1) = 0;
 };
 
 // What the main window uses of the services built elsewhere (games service, advertising, tasks,

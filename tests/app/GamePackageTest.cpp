@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "app/ISDKUtils.h"
 #include "platform/engine/Log.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/UIPackage.h"
+#include "services/ISDKUtils.h"
 
 namespace {
 

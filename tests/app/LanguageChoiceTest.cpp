@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
 #include "app/ProcessState.h"
-#include "app/SDKUtils.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "app/AppParam.h"
 #include "app/AppShell.h"
 #include "app/MainScript.h"
-#include "app/SDKUtils.h"
 #include "economy/TaskMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/ui/GRoot.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "support/TempDir.h"
 #include "windows/MainWnd.h"
 

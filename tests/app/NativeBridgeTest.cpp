@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/AppParam.h"
-#include "app/SDKUtils.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/native/DesktopNative.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "support/RecordingTaskCounter.h"
 
 namespace {

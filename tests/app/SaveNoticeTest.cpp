@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/AppShell.h"
-#include "app/ISDKUtils.h"
 #include "app/SaveNotice.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/PlatformStore.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
+#include "services/ISDKUtils.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempDir.h"
 

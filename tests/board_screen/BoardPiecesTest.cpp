@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "board_screen/BoardEffects.h"
 #include "board_screen/BoardGeometry.h"
 #include "board_screen/TilePictures.h"
-#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
+#include "flow/PooledEffects.h"
+#include "flow/UIUtils.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AndroidUtils.h"
 #include "economy/MyData.h"
 #include "economy/Task.h"
 #include "economy/TaskMgr.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "services/AndroidUtils.h"
 #include "support/GameWorld.h"
 
 namespace {

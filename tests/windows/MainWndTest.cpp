@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
-#include "app/SDKUtils.h"
-#include "board_screen/BoardEffects.h"
-#include "board_screen/UIUtils.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
 #include "flow/LLLookCtrl.h"
+#include "flow/PooledEffects.h"
+#include "flow/UIUtils.h"
 #include "foundation/LgeLib.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Log.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/GTween.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "support/FingerTap.h"
 #include "support/RecordingTaskCounter.h"
 #include "windows/ExitWnd.h"

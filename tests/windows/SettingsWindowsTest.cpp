@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
-#include "app/SDKUtils.h"
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
 #include "foundation/PlayerPrefsMgr.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "support/FingerTap.h"
 #include "windows/ExitWnd.h"
 #include "windows/LanguageWnd.h"

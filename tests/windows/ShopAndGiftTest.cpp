@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
 #include "app/ProcessState.h"
-#include "app/SDKUtils.h"
-#include "board_screen/BoardEffects.h"
 #include "economy/GoodMgr.h"
 #include "economy/MyData.h"
 #include "economy/OnlineReward.h"
+#include "flow/PooledEffects.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "foundation/TimeMgr.h"
@@ -27,6 +25,8 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "support/AdsWorld.h"
 #include "support/FingerTap.h"
 #include "windows/GoodWnd.h"
@@ -319,7 +319,7 @@ TEST_F(GiftButtonTest, CountsFifteenMinutesThenWobblesAndOpensTheGift) {
     UpdateAt(kStart + 1200);
     Tap(button);
     ASSERT_TRUE(reward->_OnlineRewradWnd);
-    EXPECT_NE(reward->_OnlineRewradWnd->Wnd, nullptr);
+    EXPECT_TRUE(reward->_OnlineRewradWnd->IsOpen());
     reward->Update(16);
     EXPECT_EQ(button->title(), "00:15:00");
     EXPECT_FALSE(wobble->isPlaying());

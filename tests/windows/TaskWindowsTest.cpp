@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
 #include "app/GameServices.h"
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
 #include "services/UserSDK.h"
 #include "services/UserSDKMgr.h"
 #include "support/FingerTap.h"

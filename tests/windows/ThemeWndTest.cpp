@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
 #include "app/ProcessState.h"
 #include "board_screen/LLLookWnd.h"
 #include "economy/MyData.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
 #include "support/FingerTap.h"
 #include "support/RecordingTaskCounter.h"
 #include "support/TempDir.h"

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppParam.h"
-#include "app/SDKUtils.h"
 #include "economy/MyData.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/TimeMgr.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
+#include "services/AppParam.h"
+#include "services/SDKUtils.h"
 #include "support/FingerTap.h"
 #include "support/TempDir.h"
 #include "windows/UIBase.h"

@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "app/AppParam.h"
 #include "app/AppShell.h"
-#include "app/ISDKUtils.h"
 #include "app/automation/Commands.h"
 #include "economy/MyData.h"
 #include "platform/ui/GRoot.h"
+#include "services/AppParam.h"
+#include "services/ISDKUtils.h"
 #include "windows/UIBase.h"
 #include "windows/WindowOpeners.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/AppShell.h"
-#include "app/SDKUtils.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
 #include "platform/engine/Log.h"
 #include "services/AnalyseUtils.h"
+#include "services/SDKUtils.h"
 #include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 

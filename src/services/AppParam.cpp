@@ -1,6 +1,6 @@
-#include "app/AppParam.h"
+#include "services/AppParam.h"
 
-#include "app/SDKUtils.h"
+#include "services/SDKUtils.h"
 
 std::string AppParam::Lge() {
     return SDKUtils::inst().GetLanguage();

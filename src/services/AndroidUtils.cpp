@@ -1,13 +1,13 @@
-#include "app/AndroidUtils.h"
+#include "services/AndroidUtils.h"
 
 #include <charconv>
 
-#include "app/SDKUtils.h"
 #include "economy/TaskCounter.h"
 #include "platform/engine/Log.h"
 #include "platform/native/DesktopNative.h"
 #include "platform/native/NativeSide.h"
 #include "services/AnalyseUtils.h"
+#include "services/SDKUtils.h"
 
 bool AndroidUtils::Call(const char* nativeClass, const char* method,
                         const std::vector<std::string>& args) {

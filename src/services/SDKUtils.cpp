@@ -1,9 +1,9 @@
-#include "app/SDKUtils.h"
+#include "services/SDKUtils.h"
 
-#include "app/AndroidUtils.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "services/AndroidUtils.h"
 
 void SDKUtils::Awake() {
     engine::SceneObject* main = Loop().FindRequired("main");

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/ISDKUtils.h"
 #include "platform/engine/Component.h"
+#include "services/ISDKUtils.h"
 
 namespace native {
 class NativeSide;

@@ -1,13 +1,13 @@
-#include "app/ISDKUtils.h"
+#include "services/ISDKUtils.h"
 
 #include <charconv>
 #include <vector>
 
-#include "app/AppParam.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "services/AppParam.h"
 
 const OrderedMap<std::string, int>& ISDKUtils::Fonts() {
     static const OrderedMap<std::string, int> fonts = {

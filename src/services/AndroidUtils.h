@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ISDKUtils.h"
+#include "services/ISDKUtils.h"
 
 namespace native {
 class NativeSide;

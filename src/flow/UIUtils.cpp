@@ -1,10 +1,8 @@
-#include "board_screen/UIUtils.h"
+#include "flow/UIUtils.h"
 
 #include <cstdint>
 
-#include "app/AppParam.h"
-#include "board_screen/BoardEffects.h"
-#include "board_screen/LLLookWnd.h"
+#include "flow/PooledEffects.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
@@ -13,9 +11,7 @@
 #include "platform/ui/GTween.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/UIPackage.h"
-#include "windows/MainWnd.h"
-#include "windows/ThemeWnd.h"
-#include "windows/UIBase.h"
+#include "services/AppParam.h"
 
 namespace {
 
@@ -27,8 +23,11 @@ void Touchdown(const std::function<void()>& act) {
         act();
     }
     // A coin display a dialog covers shows for the flight, and the new sum a moment longer.
-    ui::GRoot::inst().timers().CallLaterUnbound(kLandedSeconds,
-                                                [] { WindowBase::CoverCoinDisplays(); });
+    ui::GRoot::inst().timers().CallLaterUnbound(kLandedSeconds, [] {
+        if (const auto& cover = CoinFlight::Get().cover) {
+            cover();
+        }
+    });
     SoundManager::PlayClip("获得金币", 1);
 }
 
@@ -46,16 +45,22 @@ void Land(std::function<void()> act, std::uint64_t ticket) {
 
 }  // namespace
 
+CoinFlight& CoinFlight::Get() {
+    static CoinFlight flight;
+    return flight;
+}
+
 void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::GComponent* Wnd,
                        const std::string& iconName) {
-    ui::Vec2 end;
-    LLLookWnd* board = LLLookWnd::Current();
-    if (ThemeWnd::Exist()) {
-        end = ThemeWnd::GoldPos(Wnd);
-    } else if (board != nullptr && board->Visible()) {
-        end = LLLookWnd::GoldPos(Wnd);
-    } else {
-        end = MainWnd::GoldPos(Wnd);
+    ui::Vec2 end = startPos;
+    const CoinFlight& flight = CoinFlight::Get();
+    for (const CoinFlight::Target* target : {&flight.themes, &flight.board, &flight.home}) {
+        if (*target) {
+            if (const std::optional<ui::Vec2> at = (*target)(Wnd)) {
+                end = *at;
+                break;
+            }
+        }
     }
     ShowCoin(std::move(act), startPos, end, Wnd, iconName);
 }
@@ -87,7 +92,9 @@ void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 en
     coin->SetXY(startPos.x, startPos.y);
     coin->SetRenderLayerDeep(AppParam::CoinTopLayer);
     // The coins land on the display they count up, also one a dialog covers.
-    WindowBase::RevealCoinDisplays();
+    if (const auto& reveal = CoinFlight::Get().reveal) {
+        reveal();
+    }
     // If the window goes during the flight, the payment still happens.
     auto landed = std::make_shared<bool>(false);
     coin->OnDisposed([act, landed, ticket] {

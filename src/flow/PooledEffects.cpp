@@ -1,6 +1,5 @@
-#include "board_screen/BoardEffects.h"
+#include "flow/PooledEffects.h"
 
-#include "app/SDKUtils.h"
 #include "economy/MyData.h"
 #include "foundation/PoolsGeneral.h"
 #include "foundation/PoolsMgr.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/GTween.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/UIPackage.h"
+#include "services/SDKUtils.h"
 
 namespace {
 
