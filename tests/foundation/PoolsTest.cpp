@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "app/ProcessState.h"
@@ -36,16 +37,29 @@ PoolsGeneral CountedPool(Counts& counts) {
     return {PoolType::Star, [&counts] { return std::make_unique<Counted>(counts); }};
 }
 
+// The kinds these tests leave without a class start so whatever ran before (the game registers
+// its effects when it starts), and get their classes back afterwards.
 class Registry : public ::testing::Test {
   protected:
+    static constexpr PoolType kUnregistered[] = {PoolType::Lipao, PoolType::Bom};
+
     void SetUp() override {
         ResetProcessState();
+        for (std::size_t i = 0; i < std::size(kUnregistered); ++i) {
+            saved_[i] = PoolsGeneral::FactoryOf(kUnregistered[i]);
+            PoolsGeneral::Register(kUnregistered[i], {});
+        }
         PoolExt::RegisterPools();
     }
     void TearDown() override {
         ResetProcessState();
-        PoolsGeneral::Register(PoolType::Bom, {});
+        for (std::size_t i = 0; i < std::size(kUnregistered); ++i) {
+            PoolsGeneral::Register(kUnregistered[i], saved_[i]);
+        }
     }
+
+  private:
+    PoolsGeneral::Factory saved_[std::size(kUnregistered)];
 };
 
 }  // namespace
