@@ -6,8 +6,17 @@
 #include "flow/PooledEffects.h"
 #include "flow/UIUtils.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
 #include "windows/ResultPorts.h"
 #include "windows/WindowOpeners.h"
+
+namespace {
+
+// The board's coin display is measured when the board is built.
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { LLLookWnd::_CoinPos = {}; });
+
+}  // namespace
 
 void InstallBoardScreen(engine::SceneObject& scene) {
     RegisterBoardEffects();

@@ -2,10 +2,17 @@
 
 #include <utility>
 
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
 #include "platform/ui/UIPackage.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Windows, &Yindao::Reset);
+
+}  // namespace
 
 bool Yindao::_Touching = false;
 ui::GComponent* Yindao::finger_ = nullptr;

@@ -2,6 +2,14 @@
 
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
+#include "platform/engine/StaticReset.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        &GoodMgr::ResetForTests);
+
+}  // namespace
 
 bool GoodMgr::JumpGoodWnd() {
     if (!init) {

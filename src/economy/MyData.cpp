@@ -6,6 +6,13 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/CheckedNumber.h"
+#include "platform/engine/StaticReset.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &MyData::ResetForTests);
+
+}  // namespace
 
 int MyData::_Coin = 0;
 int MyData::unseen_ = 0;

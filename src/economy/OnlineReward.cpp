@@ -4,11 +4,17 @@
 
 #include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/WindowKit.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, [] {
+    OnlineReward::_TimeLab.clear();
+    OnlineGiftLinks::Get() = {};
+});
 
 void TwoDigits(std::string& out, int value) {
     if (value <= 9) {

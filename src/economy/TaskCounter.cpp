@@ -1,5 +1,14 @@
 #include "economy/TaskCounter.h"
 
+#include "platform/engine/StaticReset.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { TaskCounter::Set(nullptr); });
+
+}  // namespace
+
 ITaskCounter* TaskCounter::counter_ = nullptr;
 
 void TaskCounter::Set(ITaskCounter* counter) {

@@ -12,8 +12,12 @@
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        &TaskMgr::ResetForTests);
 
 bool IsKnownType(int value) {
     const auto t = static_cast<TaskType>(value);

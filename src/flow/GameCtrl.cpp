@@ -1,5 +1,14 @@
 #include "flow/GameCtrl.h"
 
+#include "platform/engine/StaticReset.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Controllers,
+                                        &GameCtrl::ResetForTests);
+
+}  // namespace
+
 std::unique_ptr<CtrlMgr> GameCtrl::_inst;
 
 void GameCtrl::Show() {

@@ -10,8 +10,11 @@
 #include "foundation/StoredKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StaticReset.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &ImgMgr::ResetDefaults);
 
 ImgMgr::SlotArray Filled(int value) {
     ImgMgr::SlotArray a{};

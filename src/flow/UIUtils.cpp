@@ -6,6 +6,7 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
@@ -14,6 +15,9 @@
 #include "services/AppParam.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { CoinFlight::Get() = {}; });
 
 constexpr float kLandedSeconds = 0.6f;
 

@@ -2,6 +2,15 @@
 
 #include <memory>
 
+#include "platform/engine/StaticReset.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        &LanguageManager::ResetInstance);
+
+}  // namespace
+
 TableRowType LanguageManager::GetTableType() const {
     return {"Language", &Language::Members(), [] { return std::make_unique<Language>(); }};
 }

@@ -7,8 +7,12 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
+#include "platform/engine/StaticReset.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Preferences,
+                                        &PlayerPrefsMgr::ResetStatics);
 
 // The cached entry of a key, made with the given value when the key is new.
 template <class Entry, class Value>

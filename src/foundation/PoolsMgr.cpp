@@ -1,6 +1,14 @@
 #include "foundation/PoolsMgr.h"
 
 #include "foundation/PoolsGeneral.h"
+#include "platform/engine/StaticReset.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Pools,
+                                        &PoolsMgr::DestroyInstance);
+
+}  // namespace
 
 std::unique_ptr<PoolsMgr> PoolsMgr::inst;
 

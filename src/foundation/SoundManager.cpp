@@ -1,9 +1,12 @@
 #include "foundation/SoundManager.h"
 
 #include "platform/engine/Resources.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GRoot.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &SoundManager::Reset);
 
 struct SoundState {
     bool musicEnabled = true;

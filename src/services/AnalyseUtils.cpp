@@ -3,7 +3,15 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/sdk/Analytics.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { AnalyseUtils::_Sign.clear(); });
+
+}  // namespace
 
 void AnalyseUtils::Start() {
     if (requestSign_) {

@@ -1,6 +1,16 @@
 #include "services/AppParam.h"
 
+#include "platform/engine/StaticReset.h"
 #include "services/SDKUtils.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, [] {
+    AppParam::FitHeight = 0;
+    AppParam::offxy = {};
+});
+
+}  // namespace
 
 std::string AppParam::Lge() {
     return SDKUtils::inst().GetLanguage();

@@ -2,9 +2,16 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/engine/Url.h"
 #include "services/AnalyseUtils.h"
 #include "services/DownloadJson.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &LogCollect::Reset);
+
+}  // namespace
 
 void LogCollect::OnDestroy() {
     Reset();

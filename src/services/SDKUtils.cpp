@@ -3,7 +3,14 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
 #include "services/AndroidUtils.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &SDKUtils::Reset);
+
+}  // namespace
 
 void SDKUtils::Awake() {
     engine::SceneObject* main = Loop().FindRequired("main");

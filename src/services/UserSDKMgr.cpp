@@ -2,9 +2,12 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
 #include "services/GoogleSDK.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &UserSDKMgr::Reset);
 
 // Answers as the base does, for calls made before the manager exists.
 class NoService : public UserSDK {};

@@ -5,12 +5,20 @@
 #include "flow/LLLookCtrl.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AppParam.h"
 #include "windows/ScreenSpace.h"
 #include "windows/WindowOpeners.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { MainWnd::_CoinPos = {}; });
+
+}  // namespace
 
 MainWnd::MainWnd() : UIBase<MainWnd>("MainWnd") {}
 

@@ -7,6 +7,7 @@
 #include "flow/UIUtils.h"
 #include "foundation/TimeEvent.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GList.h"
@@ -14,6 +15,13 @@
 #include "services/AnalyseUtils.h"
 #include "services/AppParam.h"
 #include "services/TeskUtilsAds.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { ShopWnd::_jiao = 0; });
+
+}  // namespace
 
 ShopWnd::ShopWnd() : UIBase<ShopWnd>("ShopWnd") {}
 

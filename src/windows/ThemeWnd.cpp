@@ -6,12 +6,20 @@
 #include "flow/ImgMgr.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AnalyseUtils.h"
 #include "services/AppParam.h"
 #include "windows/HandleUnlockWnd.h"
 #include "windows/ScreenSpace.h"
 #include "windows/ThemeIcon.h"
+
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { ThemeWnd::_CoinPos = {}; });
+
+}  // namespace
 
 ThemeWnd::ThemeWnd() : UIBase<ThemeWnd>("ThemeWnd") {}
 

@@ -1,6 +1,7 @@
 #include "windows/TipWnd.h"
 
 #include "economy/TaskMgr.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/Direction.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AppParam.h"
@@ -10,6 +11,8 @@
 #include "windows/TaskWnd.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Overlays, &TipWnd::Reset);
 
 constexpr const char* kTaskDoneKey = "任务完成";
 constexpr const char* kAchievementKey = "获得成就";

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Repeat.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GRoot.h"
@@ -19,6 +20,9 @@
 #include "windows/WindowOpeners.h"
 
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Windows,
+                                        &WindowBase::CollectClosed);
 
 // Both lists are never destroyed: a root still alive at exit tears its windows down after the
 // ordinary statics are gone, and each window then leaves the first and joins the second.

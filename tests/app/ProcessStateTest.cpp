@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ProcessState.h"
@@ -9,6 +10,7 @@
 #include "economy/MyData.h"
 #include "economy/TaskCounter.h"
 #include "flow/ImgMgr.h"
+#include "flow/UIUtils.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Application.h"
@@ -17,8 +19,11 @@
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
 #include "puzzle/PoolExt.h"
+#include "services/AppParam.h"
 #include "support/RecordingTaskCounter.h"
+#include "windows/MainWnd.h"
 #include "windows/ShopWnd.h"
+#include "windows/ThemeWnd.h"
 
 namespace {
 
@@ -45,6 +50,12 @@ TEST(ProcessState, TheOneResetForgetsWhatARunLeftBehind) {
     engine::Application::systemLanguageOverride("fr");
     // A run that ended while the tutorial's finger was tapping.
     Yindao::_Touching = true;
+    // What the start-up measured: the notch and where the coin displays are.
+    AppParam::FitHeight = 88;
+    AppParam::offxy = {0, 44};
+    MainWnd::_CoinPos = {500, 60};
+    ThemeWnd::_CoinPos = {500, 60};
+    CoinFlight::Get().home = [](const ui::GObject*) { return std::optional<ui::Vec2>(); };
 
     ResetProcessState();
 
@@ -64,6 +75,11 @@ TEST(ProcessState, TheOneResetForgetsWhatARunLeftBehind) {
     EXPECT_EQ(engine::Application::systemLanguage(), freshLanguage);
     EXPECT_FALSE(Yindao::_Touching);
     EXPECT_EQ(Yindao::_Yindao(), nullptr);
+    EXPECT_EQ(AppParam::FitHeight, 0);
+    EXPECT_EQ(AppParam::offxy, ui::Vec2());
+    EXPECT_EQ(MainWnd::_CoinPos, ui::Vec2());
+    EXPECT_EQ(ThemeWnd::_CoinPos, ui::Vec2());
+    EXPECT_FALSE(CoinFlight::Get().home);
 }
 
 }  // namespace

@@ -9,6 +9,15 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
+
+namespace engine {
+namespace {
+
+const StaticReset kProcessReset(StaticReset::Stage::Platform, &Application::Reset);
+
+}  // namespace
+}  // namespace engine
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "0.0.0"

@@ -7,8 +7,14 @@
 #include <fstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace engine {
+namespace {
+
+const StaticReset kProcessReset(StaticReset::Stage::Audio, &Audio::Reset);
+
+}  // namespace
 
 void AudioSource::Volume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);

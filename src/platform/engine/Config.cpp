@@ -11,10 +11,12 @@
 
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace engine {
-
 namespace {
+
+const StaticReset kProcessReset(StaticReset::Stage::Platform, &Config::Reset);
 
 nlohmann::json& Values() {
     static nlohmann::json values = nlohmann::json::object();

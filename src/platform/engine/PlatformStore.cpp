@@ -4,8 +4,14 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace engine {
+namespace {
+
+const StaticReset kProcessReset(StaticReset::Stage::Store, &PlatformStore::Close);
+
+}  // namespace
 
 std::unique_ptr<KeyValueStore>& PlatformStore::Slot() {
     static std::unique_ptr<KeyValueStore> store;

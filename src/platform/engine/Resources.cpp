@@ -7,8 +7,14 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace engine {
+namespace {
+
+const StaticReset kProcessReset(StaticReset::Stage::Platform, &Resources::Reset);
+
+}  // namespace
 
 namespace fs = std::filesystem;
 

@@ -5,11 +5,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GObject.h"
 
 namespace render {
-
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Overlays, &Effects::Clear);
 
 struct Registry {
     std::map<std::string, std::shared_ptr<const EffectDef>> defs;

@@ -7,10 +7,12 @@
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace sdk {
-
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &AdNetwork::Reset);
 
 struct Load {
     AdBase* ad;

@@ -5,10 +5,12 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 
 namespace sdk {
-
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &Analytics::Reset);
 
 struct State {
     bool started = false;

@@ -7,11 +7,13 @@
 #include <random>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/sdk/GamesDatabase.h"
 
 namespace sdk {
-
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &GamesService::Reset);
 
 struct Pending {
     double due = 0;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GList.h"
 
 namespace ui {
-
 namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Root, &GRoot::ResetInstance);
+
 // Plain pointers, never destroyed themselves, so that the root can be asked about at any moment
 // of the program's exit. While a root is torn down it is no longer the instance, but what it tears
 // down may still reach it (and finds it whole).

@@ -10,11 +10,18 @@
 
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIPackageBuilder.h"
 
 namespace ui {
+namespace {
+
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Packages,
+                                        &UIPackage::RemoveAllPackages);
+
+}  // namespace
 
 using nlohmann::json;
 namespace fs = std::filesystem;
