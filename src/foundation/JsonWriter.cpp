@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Utf8.h"
+
 void JsonWriter::Separate() {
     if (afterKey_) {
         afterKey_ = false;
@@ -59,8 +61,8 @@ void JsonWriter::Value(std::string_view text) {
 }
 
 void JsonWriter::String(std::string_view text) {
-    // Plain text needs no escaping; anything else goes through the library so that escapes and
-    // the handling of invalid UTF-8 are exactly the same.
+    // Plain text needs no escaping; anything else goes through the library for its escapes,
+    // malformed UTF-8 replaced as everywhere else in the program.
     bool plain = true;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
@@ -75,6 +77,5 @@ void JsonWriter::String(std::string_view text) {
         out_ += '"';
         return;
     }
-    out_ += nlohmann::json(std::string(text))
-                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out_ += nlohmann::json(engine::ValidUtf8(text)).dump();
 }

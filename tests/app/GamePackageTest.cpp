@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Controller.h"
@@ -88,7 +89,7 @@ TEST_F(GamePackage, HoldsTwentyThreePictureSetsOfTwentyOneDistinctPictures) {
             ASSERT_NE(item, nullptr) << name;
             EXPECT_TRUE(seen.insert(item->emoji).second) << name << " repeats " << item->emoji;
             // The picture's first character must have a picture in the emoji font.
-            const auto cps = render::DecodeUtf8(item->emoji);
+            const auto cps = engine::DecodeUtf8(item->emoji);
             ASSERT_FALSE(cps.empty()) << name;
             EXPECT_TRUE(fonts.Provides(render::Face::Emoji, cps.front()))
                 << name << " " << item->emoji;

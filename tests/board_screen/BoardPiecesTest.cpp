@@ -14,6 +14,7 @@
 #include "foundation/PoolsMgr.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
 #include "platform/render/Effects.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
@@ -136,7 +137,7 @@ TEST_F(BoardPieces, EveryPictureABoardCanAskForExistsAndDraws) {
             const auto item = ui::UIPackage::FindItemByURL(url);
             ASSERT_NE(item, nullptr) << url;
             EXPECT_TRUE(seen.insert(item->emoji).second) << url;
-            const auto cps = render::DecodeUtf8(item->emoji);
+            const auto cps = engine::DecodeUtf8(item->emoji);
             ASSERT_FALSE(cps.empty()) << url;
             EXPECT_TRUE(fonts.Provides(render::Face::Emoji, cps.front())) << url;
         }

@@ -5,6 +5,7 @@
 
 #include "foundation/LgeLib.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Utf8.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
 
@@ -14,7 +15,7 @@ namespace {
 // byte-order mark draw nothing.
 void ExpectCovered(const std::string& text, const std::string& where) {
     render::FontLibrary& fonts = render::FontLibrary::Shared();
-    for (char32_t cp : render::DecodeUtf8(text)) {
+    for (char32_t cp : engine::DecodeUtf8(text)) {
         if (cp < 0x20 || cp == 0xFEFF) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
 #include "platform/render/DirectImage.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/TextLayout.h"
@@ -142,7 +143,7 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize,
         return nullptr;
     }
     TTF_Font* font = FontLibrary::Shared().Get(Face::Emoji, FontLibrary::kEmojiStrike, false);
-    const auto cps = DecodeUtf8(utf8);
+    const auto cps = engine::DecodeUtf8(utf8);
     if (font == nullptr || cps.empty() ||
         TTF_GlyphIsProvided32(font, static_cast<Uint32>(cps[0])) == 0) {
         engine::Log::Error("Emoji: no picture for \"" + utf8 + "\"");

@@ -8,54 +8,11 @@
 #include <iterator>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Utf8.h"
 #include "platform/render/Bidi.h"
 #include "platform/render/LineBreaks.h"
 
 namespace render {
-
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            ok = (cc >> 6) == 2;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        if (!ok) {
-            // A damaged byte becomes the replacement character instead of ending the text.
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(len);
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
-}
 
 Script ClassifyCodepoint(char32_t cp) {
     if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
@@ -206,7 +163,7 @@ std::vector<TextRun> MakeRuns(FontLibrary& fonts, const std::vector<Glyph>& g, s
             runs.push_back(std::move(r));
         }
         lastAlone = alone;
-        AppendUtf8(runs.back().utf8, cp);
+        engine::AppendUtf8(runs.back().utf8, cp);
     }
     for (auto& r : runs) {
         r.width = RunWidth(fonts, r, style);
@@ -240,7 +197,7 @@ TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle
     std::vector<Glyph> glyphs;
     const Face* previous = nullptr;
     for (const auto& span : spans) {
-        for (char32_t cp : DecodeUtf8(span.text)) {
+        for (char32_t cp : engine::DecodeUtf8(span.text)) {
             if (cp == '\r') {
                 continue;
             }

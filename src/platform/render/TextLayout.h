@@ -88,7 +88,4 @@ class TextLayout {
 // with SDL_FreeSurface). For high-DPI output lay the text out at the output size.
 SDL_Surface* RasterizeText(const TextBlock& block);
 
-std::vector<char32_t> DecodeUtf8(std::string_view s);
-void AppendUtf8(std::string& out, char32_t cp);
-
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Utf8.h"
 #include "platform/render/TextLayout.h"
 
 namespace render {
@@ -44,7 +45,7 @@ ui::Rect TtfTextMetrics::Ink(std::string_view utf8, const ui::TextStyle& style, 
             }
             std::size_t pos = 0;
             while (pos < run.utf8.size()) {
-                const char32_t cp = ui::DecodeUtf8(run.utf8, pos);
+                const char32_t cp = engine::DecodeUtf8(run.utf8, pos);
                 int minx = 0;
                 int maxx = 0;
                 int miny = 0;

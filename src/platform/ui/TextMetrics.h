@@ -39,7 +39,4 @@ class SimpleTextMetrics final : public ITextMetrics {
     static float CharWidth(char32_t cp, const TextStyle& style);
 };
 
-// Decodes one UTF-8 sequence at pos, advancing pos; invalid bytes decode as U+FFFD.
-char32_t DecodeUtf8(std::string_view s, size_t& pos);
-
 }  // namespace ui

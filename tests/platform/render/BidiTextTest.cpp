@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Utf8.h"
 #include "platform/render/Bidi.h"
 #include "platform/render/TextLayout.h"
 
@@ -252,13 +253,13 @@ TEST(BidiText, ALongMixedLineWrapsInReadingOrder) {
         // Aligned to the right as asked.
         EXPECT_NEAR(line.offset + line.width, style.maxWidth, 0.5f);
         for (const auto& run : line.runs) {
-            for (char32_t cp : render::DecodeUtf8(run.utf8)) {
+            for (char32_t cp : engine::DecodeUtf8(run.utf8)) {
                 letters += cp != ' ' ? 1 : 0;
             }
         }
     }
     std::size_t expected = 0;
-    for (char32_t cp : render::DecodeUtf8(text)) {
+    for (char32_t cp : engine::DecodeUtf8(text)) {
         expected += cp != ' ' ? 1 : 0;
     }
     EXPECT_EQ(letters, expected) << "every character drawn once";
