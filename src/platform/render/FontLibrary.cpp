@@ -2,14 +2,15 @@
 
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -20,12 +21,12 @@ namespace render {
 namespace {
 
 struct FaceFiles {
-    const char* family;  // for fc-match when no known path exists
+    const char* family;  // for fontconfig when no known path exists
     std::array<const char*, 3> regular;
     std::array<const char*, 3> bold;
 };
 
-// Debian's locations first; fc-match finds them elsewhere.
+// Debian's locations first; fontconfig finds them elsewhere.
 const FaceFiles kFaces[] = {
     {"Noto Sans",
      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
@@ -60,28 +61,54 @@ std::string FirstExisting(const std::array<const char*, 3>& paths) {
     return {};
 }
 
-// The family names are our own constants, never outside input.
-std::string FcMatch(const std::string& family, bool bold) {
-    const std::string command =
-        "fc-match -f '%{file}' '" + family + (bold ? ":bold" : "") + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return {};
-    }
-    char buffer[512];
+std::string Compact(const std::string& name) {
     std::string out;
-    while (fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-        out += buffer;
-    }
-    // fc-match always answers with some font; accept it only if it is the family asked for.
-    const auto name = std::filesystem::path(out).filename().string();
-    std::string compact;
-    for (char c : family) {
+    for (const char c : name) {
         if (c != ' ') {
-            compact += c;
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
     }
-    return name.rfind(compact, 0) == 0 ? out : std::string();
+    return out;
+}
+
+// Asks fontconfig for the file of a family. It always answers with some font; the answer is
+// taken only when it is the family asked for (a bold asked of a family without one gives its
+// regular face).
+std::string FcMatch(const std::string& family, bool bold) {
+    if (FcInit() == FcFalse) {
+        engine::Log::Warning("Fonts: fontconfig could not be set up");
+        return {};
+    }
+    const std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(FcPatternCreate(),
+                                                                   FcPatternDestroy);
+    if (!pattern) {
+        return {};
+    }
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (bold) {
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    }
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const std::unique_ptr<FcPattern, void (*)(FcPattern*)> match(
+        FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+    if (!match || result != FcResultMatch) {
+        return {};
+    }
+    bool sameFamily = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (Compact(reinterpret_cast<const char*>(name)) == Compact(family)) {
+            sameFamily = true;
+            break;
+        }
+    }
+    FcChar8* file = nullptr;
+    if (!sameFamily || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+        return {};
+    }
+    return reinterpret_cast<const char*>(file);
 }
 
 FontLibrary*& Instance() {
