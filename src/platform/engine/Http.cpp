@@ -44,26 +44,6 @@ long ClampMs(std::int64_t ms) {
 
 }  // namespace
 
-const char* HttpErrorName(HttpError error) {
-    switch (error) {
-        case HttpError::None:
-            return "none";
-        case HttpError::BadUrl:
-            return "bad address";
-        case HttpError::Network:
-            return "network error";
-        case HttpError::Timeout:
-            return "timed out";
-        case HttpError::TooLarge:
-            return "body too large";
-        case HttpError::Status:
-            return "HTTP error status";
-        case HttpError::Cancelled:
-            return "cancelled";
-    }
-    return "unknown";
-}
-
 std::string AbsoluteHttpUrl(const std::string& url) {
     GlobalInit();
     CURLU* u = curl_url();

@@ -20,8 +20,6 @@ enum class HttpError {
     Cancelled,  // the client went away first
 };
 
-const char* HttpErrorName(HttpError error);
-
 struct HttpOptions {
     // The whole transfer, connection included.
     std::int64_t timeoutMs = 30'000;

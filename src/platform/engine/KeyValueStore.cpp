@@ -351,8 +351,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 KeyValueStore::KeyValueStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 KeyValueStore::~KeyValueStore() {
-    for (sqlite3_stmt* s : {getInt_, getString_, putInt_, putString_, delInt_, delString_, begin_,
-                            commit_, rollback_}) {
+    for (sqlite3_stmt* s :
+         {getInt_, getString_, putInt_, putString_, delInt_, begin_, commit_, rollback_}) {
         sqlite3_finalize(s);
     }
     sqlite3_close(db_);
@@ -372,7 +372,6 @@ bool KeyValueStore::Prepare() {
          "INSERT INTO string_values(key, value) VALUES(?1, ?2) "
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&delInt_, "DELETE FROM int_values WHERE key = ?1"},
-        {&delString_, "DELETE FROM string_values WHERE key = ?1"},
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
@@ -559,14 +558,6 @@ bool KeyValueStore::DeleteInt(std::string_view key) {
     }
     BindKey(delInt_, key);
     return Step(delInt_, "delete");
-}
-
-bool KeyValueStore::DeleteString(std::string_view key) {
-    if (RefuseIfReadOnly("delete")) {
-        return false;
-    }
-    BindKey(delString_, key);
-    return Step(delString_, "delete");
 }
 
 bool KeyValueStore::DeleteAll() {

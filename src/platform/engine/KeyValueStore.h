@@ -82,7 +82,6 @@ class KeyValueStore {
     // Writes the whole batch in one transaction, in list order: all of it or nothing.
     bool Write(const Batch& batch);
     bool DeleteInt(std::string_view key);
-    bool DeleteString(std::string_view key);
     bool DeleteAll();
 
     // How long a write waits for another process that holds the file's write lock (2 s unless
@@ -135,7 +134,6 @@ class KeyValueStore {
     sqlite3_stmt* putInt_ = nullptr;
     sqlite3_stmt* putString_ = nullptr;
     sqlite3_stmt* delInt_ = nullptr;
-    sqlite3_stmt* delString_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;

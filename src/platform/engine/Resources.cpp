@@ -42,7 +42,6 @@ struct Cache {
     std::vector<std::string> roots = DefaultRoots();
     Resources::ImageDecoder decoder;
     std::map<std::string, std::shared_ptr<const std::string>, std::less<>> texts;
-    std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>, std::less<>> bytes;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> effects;
     std::map<std::string, std::shared_ptr<const ImageResource>, std::less<>> images;
     std::map<std::string, std::pair<const AudioBackend*, AudioClipPtr>, std::less<>> clips;
@@ -166,19 +165,6 @@ std::shared_ptr<const std::string> Resources::LoadText(std::string_view path) {
     return shared;
 }
 
-std::shared_ptr<const std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view path) {
-    auto& cache = C().bytes;
-    if (auto it = cache.find(path); it != cache.end())
-        return it->second;
-    auto found = FindAndRead("file", path, kNone);
-    if (!found)
-        return nullptr;
-    auto shared = std::make_shared<const std::vector<std::uint8_t>>(found->content.begin(),
-                                                                    found->content.end());
-    cache.emplace(std::string(path), shared);
-    return shared;
-}
-
 std::shared_ptr<const nlohmann::json> Resources::LoadEffect(std::string_view path) {
     auto& cache = C().effects;
     if (auto it = cache.find(path); it != cache.end())
@@ -237,16 +223,9 @@ void Resources::SetImageDecoder(ImageDecoder decoder) {
     C().decoder = std::move(decoder);
 }
 
-int Resources::cachedCount() {
-    const Cache& c = C();
-    return static_cast<int>(c.texts.size() + c.bytes.size() + c.effects.size() + c.images.size() +
-                            c.clips.size());
-}
-
 void Resources::ClearCache() {
     Cache& c = C();
     c.texts.clear();
-    c.bytes.clear();
     c.effects.clear();
     c.images.clear();
     c.clips.clear();

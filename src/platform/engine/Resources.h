@@ -42,7 +42,6 @@ class Resources {
     static const std::vector<std::string>& roots();
 
     static std::shared_ptr<const std::string> LoadText(std::string_view path);
-    static std::shared_ptr<const std::vector<std::uint8_t>> LoadBytes(std::string_view path);
     // Effect definitions are JSON descriptions ("Effect/BoxBom" -> Effect/BoxBom.json).
     static std::shared_ptr<const nlohmann::json> LoadEffect(std::string_view path);
     static std::shared_ptr<const ImageResource> LoadImage(std::string_view path);
@@ -58,7 +57,6 @@ class Resources {
                                               const std::vector<std::string>& extensions);
     static bool IsSafePath(std::string_view path);
 
-    static int cachedCount();
     static void ClearCache();
     // The default asset root, no decoder, empty cache (tests).
     static void Reset();

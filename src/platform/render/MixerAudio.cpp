@@ -347,9 +347,4 @@ const char* MixerAudio::Name() const {
     return "SDL_mixer";
 }
 
-const char* MixerAudio::DriverName() const {
-    const char* name = SDL_GetCurrentAudioDriver();
-    return name != nullptr ? name : "";
-}
-
 }  // namespace render

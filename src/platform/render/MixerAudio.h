@@ -28,7 +28,6 @@ class MixerAudio : public engine::AudioBackend {
     bool Suspended() const;
 
     // The SDL audio driver in use ("pulseaudio", "dummy", ...).
-    const char* DriverName() const;
 
     static constexpr int kSourceChannels = 8;
     static constexpr int kChannels = 32;

@@ -142,14 +142,4 @@ ui::GComponent* ToolkitAdPresenter::overlay() const {
     return overlay_.get();
 }
 
-std::vector<ui::GComponent*> ToolkitAdPresenter::bannerViews() const {
-    std::vector<ui::GComponent*> out;
-    for (const auto& [view, held] : banners_) {
-        if (ui::GComponent* c = held.get()) {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 }  // namespace sdk

@@ -42,7 +42,6 @@ class ToolkitAdPresenter : public AdPresenter {
     void LanguageChanged() override;
 
     ui::GComponent* overlay() const;
-    std::vector<ui::GComponent*> bannerViews() const;
 
   private:
     struct Held {

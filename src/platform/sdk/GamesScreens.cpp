@@ -132,10 +132,6 @@ ui::GComponent* Build(const std::string& name) {
 
 }  // namespace
 
-void GamesScreens::SetPackage(std::string package) {
-    St().package = std::move(package);
-}
-
 void GamesScreens::SetLanguage(std::string language) {
     St().language = std::move(language);
 }

@@ -24,9 +24,8 @@ class GamesScreens {
     // The render layer of the screens: above any layer of the game's.
     static constexpr int kLayer = 900;
 
-    // The package the screens come from, and the language of their texts (one of the ten
-    // language names; others read as English).
-    static void SetPackage(std::string package);
+    // The language of the screens' texts (one of the ten language names; others read as
+    // English).
     static void SetLanguage(std::string language);
     // Asked at each show instead, when set (the game's current language).
     static void SetLanguageSource(std::function<std::string()> source);

@@ -80,17 +80,6 @@ void GList::ReturnItem(std::unique_ptr<GObject> item) {
     pool_.push_back(std::move(item));
 }
 
-GObject* GList::AddItemFromPool(const std::string& url) {
-    auto item = TakeItem(url);
-    if (!item)
-        return nullptr;
-    return AddChild(std::move(item));
-}
-
-void GList::RemoveChildToPool(GObject* child) {
-    ReturnItem(RemoveChild(child));
-}
-
 void GList::RemoveChildrenToPool() {
     relayouting_ = true;
     while (numChildren() > 0)

@@ -79,8 +79,6 @@ class GList : public GComponent {
 
     // Non-virtual lists: add an item from the pool (or a new one) at the end; return a child to
     // the pool.
-    GObject* AddItemFromPool(const std::string& url = {});
-    void RemoveChildToPool(GObject* child);
     void RemoveChildrenToPool();
 
     EventListener& onClickItem() { return Listener(EventType::ClickItem); }

@@ -331,11 +331,6 @@ Gear& GObject::BindGear(GearType type, Controller* controller) {
     return *slot;
 }
 
-void GObject::ClearGears() {
-    for (auto& g : gears_)
-        g.reset();
-}
-
 void GObject::HandleControllerChanged(Controller* controller) {
     for (auto& g : gears_) {
         if (!g || g->controller() != controller)
@@ -359,9 +354,6 @@ TweenHandle GObject::TweenMove(Vec2 end, float duration) {
 TweenHandle GObject::TweenMoveX(float end, float duration) {
     return GTween::To(x_, end, duration).SetTarget(this, TweenPropType::X);
 }
-TweenHandle GObject::TweenMoveY(float end, float duration) {
-    return GTween::To(y_, end, duration).SetTarget(this, TweenPropType::Y);
-}
 TweenHandle GObject::TweenScale(Vec2 end, float duration) {
     return GTween::To(scale(), end, duration).SetTarget(this, TweenPropType::Scale);
 }
@@ -371,10 +363,6 @@ TweenHandle GObject::TweenFade(float end, float duration) {
 TweenHandle GObject::TweenRotate(float end, float duration) {
     return GTween::To(rotation_, end, duration).SetTarget(this, TweenPropType::Rotation);
 }
-TweenHandle GObject::TweenResize(Vec2 end, float duration) {
-    return GTween::To(size(), end, duration).SetTarget(this, TweenPropType::Size);
-}
-
 std::uint64_t GObject::DelayedCall(float seconds, std::function<void()> callback) {
     return GRoot::inst().timers().CallLater(*this, seconds, std::move(callback));
 }
@@ -491,28 +479,6 @@ GComponent* GObject::asCom() {
             return nullptr;
     }
 }
-GButton* GObject::asButton() {
-    return dynamic_cast<GButton*>(this);
-}
-GTextField* GObject::asTextField() {
-    return dynamic_cast<GTextField*>(this);
-}
-GProgressBar* GObject::asProgress() {
-    return dynamic_cast<GProgressBar*>(this);
-}
-GLoader* GObject::asLoader() {
-    return dynamic_cast<GLoader*>(this);
-}
-GImage* GObject::asImage() {
-    return dynamic_cast<GImage*>(this);
-}
-GList* GObject::asList() {
-    return dynamic_cast<GList*>(this);
-}
-GGraph* GObject::asGraph() {
-    return dynamic_cast<GGraph*>(this);
-}
-
 void GObject::MarkDirty() {
     GRoot::Invalidate();
 }

@@ -179,18 +179,15 @@ class GObject {
     // Gears: at most one of each kind. Binding captures the current state as the default.
     Gear* GetGear(GearType type) const { return gears_[static_cast<int>(type)].get(); }
     Gear& BindGear(GearType type, Controller* controller);
-    void ClearGears();
     // Called by a controller of the parent when its page changes.
     void HandleControllerChanged(Controller* controller);
 
     // Tweens with this object as target; the default easing is quadratic ease-out.
     TweenHandle TweenMove(Vec2 end, float duration);
     TweenHandle TweenMoveX(float end, float duration);
-    TweenHandle TweenMoveY(float end, float duration);
     TweenHandle TweenScale(Vec2 end, float duration);
     TweenHandle TweenFade(float end, float duration);
     TweenHandle TweenRotate(float end, float duration);
-    TweenHandle TweenResize(Vec2 end, float duration);
 
     // Timers of the interface root owned by this object: they end, uncalled, when it is
     // disposed. A delayed call runs once after seconds; an interval timer every interval seconds,
@@ -229,13 +226,6 @@ class GObject {
         return dynamic_cast<T*>(this);
     }
     GComponent* asCom();
-    GButton* asButton();
-    GTextField* asTextField();
-    GProgressBar* asProgress();
-    GLoader* asLoader();
-    GImage* asImage();
-    GList* asList();
-    GGraph* asGraph();
 
     // A readable path of names from the root, for error messages ("GameWnd/root/boxs").
     std::string PathName() const;

@@ -35,16 +35,6 @@ std::optional<Color> Color::Parse(std::string_view text) {
     return Color{bytes[1], bytes[2], bytes[3], bytes[0]};
 }
 
-std::string Color::ToHex() const {
-    char buf[16];
-    if (a == 255) {
-        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r, g, b);
-    } else {
-        std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", a, r, g, b);
-    }
-    return buf;
-}
-
 std::optional<Affine2D> Affine2D::Inverse() const {
     const float det = a * d - b * c;
     if (std::fabs(det) < 1e-12f)

@@ -45,7 +45,6 @@ struct Color {
     static Color Black() { return {0, 0, 0, 255}; }
     // "#rrggbb", "#aarrggbb" (also without '#'); nothing for anything else.
     static std::optional<Color> Parse(std::string_view text);
-    std::string ToHex() const;
     // 0xAARRGGBB, the order of the renderer's 32-bit pixels.
     std::uint32_t Packed() const {
         return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |

@@ -100,12 +100,6 @@ UIPackage* UIPackage::GetByName(std::string_view name) {
     return nullptr;
 }
 
-void UIPackage::RemovePackage(std::string_view name) {
-    auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const auto& p) { return p->name_ == name; }),
-            r.end());
-}
-
 void UIPackage::RemoveAllPackages() {
     Registry().clear();
 }

@@ -25,7 +25,6 @@ class UIPackage {
     // Loads (or returns the already loaded) package from a folder; nothing on failure.
     static UIPackage* AddPackage(const std::string& directory);
     static UIPackage* GetByName(std::string_view name);
-    static void RemovePackage(std::string_view name);
     static void RemoveAllPackages();
 
     // A new object built from a component of a package. A missing package or component logs
