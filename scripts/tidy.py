@@ -5,10 +5,11 @@ Usage: scripts/tidy.py [-j JOBS] [-p BUILD_DIR] [REGEX]
 
 A source that passed is remembered by a stamp in ~/.cache/pelmora-tidy (or $PELMORA_TIDY_CACHE)
 named after everything clang-tidy's answer depends on: the versions of clang-tidy and clang, the
-.clang-tidy file, the compile command, the preprocessed source (comments kept) and the text of
-every file it includes, so a NOLINT, a header or a flag that changes brings the source back. Paths
-are taken relative to the checkout, so another clone of the same commit finds the same stamps.
-Only sources with no finding get a stamp; a finding is printed again on every run.
+.clang-tidy files above the source, the compile command, the preprocessed source (comments kept)
+and the text of every file it includes, so a NOLINT, a header or a flag that changes brings the
+source back. Paths are taken relative to the checkout, so another clone of the same commit finds
+the same stamps. Only sources with no finding get a stamp; a finding is printed again on every
+run.
 """
 
 import argparse
@@ -97,6 +98,13 @@ def key_of(entry, common, hasher, scratch):
     if run.returncode != 0:
         return None
     digest = hashlib.sha256(common)
+    # clang-tidy takes its checks from the nearest .clang-tidy above the source.
+    folder = os.path.dirname(os.path.realpath(entry["file"]))
+    while folder.startswith(ROOT):
+        config = os.path.join(folder, ".clang-tidy")
+        if os.path.exists(config):
+            digest.update(relative(config).encode() + hasher.file(config).encode())
+        folder = os.path.dirname(folder)
     digest.update(relative(" ".join(arguments(entry))).encode())
     digest.update(relative(run.stdout.decode(errors="replace")).encode())
     with open(deps, encoding="utf-8") as f:
@@ -127,8 +135,7 @@ def main():
 
     with open(os.path.join(opts.p, "compile_commands.json"), encoding="utf-8") as f:
         entries = [e for e in json.load(f) if re.search(opts.regex, e["file"])]
-    with open(os.path.join(ROOT, ".clang-tidy"), "rb") as f:
-        common = tool_versions().encode() + f.read()
+    common = tool_versions().encode()
     stamps = cache_dir()
     os.makedirs(stamps, exist_ok=True)
 
