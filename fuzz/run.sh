@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of the "fuzz" preset for a fixed time each and fails on the first
-# finding. Usage: fuzz/run.sh [SECONDS [TARGET...]]
+# Runs every fuzz target of the "asan" tree (the "fuzz" preset builds them alone) for a fixed time
+# each and fails on the first finding. Usage: fuzz/run.sh [SECONDS [TARGET...]]
 #
 # Each target starts from its committed seeds (fuzz/corpus/<target>/) and keeps what it learns in
-# build/fuzz/corpus/<target>/, which the next run starts from as well. A crash, a sanitizer report,
+# build/asan/corpus/<target>/, which the next run starts from as well. A crash, a sanitizer report,
 # a timeout or a memory blow-up stops the target; its input is saved as
-# build/fuzz/findings/<target>/crash-... (or timeout-..., oom-...) and the run fails.
+# build/asan/findings/<target>/crash-... (or timeout-..., oom-...) and the run fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -15,15 +15,15 @@ targets=("$@")
 
 declare -A dict=([saved_board]=savedboard [serialization]=serialization [table]=table
                  [ui_package]=ui [effect]=effect [script]=script)
-bin=build/fuzz/fuzz
+bin=build/asan/fuzz
 failed=()
 for t in "${targets[@]}"; do
-  work=build/fuzz/corpus/$t
-  findings=build/fuzz/findings/$t
+  work=build/asan/corpus/$t
+  findings=build/asan/findings/$t
   mkdir -p "$work" "$findings"
-  log=build/fuzz/findings/$t.log
+  log=build/asan/findings/$t.log
   # The harnesses' scratch folders go here, and go when the target ends (even on a finding).
-  tmp=build/fuzz/tmp/$t
+  tmp=build/asan/tmp/$t
   rm -rf "$tmp" && mkdir -p "$tmp"
   TMPDIR=$PWD/$tmp ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
