@@ -42,3 +42,13 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== fuzz targets =="
 bash fuzz/run.sh "${PELMORA_FUZZ_SECONDS:-20}"
+
+# The Debian packages, built with their tests and checked by lintian, where the packaging tools
+# are installed (they are not among the build's own dependencies: scripts/deb-build.sh).
+if command -v dpkg-buildpackage >/dev/null 2>&1 && command -v dh >/dev/null 2>&1 &&
+  command -v lintian >/dev/null 2>&1; then
+  echo "== Debian packages =="
+  bash scripts/deb-build.sh
+else
+  echo "== Debian packages: dpkg-dev, debhelper or lintian not installed, skipped =="
+fi
