@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/LiveProgram.h"
+#include "support/LiveGame.h"
 #include "support/SavedTiles.h"
 #include "support/TempDir.h"
 
@@ -30,47 +30,17 @@ namespace {
 using nlohmann::json;
 using testsupport::Cmd;
 
-class GameRun {
+class GameRun : public testsupport::LiveGame {
   public:
     explicit GameRun(const std::string& dataDir)
-        : game_(dataDir, {"--config", "native.network=online", "--config", "adnet.latency_ms=0"}) {}
+        : LiveGame(dataDir,
+                   {"--config", "native.network=online", "--config", "adnet.latency_ms=0"}) {}
 
-    json Send(const json& command) {
-        json answer = game_.Send(command);
-        EXPECT_FALSE(answer.is_null()) << "the game stopped answering at " << command.dump();
-        return answer;
-    }
-    void Advance(std::int64_t ms, int step = 16) {
-        Send({{"cmd", "advance"}, {"ms", ms}, {"step", step}});
-    }
-    bool Tap(const std::string& path) {
-        const json a = Send({{"cmd", "tap"}, {"path", path}});
-        EXPECT_TRUE(a.value("ok", false)) << a.dump();
-        return a.value("ok", false);
-    }
-    bool Shows(const std::string& window) {
-        const json answer = Send(Cmd("windows"));
-        for (const json& w : answer["windows"]) {
-            if (w["name"] == window && w["visible"].get<bool>() && !w["closing"].get<bool>()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    bool AdvanceUntilShown(const std::string& window, int maxMs) {
-        for (int t = 0; t < maxMs && !Shows(window); t += 100) {
-            Advance(100);
-        }
-        return Shows(window);
-    }
-    int Coins() { return Send(Cmd("wallet"))["coins"]; }
+    void Advance(std::int64_t ms, int step = 16) { LiveGame::Advance(ms, step); }
     // The balance the home screen's coin display shows: coins the player has seen land.
     int ShownCoins() {
         const json o = Send({{"cmd", "object"}, {"path", "MainWnd/CoinBtn"}});
         return std::stoi(o["object"]["text"].get<std::string>());
-    }
-    int Int(const std::string& key) {
-        return Send({{"cmd", "prefs"}, {"int", json::array({key})}})["values"][key];
     }
     // The count and state of one task, by number.
     json Task(int id) {
@@ -85,14 +55,6 @@ class GameRun {
         return {};
     }
     void Preset(const json& values) { Send({{"cmd", "preset"}, {"values", values}}); }
-    void Kill() { game_.Kill(); }
-    void Quit() {
-        Send(Cmd("quit"));
-        game_.Close();
-    }
-
-  private:
-    testsupport::LiveProgram game_;
 };
 
 // Stored task states: each (number, count) claimable, none claimed yet.

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/LiveProgram.h"
+#include "support/LiveGame.h"
 #include "support/SavedTiles.h"
 #include "support/TempDir.h"
 
@@ -25,41 +25,13 @@ std::string FourTiles() {
     return testsupport::SavedTiles({{2, 2, 0}, {3, 2, 0}, {2, 5, 1}, {3, 5, 1}});
 }
 
-class GameRun {
+class GameRun : public testsupport::LiveGame {
   public:
     explicit GameRun(const std::string& dataDir)
-        : game_(dataDir, {"--config", "native.network=online"}) {}
+        : LiveGame(dataDir, {"--config", "native.network=online"}) {}
 
-    json Send(const json& command) {
-        json answer = game_.Send(command);
-        EXPECT_FALSE(answer.is_null()) << "the game stopped answering at " << command.dump();
-        return answer;
-    }
-    void Advance(std::int64_t ms) { Send({{"cmd", "advance"}, {"ms", ms}}); }
-    void Tap(const std::string& path) {
-        const json a = Send({{"cmd", "tap"}, {"path", path}});
-        EXPECT_TRUE(a.value("ok", false)) << a.dump();
-    }
-    bool Shows(const std::string& window) {
-        const json answer = Send(Cmd("windows"));
-        for (const json& w : answer["windows"]) {
-            if (w["name"] == window && w["visible"].get<bool>() && !w["closing"].get<bool>()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // Runs 100 ms frames until the window is on screen; whether it came.
-    bool AdvanceUntilShown(const std::string& window, int maxMs) {
-        for (int t = 0; t < maxMs && !Shows(window); t += 100) {
-            Advance(100);
-        }
-        return Shows(window);
-    }
-    int Coins() { return Send(Cmd("wallet"))["coins"]; }
-    int Level() {
-        return Send({{"cmd", "prefs"}, {"int", json::array({"LLKMaxNum"})}})["values"]["LLKMaxNum"];
-    }
+    void Quit() { EXPECT_EQ(LiveGame::Quit(), 0); }
+    int Level() { return Int("LLKMaxNum"); }
     json Board() { return Send(Cmd("board")); }
 
     // Starts level lv on the four saved tiles with secondsLeft on its clock.
@@ -101,15 +73,6 @@ class GameRun {
         EXPECT_TRUE(AdvanceUntilShown("ContinueWnd", 5000));
         EXPECT_TRUE(AdvanceUntilShown("GameOverWnd", 12000));
     }
-
-    void Quit() {
-        Send(Cmd("quit"));
-        EXPECT_EQ(game_.Close(), 0);
-    }
-    void Kill() { game_.Kill(); }
-
-  private:
-    testsupport::LiveProgram game_;
 };
 
 enum class End { Quit, Kill };
