@@ -139,9 +139,11 @@ TEST(ResultWindows, EachOutcomePaysItsCoinsOrTheDoubledAmountForAVideo) {
         int coins;
         int doubled;
     };
+    // A minute left is still paid at one coin for ten seconds; a second more, at one for five.
     const Row rows[] = {
         {true, 7, 45, 5, 120}, {true, 0, 100, 20, 120}, {true, 8, 300, 62, 124},
         {true, 3, 9, 0, 120},  {false, 0, 0, 1, 120},   {true, 400, 0, 100, 200},
+        {true, 0, 60, 6, 120}, {true, 0, 61, 12, 120},
     };
     for (const Row& r : rows) {
         for (const bool video : {false, true}) {
