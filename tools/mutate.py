@@ -205,6 +205,10 @@ def run(cmd: list, timeout: float, log) -> tuple:
         os.killpg(proc.pid, signal.SIGKILL)
         proc.wait()
         code = None
+    except KeyboardInterrupt:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+        raise
     return code, time.monotonic() - start
 
 
@@ -215,12 +219,16 @@ def main() -> int:
                         help="source tree to mutate (default: this checkout)")
     parser.add_argument("--build", help="configured build folder (default: SOURCE/build/ci)")
     parser.add_argument("--dirs", nargs="+", default=DEFAULT_DIRS,
-                        help="folders to look in, relative to SOURCE (default: %(default)s)")
+                        help="folders or files to look in, in this order, relative to SOURCE "
+                             "(default: %(default)s)")
     parser.add_argument("--filter", default="",
                         help="regular expression a mutant's 'path:line' must match "
                              "(searched, not anchored), e.g. 'economy/MyData' or 'Wnd.cpp:1[0-9][0-9]$'")
     parser.add_argument("--grep", default="",
                         help="regular expression the source line must match, e.g. '<= 60|Delayed'")
+    parser.add_argument("--exclude", default="",
+                        help="regular expression: leave out mutants whose 'path:line' or source "
+                             "line matches, e.g. 'TaskType.h|ResetForTests'")
     parser.add_argument("--kinds", default="number,compare",
                         help="comma list of number, compare (default: both)")
     parser.add_argument("--tests", default="",
@@ -242,16 +250,22 @@ def main() -> int:
     kinds = set(k.strip() for k in args.kinds.split(",") if k.strip())
     files = []
     for d in args.dirs:
-        for p in sorted((root / d).rglob("*")):
-            if p.suffix in (".cpp", ".h") and p.is_file():
-                files.append(p.relative_to(root).as_posix())
+        found = [root / d] if (root / d).is_file() else sorted((root / d).rglob("*"))
+        for p in found:
+            rel = p.relative_to(root).as_posix()
+            if p.suffix in (".cpp", ".h") and p.is_file() and rel not in files:
+                files.append(rel)
     where = re.compile(args.filter)
     grep = re.compile(args.grep) if args.grep else None
+    exclude = re.compile(args.exclude) if args.exclude else None
     mutants = []
     for rel in files:
         for m in find_mutants(root, rel, kinds):
-            if where.search(m.where()) and (grep is None or grep.search(m.text)):
-                mutants.append(m)
+            if not where.search(m.where()) or (grep is not None and not grep.search(m.text)):
+                continue
+            if exclude is not None and (exclude.search(m.where()) or exclude.search(m.text)):
+                continue
+            mutants.append(m)
     mutants = mutants[args.skip:]
     if args.limit:
         mutants = mutants[:args.limit]
