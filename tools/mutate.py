@@ -36,6 +36,8 @@ COMPARISONS = {
     "!=": "==",
 }
 COMPARISON_RE = re.compile(r"(?<= )(<=|>=|==|!=|<|>)(?= )")
+# Functions whose bodies hold no rule: the resets the tests call between cases.
+SKIP_FUNCTION_RE = re.compile(r"\bResetForTests\s*\(")
 # A decimal literal that is not part of a name: 12, 0.7f, 1'000, 2.5, 1e3, 16u, 3LL.
 NUMBER_RE = re.compile(
     r"(?<![\w.'])(\d[\d']*(?:\.\d*)?(?:[eE][+-]?\d+)?|\.\d+(?:[eE][+-]?\d+)?)([fFuUlL]*)(?![\w.'])"
@@ -154,11 +156,26 @@ def find_mutants(root: Path, rel: str, kinds: set) -> list:
     for line in lines:
         starts.append(offset)
         offset += len(line) + 1
+    # Lines of the functions left out (test resets): from the definition to its closing brace.
+    skipped = set()
+    for number, line in enumerate(lines, start=1):
+        if not SKIP_FUNCTION_RE.search(line) or line.rstrip().endswith(";"):
+            continue
+        depth = 0
+        opened = False
+        for k in range(number - 1, len(lines)):
+            skipped.add(k + 1)
+            for j, ch in enumerate(lines[k]):
+                if mask[starts[k] + j] and ch in "{}":
+                    depth += 1 if ch == "{" else -1
+                    opened = True
+            if opened and depth <= 0:
+                break
     out = []
     for number, line in enumerate(lines, start=1):
         base = starts[number - 1]
         stripped = line.strip()
-        if not stripped:
+        if not stripped or number in skipped:
             continue
         found = []
         if "number" in kinds:

@@ -128,7 +128,7 @@ TEST(BoardNumbers, TheLowTimeWarningStartsBelowAFifthOfTheLevelsTime) {
     EXPECT_TRUE(Playing(s, "GameWnd", "djs"));
 }
 
-// The armed tile shows its seconds only from 9 down; the time bar of the tile runs all along.
+// The armed tile shows its seconds only from 9 down to 0, and goes off below 0.
 TEST(BoardNumbers, TheBombTileShowsItsSecondsFromNineDown) {
     GameSession s("numbers-bomb");
     s.StartLevel(3);  // level 3 arms one tile
