@@ -229,7 +229,15 @@ def run(cmd: list, timeout: float, log) -> tuple:
     return code, time.monotonic() - start
 
 
+def stop(signum, frame):
+    raise KeyboardInterrupt
+
+
 def main() -> int:
+    # A pass started in the background ignores Ctrl-C by default; it must still stop cleanly
+    # (and put the file back) on SIGINT or SIGTERM.
+    signal.signal(signal.SIGINT, stop)
+    signal.signal(signal.SIGTERM, stop)
     parser = argparse.ArgumentParser(
         description="Change one literal or comparison at a time, rebuild, test, report survivors.")
     parser.add_argument("--source", default=str(ROOT),
@@ -363,4 +371,8 @@ def main() -> int:
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        print("interrupted", file=sys.stderr)
+        sys.exit(130)
