@@ -173,6 +173,19 @@ TEST(ResultWindows, EachOutcomePaysItsCoinsOrTheDoubledAmountForAVideo) {
     }
 }
 
+// A win's coin bars fill for 1 s after half a second; until they are full the window takes no tap.
+TEST(ResultWindows, AWinTakesTapsOnceItsCoinBarsHaveFilled) {
+    GameSession s("result-bars");
+    s.StartLevel(1);
+    GameOverWnd::Instance().Show(true, 8, 300);
+    s.Advance(1'400);
+    EXPECT_FALSE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
+    EXPECT_LT(s.Object("GameOverWnd/starCoin")["value"].get<double>(), 2);
+    s.Advance(150);
+    EXPECT_EQ(s.Object("GameOverWnd/starCoin")["value"], 2);
+    EXPECT_TRUE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
+}
+
 // The manager answers an interstitial once it has opened, so the next level is set up under it.
 TEST(ResultWindows, FromLevelFiveAnInterstitialComesFirstAndAnyAnswerLeadsOn) {
     struct Row {
