@@ -174,10 +174,13 @@ TEST(ResultWindows, EachOutcomePaysItsCoinsOrTheDoubledAmountForAVideo) {
 }
 
 // A win's coin bars fill for 1 s after half a second; until they are full the window takes no tap.
+// The level bar moves on from the level before.
 TEST(ResultWindows, AWinTakesTapsOnceItsCoinBarsHaveFilled) {
     GameSession s("result-bars");
     s.StartLevel(1);
     GameOverWnd::Instance().Show(true, 8, 300);
+    EXPECT_EQ(s.Object("GameOverWnd/bar")["value"], 0)
+        << "the level bar fills from the level before";
     s.Advance(1'400);
     EXPECT_FALSE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
     EXPECT_LT(s.Object("GameOverWnd/starCoin")["value"].get<double>(), 2);
