@@ -308,6 +308,18 @@ TEST(ResultWindows, ATimeOutRevivedByVideoGoesOnWithHalfTheLevelsTime) {
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const json& e) {
         return e.value("id", "") == "USE" && e.value("label", "") == "复活看视频CONTINUE";
     }));
+    // A revive counts one step of every revive task.
+    const json tasks = s.Send({{"cmd", "tasks"}});
+    int revives = 0;
+    for (const char* page : {"daily", "achievements"}) {
+        for (const json& t : tasks[page]) {
+            if (t["type"] == "CONTINUE") {
+                ++revives;
+                EXPECT_EQ(t["count"], 1) << t.dump();
+            }
+        }
+    }
+    EXPECT_GT(revives, 0);
 }
 
 TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
