@@ -249,6 +249,17 @@ TEST(ResultWindows, TheButtonsLeadToTheTasksLeaderboardShareAndHome) {
     EXPECT_EQ(links.rating, 0) << "going home is not the end of a result";
 }
 
+// The task button carries the red dot of the tasks: a level started today makes the daily level
+// task claimable, and the result says so.
+TEST(ResultWindows, TheTaskButtonShowsThatATaskWaitsToBeClaimed) {
+    GameSession s("result-red");
+    s.StartLevel(1);
+    ASSERT_TRUE(s.Send({{"cmd", "tasks"}})["red"].get<bool>());
+    GameOverWnd::Instance().Show(true, 0, 0);
+    s.Advance(600);
+    EXPECT_EQ(Page(s, "GameOverWnd/starBtn", "red"), "1");
+}
+
 TEST(ResultWindows, HomeFromAWinCountsTheLevelAndHomeFromALossDoesNot) {
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "loss");
