@@ -139,9 +139,11 @@ TEST(ResultWindows, EachOutcomePaysItsCoinsOrTheDoubledAmountForAVideo) {
         int coins;
         int doubled;
     };
+    // A minute left is still paid at one coin for ten seconds; a second more, at one for five.
     const Row rows[] = {
         {true, 7, 45, 5, 120}, {true, 0, 100, 20, 120}, {true, 8, 300, 62, 124},
         {true, 3, 9, 0, 120},  {false, 0, 0, 1, 120},   {true, 400, 0, 100, 200},
+        {true, 0, 60, 6, 120}, {true, 0, 61, 12, 120},
     };
     for (const Row& r : rows) {
         for (const bool video : {false, true}) {
@@ -169,6 +171,22 @@ TEST(ResultWindows, EachOutcomePaysItsCoinsOrTheDoubledAmountForAVideo) {
             EXPECT_EQ(board["level"], r.win ? 2 : 1);
         }
     }
+}
+
+// A win's coin bars fill for 1 s after half a second; until they are full the window takes no tap.
+// The level bar moves on from the level before.
+TEST(ResultWindows, AWinTakesTapsOnceItsCoinBarsHaveFilled) {
+    GameSession s("result-bars");
+    s.StartLevel(1);
+    GameOverWnd::Instance().Show(true, 8, 300);
+    EXPECT_EQ(s.Object("GameOverWnd/bar")["value"], 0)
+        << "the level bar fills from the level before";
+    s.Advance(1'400);
+    EXPECT_FALSE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
+    EXPECT_LT(s.Object("GameOverWnd/starCoin")["value"].get<double>(), 2);
+    s.Advance(150);
+    EXPECT_EQ(s.Object("GameOverWnd/starCoin")["value"], 2);
+    EXPECT_TRUE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
 }
 
 // The manager answers an interstitial once it has opened, so the next level is set up under it.
@@ -231,6 +249,17 @@ TEST(ResultWindows, TheButtonsLeadToTheTasksLeaderboardShareAndHome) {
     EXPECT_EQ(links.rating, 0) << "going home is not the end of a result";
 }
 
+// The task button carries the red dot of the tasks: a level started today makes the daily level
+// task claimable, and the result says so.
+TEST(ResultWindows, TheTaskButtonShowsThatATaskWaitsToBeClaimed) {
+    GameSession s("result-red");
+    s.StartLevel(1);
+    ASSERT_TRUE(s.Send({{"cmd", "tasks"}})["red"].get<bool>());
+    GameOverWnd::Instance().Show(true, 0, 0);
+    s.Advance(600);
+    EXPECT_EQ(Page(s, "GameOverWnd/starBtn", "red"), "1");
+}
+
 TEST(ResultWindows, HomeFromAWinCountsTheLevelAndHomeFromALossDoesNot) {
     for (const bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "loss");
@@ -290,6 +319,18 @@ TEST(ResultWindows, ATimeOutRevivedByVideoGoesOnWithHalfTheLevelsTime) {
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const json& e) {
         return e.value("id", "") == "USE" && e.value("label", "") == "复活看视频CONTINUE";
     }));
+    // A revive counts one step of every revive task.
+    const json tasks = s.Send({{"cmd", "tasks"}});
+    int revives = 0;
+    for (const char* page : {"daily", "achievements"}) {
+        for (const json& t : tasks[page]) {
+            if (t["type"] == "CONTINUE") {
+                ++revives;
+                EXPECT_EQ(t["count"], 1) << t.dump();
+            }
+        }
+    }
+    EXPECT_GT(revives, 0);
 }
 
 TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
