@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SqliteUri.h"
 
 namespace engine {
 namespace {
@@ -98,23 +99,6 @@ KeyValueStore::WriteProblem Classify(int code, int systemErrno, const std::strin
         default:
             return P::Failed;
     }
-}
-
-// A URI for a path, so that query parameters can be added; the characters a URI gives a
-// meaning are escaped.
-std::string FileUri(const std::string& path) {
-    std::string uri = "file:";
-    for (const char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char* const kHex = "0123456789ABCDEF";
-            uri += '%';
-            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
-            uri += kHex[static_cast<unsigned char>(c) & 0xf];
-        } else {
-            uri += c;
-        }
-    }
-    return uri;
 }
 
 // The start of the log line for a healthy file that cannot be opened for writing.
@@ -302,7 +286,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& pa
     // read-only folder without one is read from the main file alone ("immutable").
     for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2((FileUri(path) + query).c_str(), &raw,
+        const int rc = sqlite3_open_v2((SqliteFileUri(path) + query).c_str(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         std::unique_ptr<sqlite3, DbCloser> db(raw);
         if (rc != SQLITE_OK) {

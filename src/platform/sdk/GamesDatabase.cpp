@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SqliteUri.h"
 
 namespace sdk {
 
@@ -229,17 +230,7 @@ sqlite3* Memory() {
 sqlite3* MemoryCopyOf(const std::string& path) {
     sqlite3* db = Memory();
     for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
-        std::string uri = "file:";
-        for (const char c : path) {
-            if (c == '%' || c == '?' || c == '#') {
-                static const char* const kHex = "0123456789ABCDEF";
-                uri += '%';
-                uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
-                uri += kHex[static_cast<unsigned char>(c) & 0xf];
-            } else {
-                uri += c;
-            }
-        }
+        const std::string uri = engine::SqliteFileUri(path);
         sqlite3* file = nullptr;
         if (db != nullptr &&
             sqlite3_open_v2((uri + query).c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
