@@ -1,6 +1,5 @@
 #include "platform/engine/Host.h"
 
-
 namespace engine::host {
 
 void RunMainLoop(const std::function<bool()>& frame) {
