@@ -10,12 +10,12 @@
 # Every emcc/em++ step runs in a network namespace with only loopback (unshare -n, as root), so
 # nothing can be fetched from anywhere: emscripten's ports are never used.
 #   PELMORA_WEB_CACHE  where the sources and built libraries are kept (~/.cache/pelmora-web)
-#   PELMORA_WEB_JOBS   parallel compile jobs (6)
+#   PELMORA_WEB_JOBS   parallel compile jobs (the cores, at most 6)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cache=${PELMORA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pelmora-web}
-jobs=${PELMORA_WEB_JOBS:-6}
+jobs=${PELMORA_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 export NODE_PATH=/usr/share/nodejs
 export CCACHE_BASEDIR=$root
 
