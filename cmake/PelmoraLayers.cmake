@@ -47,6 +47,13 @@ function(pelmora_layer target)
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+    # What differs between the desktop and the browser lives in desktop/ and web/ folders of the
+    # platform layer, each built only for its own platform.
+    if(PELMORA_WEB)
+      list(FILTER found EXCLUDE REGEX "/desktop/[^/]+$")
+    else()
+      list(FILTER found EXCLUDE REGEX "/web/[^/]+$")
+    endif()
     list(APPEND sources ${found})
     get_filename_component(parent ${root}/${dir} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})

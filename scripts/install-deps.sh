@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelmora needs to build, test and run. Safe to run again: it only
-# calls apt-get when something is missing.
+# calls apt-get when something is missing. With --web, also what the browser build and its test
+# need (emscripten, chromium, the tools that cut fonts and ICU's data; docs/web.md).
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang-format clang-tidy clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libfribidi-dev libfontconfig-dev libicu-dev
+  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libfast-float-dev libfribidi-dev libfontconfig-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev appstream openssl
   fonts-noto-core fonts-droid-fallback fonts-nanum fonts-noto-color-emoji
 )
+
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten chromium python3-fonttools icu-devtools tcl dpkg-dev util-linux iproute2)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/automation/ScriptRunner.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogFile.h"
 #include "platform/engine/Random.h"
@@ -48,15 +50,19 @@ double MsSinceStart() {
         .count();
 }
 
-int RunHeadless(AppOptions options, const std::string& script) {
-    ResetProcessState();  // no back-end: headless runs are silent
-    AppShell shell(std::move(options), nullptr);
-    automation::ScriptRunner runner;
+void RegisterAllCommands(automation::ScriptRunner& runner, AppShell& shell) {
     automation::RegisterCoreCommands(runner, shell);
     automation::RegisterUiCommands(runner, shell);
     automation::RegisterGameCommands(runner, shell);
     automation::RegisterTaskCommands(runner, shell);
     automation::RegisterAdsCommands(runner, shell);
+}
+
+int RunHeadless(AppOptions options, const std::string& script) {
+    ResetProcessState();  // no back-end: headless runs are silent
+    AppShell shell(std::move(options), nullptr);
+    automation::ScriptRunner runner;
+    RegisterAllCommands(runner, shell);
     // The game leaving (the exit window) ends the script after the line that caused it.
     engine::Application::SetQuitHandler([&shell, &runner] {
         shell.loop().Quit();
@@ -166,6 +172,7 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         woke = true;
         loop.SetPaused(paused);
     };
+    engine::host::OnHidden([&events] { events.focus(false); });
     events.quit = [&loop] { loop.Quit(); };
     events.nav = [&root, &gate, &woke](ui::NavKey key) {
         woke = true;
@@ -173,16 +180,34 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         root.Nav(key);
     };
 
+    // The automation commands, for a driver outside the program where the host takes them
+    // (the browser page's script); the game is already running, so they start nothing.
+    std::optional<automation::ScriptRunner> commands;
+    if (engine::host::TakesCommands()) {
+        commands.emplace();
+        RegisterAllCommands(*commands, shell);
+        commands->OnStart([] {});
+        commands->Start();
+        engine::host::OfferCommands(
+            [&commands](const std::string& line) { return commands->RunLine(line); });
+    }
+
     // Frames run at the target rate on real time while anything moves; the screen is drawn only
     // in the frames that changed it, only where it changed. When a frame changed nothing and
     // nothing moves, the loop sleeps until an event comes or the earliest frame the timers,
     // countdowns and pending loads asked for (at most kIdleWaitUs): game time is real time, so
-    // the frame that comes runs them exactly as a frame of the steady rate would.
+    // the frame that comes runs them exactly as a frame of the steady rate would. Where the
+    // display paces the frames, a frame due within a quarter of a frame runs at once.
     constexpr std::int64_t kIdleWaitUs = 500000;
     bool first = true;
     bool asleep = false;
     std::int64_t nextFrameUs = clock.NowMicroseconds();
-    while (window->PumpEvents(events) && !loop.hasQuit()) {
+    const bool displayPaced = engine::host::DisplayPacesFrames();
+    engine::host::RunMainLoop([&]() -> bool {
+        if (!window->PumpEvents(events) || loop.hasQuit()) {
+            loop.Quit();
+            return false;
+        }
         if (window->TakeRedrawRequest()) {
             // What the window showed is gone: the next frame is drawn whole.
             gate.Invalidate();
@@ -196,14 +221,15 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
             // Minimised: nothing to show, so the loop only listens for the window to come back.
             window->WaitForEvents(250);
             nextFrameUs = clock.NowMicroseconds();
-            continue;
+            return true;
         }
         const std::int64_t frameUs = 1000000 / std::max(1, loop.targetFrameRate());
         const std::int64_t now = clock.NowMicroseconds();
-        if (now < nextFrameUs) {
+        const std::int64_t early = displayPaced ? frameUs / 4 : 0;
+        if (now + early < nextFrameUs) {
             // Rounded up, so the loop never spins on waits of no time.
             window->WaitForEvents(static_cast<int>((nextFrameUs - now + 999) / 1000));
-            continue;
+            return true;
         }
         // A frame that came late sets the rhythm anew instead of running frames back to back.
         nextFrameUs = now - nextFrameUs >= frameUs ? now + frameUs : nextFrameUs + frameUs;
@@ -240,10 +266,11 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
             }
         }
         if (exitAfterFrames > 0 && loop.frameCount() >= exitAfterFrames) {
-            break;
+            loop.Quit();
+            return false;
         }
-    }
-    loop.Quit();
+        return true;
+    });
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -70,13 +71,7 @@ std::optional<T> ParseReal(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return engine::DecimalNumber<T>(text);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ void WindowBase::CoverCoinDisplays() {
         bool covered = false;
         if (notch) {
             const ui::Rect coin = screen::LaidOut(*w->_CoinBtn, *w->Wnd);
-            covered = std::ranges::any_of(Registry(), [&](const WindowBase* d) {
+            covered = std::any_of(Registry().begin(), Registry().end(), [&](const WindowBase* d) {
                 return d != w && d->close_panel != nullptr && d->Wnd != nullptr &&
                        d->Wnd->visible() && screen::Overlap(d->footprint_, coin);
             });
@@ -323,7 +323,7 @@ void WindowBase::InitLanguageEverywhere() {
     // A copy: a window's texts may build or close another.
     const std::vector<WindowBase*> open = Registry();
     for (WindowBase* w : open) {
-        if (std::ranges::find(Registry(), w) != Registry().end()) {
+        if (std::find(Registry().begin(), Registry().end(), w) != Registry().end()) {
             w->InitLanguage();
         }
     }

@@ -4,6 +4,8 @@
 // types the program works with. A plain static_cast of an out-of-range double is undefined
 // behaviour; these either refuse (std::nullopt) or clamp, and never invoke it.
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -63,15 +65,23 @@ inline std::optional<float> ToFloat(double v) {
     return static_cast<float>(v);
 }
 
-// A decimal number written as text (a configured "UNIT=0.5", say): the whole text must be the
-// number and it must be finite.
-inline std::optional<double> TextNumber(std::string_view text) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
+// A decimal number written as text (a configured "UNIT=0.5", a table's cell): the whole text
+// must be the number, in the C locale's form, and it must be finite. fast_float reads it, the
+// same on every platform: not every C++ library the game is built with has the floating-point
+// std::from_chars.
+template <std::floating_point T>
+std::optional<T> DecimalNumber(std::string_view text) {
+    T v{};
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = fast_float::from_chars(text.data(), last, v);
+    if (ec != std::errc() || end != last || !std::isfinite(v)) {
         return std::nullopt;
     }
     return v;
+}
+
+inline std::optional<double> TextNumber(std::string_view text) {
+    return DecimalNumber<double>(text);
 }
 
 // A JSON number as T: integers must fit, floating values are truncated toward zero like

@@ -10,6 +10,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteUri.h"
 
@@ -239,7 +240,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenWritable(const std::string& pa
         if (result == OpenResult::Ok) {
             std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, path));
             store->quiet_ = quiet;
-            if (store->Exec("PRAGMA journal_mode=WAL") &&
+            if (store->Exec(
+                    (std::string("PRAGMA journal_mode=") + host::StoreJournalMode()).c_str()) &&
                 store->Exec("PRAGMA synchronous=NORMAL") && store->Exec(kSchema) &&
                 store->Prepare()) {
                 store->quiet_ = false;
@@ -526,6 +528,7 @@ bool KeyValueStore::Write(const Batch& batch) {
         ok = ok && SetString(key, value);
     }
     if (ok && Step(commit_, "commit")) {
+        host::PersistFiles();
         NoteWrite(true);
         return true;
     }
@@ -552,6 +555,7 @@ bool KeyValueStore::DeleteAll() {
         return false;
     }
     if (Exec("DELETE FROM int_values; DELETE FROM string_values;") && Step(commit_, "commit")) {
+        host::PersistFiles();
         return true;
     }
     if (!sqlite3_get_autocommit(db_)) {

@@ -1,7 +1,5 @@
 #include "platform/engine/Log.h"
 
-#include <execinfo.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -95,22 +93,6 @@ void Log::SetEcho(bool echo) {
 }
 bool Log::Echo() {
     return State().echo;
-}
-
-std::string Log::CaptureStackTrace(int skipFrames) {
-    void* frames[32];
-    const int count = backtrace(frames, 32);
-    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count),
-                                                         &std::free);
-    std::string out;
-    if (!symbols) {
-        return out;
-    }
-    for (int i = skipFrames; i < count; ++i) {
-        out += symbols.get()[i];
-        out += '\n';
-    }
-    return out;
 }
 
 LogCapture::LogCapture(bool silenceEcho) : previousEcho_(Log::Echo()) {

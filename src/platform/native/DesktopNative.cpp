@@ -5,6 +5,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Config.h"
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Url.h"
 
@@ -114,7 +115,10 @@ void RegisterDesktopHandlers(NativeSide& side, DesktopHost& host) {
         side.Answer(kAnswerObject, "OkBack", consent);
     });
     side.Register(kNotchUtils, "GetHeight", [&side](const std::vector<Value>&) {
-        const auto height = engine::Config::Integer("native.notch_height");
+        // A host that measures the notch (the browser's safe area) answers with it.
+        const int measured = engine::host::NotchPixels();
+        const auto height =
+            measured >= 0 ? measured : engine::Config::Integer("native.notch_height");
         if (height < 0) {
             // A device whose notch library never answers: the game must start without it.
             engine::Log::Info("Native: no notch measurement on this desktop (native.notch_height " +

@@ -445,6 +445,10 @@ void GameWindow::Present() {
 namespace render {
 
 void GameWindow::WaitForEvents(int timeoutMs) {
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the loop; a wait here would block the page.
+    timeoutMs = 0;
+#endif
     if (timeoutMs <= 0) {
         return;
     }
