@@ -411,7 +411,7 @@ TEST(FirstHour, ANewPlayerPlaysTenLevelsAroundTheHomeScreenAndComesBackAfterClos
             EXPECT_EQ(p.String("lge"), "Arabic");
             EXPECT_EQ(p.Text("MainWnd/LoginBtn"), "العب");
             EXPECT_EQ(p.Text("SettingWnd/lgeBtn/title"), "اللغة");
-            EXPECT_EQ(p.Text("SettingWnd/lgeBtn/desc"), "عربي");
+            EXPECT_EQ(p.Text("SettingWnd/lgeBtn/desc"), "العربية");
             p.Tap("LanguageWnd/close_btn");
             p.Advance(1500);
             EXPECT_TRUE(p.Shows("SettingWnd"));
