@@ -383,7 +383,7 @@ const LgeText LgeLib::Limit{{
 }};
 
 const LgeText LgeLib::Task{{
-    "TASK",
+    "TASKS",
     "任务",
     "任務",
     "ЗАДАНИЯ",
@@ -669,16 +669,16 @@ const LgeText LgeLib::EmailError{{
 }};
 
 const LgeText LgeLib::UnlockTips{{
-    "Unlock",
+    "UNLOCK",
     "解锁",
     "解鎖",
-    "Разблокировать",
-    "Débloquer",
-    "Desbloquear",
+    "ОТКРЫТЬ",
+    "DÉBLOQUER",
+    "DESBLOQUEAR",
     "ロック解除",
     "فتح",
     "잠금 해제",
-    "Desbloquear",
+    "DESBLOQUEAR",
 }};
 
 const LgeText LgeLib::UnlockDesc{{
