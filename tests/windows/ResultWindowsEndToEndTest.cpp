@@ -333,23 +333,10 @@ TEST(ResultWindows, ATimeOutRevivedByVideoGoesOnWithHalfTheLevelsTime) {
     EXPECT_GT(revives, 0);
 }
 
-TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
-    GameSession s("revive-out");
-    s.StartLevel(1);
-    ASSERT_NO_FATAL_FAILURE(TimeOut(s));
-    // Sampled every second from the moment the offer is seen, until it closes.
-    std::vector<std::string> shown;
-    while (s.IsOpen("ContinueWnd") && shown.size() < 20) {
-        shown.push_back(Text(s, "ContinueWnd/lastTime"));
-        s.Advance(1000);
-    }
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown.back(), "0") << "closes one second after showing 0";
-    for (std::size_t i = 1; i < shown.size(); ++i) {
-        EXPECT_EQ(std::stoi(shown[i - 1]) - 1, std::stoi(shown[i]));
-    }
-    EXPECT_LE(std::stoi(shown.front()), 9);
+namespace {
 
+// After the revive offer closed without a revive: the loss result, its pay and the restart.
+void ExpectLossResultAndRestart(GameSession& s) {
     s.Advance(500);
     ASSERT_TRUE(s.IsOpen("GameOverWnd"));
     EXPECT_EQ(Page(s, "GameOverWnd", "Status"), "lose");
@@ -366,6 +353,38 @@ TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
     EXPECT_EQ(board["level"], 1);
     EXPECT_EQ(board["tiles"], 40) << "the level starts again";
     EXPECT_EQ(Events(s, "level_fail").at(0)["level"], "1");
+}
+
+}  // namespace
+
+TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
+    GameSession s("revive-out");
+    s.StartLevel(1);
+    ASSERT_NO_FATAL_FAILURE(TimeOut(s));
+    // Sampled every second from the moment the offer is seen, until it closes.
+    std::vector<std::string> shown;
+    while (s.IsOpen("ContinueWnd") && shown.size() < 20) {
+        shown.push_back(Text(s, "ContinueWnd/lastTime"));
+        s.Advance(1000);
+    }
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), "0") << "closes one second after showing 0";
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_EQ(std::stoi(shown[i - 1]) - 1, std::stoi(shown[i]));
+    }
+    EXPECT_LE(std::stoi(shown.front()), 9);
+    ExpectLossResultAndRestart(s);
+}
+
+TEST(ResultWindows, DecliningTheReviveDoesWhatTheCountdownsEndDoes) {
+    GameSession s("revive-declined");
+    s.StartLevel(1);
+    ASSERT_NO_FATAL_FAILURE(TimeOut(s));
+    ASSERT_TRUE(s.Object("ContinueWnd/dipanel/close_btn")["visible"].get<bool>());
+    ASSERT_TRUE(s.Tap("ContinueWnd/dipanel/close_btn")["ok"].get<bool>());
+    s.Advance(600);
+    EXPECT_FALSE(s.IsOpen("ContinueWnd")) << "declined well before its ten seconds";
+    ExpectLossResultAndRestart(s);
 }
 
 TEST(ResultWindows, ABombGoingOffIsRevivedWithoutBombs) {
