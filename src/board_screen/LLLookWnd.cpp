@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "foundation/StoredKeys.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/GGraph.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
 #include "platform/ui/UIPackage.h"
@@ -281,6 +283,7 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
         }
         if (tile == bom_.Tile()) {
             _BomData = std::make_unique<BomData>(button, button->GetProgressBar("bar"));
+            _BomData->ShowTimeLeft(tile->_BomTime, tile->_maxtime);
         }
     }
     _HelfSingleSize = _SingleSize / 2;
@@ -464,9 +467,22 @@ BomData::BomData(ui::GButton* _Btn, ui::GProgressBar* bar) : _BomButton(_Btn), _
         _Bar->max(100);
         _Bar->value(100);
     }
+    if (_BomButton != nullptr) {
+        _Ring = dynamic_cast<ui::GGraph*>(_BomButton->FindChild("fuseRing"));
+    }
     // The explanation of the bomb tile opens the first time one is ever drawn.
     if (engine::PlatformStore::GetInt(Keys::BomTipWnd.name, Keys::BomTipWnd.defaultValue) == 0) {
         engine::PlatformStore::SetInt(Keys::BomTipWnd.name, 1);
         WindowOpeners::Open("BomTipWnd");
     }
+}
+
+void BomData::ShowTimeLeft(int leftMs, int maxMs) {
+    if (_Ring == nullptr || maxMs <= 0) {
+        return;
+    }
+    constexpr float kSteps = 200.f;
+    const float share =
+        static_cast<float>(std::clamp(leftMs, 0, maxMs)) / static_cast<float>(maxMs);
+    _Ring->sweep(std::ceil(share * kSteps) / kSteps);
 }

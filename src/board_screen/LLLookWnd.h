@@ -27,6 +27,7 @@ namespace ui {
 class Controller;
 class EventContext;
 class GButton;
+class GGraph;
 class GComponent;
 class GLoader;
 class GObject;
@@ -35,14 +36,19 @@ class GTextField;
 class Transition;
 }  // namespace ui
 
-// The bomb tile being counted down: its button, the digit written on it and its bar. The
-// countdown itself is the rules' (BomCountdown).
+// The bomb tile being counted down: its button, the digit written on it, its bar and the ring
+// round its badge that drains with the time left. The countdown itself is the rules'
+// (BomCountdown).
 class BomData {
   public:
     BomData(ui::GButton* _Btn, ui::GProgressBar* bar);
+    // The ring shows the share left of the tile's countdown (in steps of half a per cent, so
+    // that a long countdown draws a few hundred pictures, not one per frame).
+    void ShowTimeLeft(int leftMs, int maxMs);
     ui::GButton* _BomButton = nullptr;
     int _Djs = 0;
     ui::GProgressBar* _Bar = nullptr;
+    ui::GGraph* _Ring = nullptr;
 };
 
 // The window a level is played in: the view of the level logic. The logic owns the board and
