@@ -346,6 +346,18 @@ void ExpectLossResultAndRestart(GameSession& s) {
     EXPECT_EQ(Text(s, "GameOverWnd/lvLab"), "Lv-1");
     EXPECT_EQ(s.Object("GameOverWnd/loseCoin")["value"], 1);
     EXPECT_EQ(Text(s, "GameOverWnd/LookAdsBtn"), "x120");
+    // The doubled amount reads as coins: a coin just before the number, on the button's face.
+    const json coin = s.Object("GameOverWnd/doubleCoin");
+    const json face = s.Object("GameOverWnd/LookAdsBtn/face");
+    const json ink = s.Object("GameOverWnd/LookAdsBtn/title")["ink"];
+    ASSERT_TRUE(coin["visible"].get<bool>());
+    const double coinLeft = coin["global"][0].get<double>();
+    const double coinRight = coinLeft + coin["global"][2].get<double>();
+    const double coinMiddle = coin["global"][1].get<double>() + coin["global"][3].get<double>() / 2;
+    EXPECT_GE(coinLeft, face["global"][0].get<double>());
+    EXPECT_LE(coinRight, ink[0].get<double>()) << "beside the number, not over it";
+    EXPECT_GE(coinRight, ink[0].get<double>() - 16) << "close enough to read with it";
+    EXPECT_NEAR(coinMiddle, ink[1].get<double>() + ink[3].get<double>() / 2, 6);
     ASSERT_TRUE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
     s.Advance(3000);
     EXPECT_EQ(s.Coins(), 1);
