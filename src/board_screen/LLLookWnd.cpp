@@ -159,7 +159,44 @@ BoardGeometry LLLookWnd::Geometry() const {
     g.single = _SingleSize;
     g.width = _Width;
     g.height = _Height;
+    g.offsetX = guideShiftX_;
+    g.offsetY = guideShiftY_;
     return g;
+}
+
+void LLLookWnd::CentreGuideBoard(const std::vector<LLLBox*>& tiles) {
+    const auto* panel = ui::Find<ui::GObject>(Wnd, "boardPanel");
+    if (_Logic == nullptr || !_Logic->isGuide || tiles.empty() || panel == nullptr ||
+        _Boxs == nullptr) {
+        return;
+    }
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::lowest();
+    int bottom = std::numeric_limits<int>::lowest();
+    for (const LLLBox* tile : tiles) {
+        left = std::min(left, GetX(tile->X - 1));
+        top = std::min(top, GetY(tile->Y - 1));
+        right = std::max(right, GetX(tile->X + 1) + _SingleSize);
+        bottom = std::max(bottom, GetY(tile->Y + 1) + _SingleSize);
+    }
+    float roomTop = panel->LocalToGlobal({0, 0}).y;
+    const std::vector<const char*> above =
+        _Logic->_Step >= 3 ? std::vector<const char*>{"TipDesc", "YinDaoOverBtn"}
+                           : std::vector<const char*>{"TipDesc"};
+    for (const char* name : above) {
+        if (const auto* piece = ui::Find<ui::GObject>(Wnd, name)) {
+            roomTop = std::max(roomTop, piece->LocalToGlobal({0, piece->height()}).y);
+        }
+    }
+    const ui::Vec2 panelEnd = panel->LocalToGlobal({panel->width(), panel->height()});
+    const ui::Vec2 panelStart = panel->LocalToGlobal({0, 0});
+    const ui::Vec2 middle =
+        _Boxs->GlobalToLocal({(panelStart.x + panelEnd.x) * 0.5f, (roomTop + panelEnd.y) * 0.5f});
+    guideShiftX_ =
+        static_cast<int>(std::lround(middle.x - static_cast<float>(left + right) * 0.5f));
+    guideShiftY_ =
+        static_cast<int>(std::lround(middle.y - static_cast<float>(top + bottom) * 0.5f));
 }
 
 ui::Vec2 LLLookWnd::GoldPos(const ui::GObject* Wnd) {
@@ -235,6 +272,8 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     _Logic = &logic;
     _Width = w;
     _Height = h;
+    guideShiftX_ = 0;
+    guideShiftY_ = 0;
     if (_Boxs != nullptr) {
         _Boxs->onClick().Add("MinDisFind", [this](ui::EventContext& e) { MinDisFind(e); });
     }
@@ -287,6 +326,14 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
         }
     }
     _HelfSingleSize = _SingleSize / 2;
+    CentreGuideBoard(_Box);
+    if (guideShiftX_ != 0 || guideShiftY_ != 0) {
+        for (ui::GButton* button : _BoxComs) {
+            if (const LLLBox* tile = TileOf(button)) {
+                button->SetXY(static_cast<float>(GetX(tile->X)), static_cast<float>(GetY(tile->Y)));
+            }
+        }
+    }
 
     lastStyle_ = DrawShowStyle(engine::Random::Cosmetic());
     switch (lastStyle_) {

@@ -87,6 +87,9 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     int GetY(int y) const { return Geometry().Y(y); }
     int GetDiff() const { return Geometry().Diff(); }
     BoardGeometry Geometry() const;
+    // Moves a tutorial board into the middle of the room the panel leaves below the instruction
+    // (and below PLAY NOW on the last board), counting the ring a link may run through.
+    void CentreGuideBoard(const std::vector<LLLBox*>& tiles);
 
     ui::GButton* GetBox();
     ui::GButton* FindBox(int x, int y) const;
@@ -226,6 +229,9 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     ui::GButton* _TipB = nullptr;
     int _SingleSize = 0;
     int _HelfSingleSize = 0;
+    // How far the tutorial's small boards are moved to sit in the middle of the panel's room.
+    int guideShiftX_ = 0;
+    int guideShiftY_ = 0;
     LLLookLogic* _Logic = nullptr;
     int _Width = 0;
     int _Height = 0;

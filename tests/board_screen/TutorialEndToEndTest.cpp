@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/HeadlessRun.h"
@@ -110,6 +112,19 @@ std::vector<std::string> SegmentPages(const json& tree) {
     return pages;
 }
 
+// The middle of the tiles of a board, in design pixels (as TileCentre counts).
+std::pair<double, double> TilesMiddle(const json& board) {
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const json& c : board["cells"]) {
+        const json at = TileCentre(board, c["x"], c["y"]);
+        left = std::min(left, at[0].get<double>());
+        right = std::max(right, at[0].get<double>());
+        top = std::min(top, at[1].get<double>());
+        bottom = std::max(bottom, at[1].get<double>());
+    }
+    return {(left + right) / 2, (top + bottom) / 2};
+}
+
 std::vector<std::string> Pictures(const json& board) {
     std::vector<std::string> out;
     for (const json& c : board["cells"]) {
@@ -195,6 +210,19 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     run.Play(dir);
 
     EXPECT_EQ(Pictures(run[board1]), (std::vector<std::string>{"1_4", "1_5", "1_5", "1_7"}));
+    // Each small board sits in the middle of the panel's room: across the panel (its middle at
+    // x 320), and down between the instruction (to y 380; on the last board PLAY NOW, to y 520)
+    // and the panel's foot at y 929.
+    struct Room {
+        int board;
+        double middleY;
+    };
+    for (const Room r : {Room{board1, (380 + 929) / 2.0}, Room{board2, (380 + 929) / 2.0},
+                         Room{board3, (520 + 929) / 2.0}}) {
+        const auto [x, y] = TilesMiddle(run[r.board]);
+        EXPECT_NEAR(x, 320, 1) << run[r.board].dump();
+        EXPECT_NEAR(y, r.middleY, 1) << run[r.board].dump();
+    }
     EXPECT_EQ(run[title1]["object"]["text"], "Click to match the same tiles");
 
     EXPECT_FALSE(run[fingerEarly]["ok"]) << "no finger before the idle time";
