@@ -16,15 +16,18 @@ struct BoardGeometry {
     int single = 0;  // cell size (tile width)
     int width = 0;   // board size in cells
     int height = 0;
+    // Where the cells are drawn moved as a whole (the tutorial's small boards are centred).
+    int offsetX = 0;
+    int offsetY = 0;
 
     static int Clamp(int m) { return m < 0 ? 0 : (m > 2 ? 2 : m); }
     int Diff() const { return single + kDiffPx[static_cast<std::size_t>(Clamp(model))]; }
     // Left edge of column x, top edge of row y.
     int X(int x) const {
-        return (x - 1) * Diff() + kDiffBPx[static_cast<std::size_t>(Clamp(model))];
+        return (x - 1) * Diff() + kDiffBPx[static_cast<std::size_t>(Clamp(model))] + offsetX;
     }
     int Y(int y) const {
-        return (y - 1) * Diff() + kDiffBPx[static_cast<std::size_t>(Clamp(model))];
+        return (y - 1) * Diff() + kDiffBPx[static_cast<std::size_t>(Clamp(model))] + offsetY;
     }
     int Half() const { return single / 2; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "foundation/StoredKeys.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
+#include "platform/ui/GGraph.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTween.h"
 #include "platform/ui/UIPackage.h"
@@ -157,7 +159,44 @@ BoardGeometry LLLookWnd::Geometry() const {
     g.single = _SingleSize;
     g.width = _Width;
     g.height = _Height;
+    g.offsetX = guideShiftX_;
+    g.offsetY = guideShiftY_;
     return g;
+}
+
+void LLLookWnd::CentreGuideBoard(const std::vector<LLLBox*>& tiles) {
+    const auto* panel = ui::Find<ui::GObject>(Wnd, "boardPanel");
+    if (_Logic == nullptr || !_Logic->isGuide || tiles.empty() || panel == nullptr ||
+        _Boxs == nullptr) {
+        return;
+    }
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::lowest();
+    int bottom = std::numeric_limits<int>::lowest();
+    for (const LLLBox* tile : tiles) {
+        left = std::min(left, GetX(tile->X - 1));
+        top = std::min(top, GetY(tile->Y - 1));
+        right = std::max(right, GetX(tile->X + 1) + _SingleSize);
+        bottom = std::max(bottom, GetY(tile->Y + 1) + _SingleSize);
+    }
+    float roomTop = panel->LocalToGlobal({0, 0}).y;
+    const std::vector<const char*> above =
+        _Logic->_Step >= 3 ? std::vector<const char*>{"TipDesc", "YinDaoOverBtn"}
+                           : std::vector<const char*>{"TipDesc"};
+    for (const char* name : above) {
+        if (const auto* piece = ui::Find<ui::GObject>(Wnd, name)) {
+            roomTop = std::max(roomTop, piece->LocalToGlobal({0, piece->height()}).y);
+        }
+    }
+    const ui::Vec2 panelEnd = panel->LocalToGlobal({panel->width(), panel->height()});
+    const ui::Vec2 panelStart = panel->LocalToGlobal({0, 0});
+    const ui::Vec2 middle =
+        _Boxs->GlobalToLocal({(panelStart.x + panelEnd.x) * 0.5f, (roomTop + panelEnd.y) * 0.5f});
+    guideShiftX_ =
+        static_cast<int>(std::lround(middle.x - static_cast<float>(left + right) * 0.5f));
+    guideShiftY_ =
+        static_cast<int>(std::lround(middle.y - static_cast<float>(top + bottom) * 0.5f));
 }
 
 ui::Vec2 LLLookWnd::GoldPos(const ui::GObject* Wnd) {
@@ -233,6 +272,8 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     _Logic = &logic;
     _Width = w;
     _Height = h;
+    guideShiftX_ = 0;
+    guideShiftY_ = 0;
     if (_Boxs != nullptr) {
         _Boxs->onClick().Add("MinDisFind", [this](ui::EventContext& e) { MinDisFind(e); });
     }
@@ -281,9 +322,18 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
         }
         if (tile == bom_.Tile()) {
             _BomData = std::make_unique<BomData>(button, button->GetProgressBar("bar"));
+            _BomData->ShowTimeLeft(tile->_BomTime, tile->_maxtime);
         }
     }
     _HelfSingleSize = _SingleSize / 2;
+    CentreGuideBoard(_Box);
+    if (guideShiftX_ != 0 || guideShiftY_ != 0) {
+        for (ui::GButton* button : _BoxComs) {
+            if (const LLLBox* tile = TileOf(button)) {
+                button->SetXY(static_cast<float>(GetX(tile->X)), static_cast<float>(GetY(tile->Y)));
+            }
+        }
+    }
 
     lastStyle_ = DrawShowStyle(engine::Random::Cosmetic());
     switch (lastStyle_) {
@@ -464,9 +514,22 @@ BomData::BomData(ui::GButton* _Btn, ui::GProgressBar* bar) : _BomButton(_Btn), _
         _Bar->max(100);
         _Bar->value(100);
     }
+    if (_BomButton != nullptr) {
+        _Ring = dynamic_cast<ui::GGraph*>(_BomButton->FindChild("fuseRing"));
+    }
     // The explanation of the bomb tile opens the first time one is ever drawn.
     if (engine::PlatformStore::GetInt(Keys::BomTipWnd.name, Keys::BomTipWnd.defaultValue) == 0) {
         engine::PlatformStore::SetInt(Keys::BomTipWnd.name, 1);
         WindowOpeners::Open("BomTipWnd");
     }
+}
+
+void BomData::ShowTimeLeft(int leftMs, int maxMs) {
+    if (_Ring == nullptr || maxMs <= 0) {
+        return;
+    }
+    constexpr float kSteps = 200.f;
+    const float share =
+        static_cast<float>(std::clamp(leftMs, 0, maxMs)) / static_cast<float>(maxMs);
+    _Ring->sweep(std::ceil(share * kSteps) / kSteps);
 }

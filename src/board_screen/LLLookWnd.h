@@ -27,6 +27,7 @@ namespace ui {
 class Controller;
 class EventContext;
 class GButton;
+class GGraph;
 class GComponent;
 class GLoader;
 class GObject;
@@ -35,14 +36,19 @@ class GTextField;
 class Transition;
 }  // namespace ui
 
-// The bomb tile being counted down: its button, the digit written on it and its bar. The
-// countdown itself is the rules' (BomCountdown).
+// The bomb tile being counted down: its button, the digit written on it, its bar and the ring
+// round its badge that drains with the time left. The countdown itself is the rules'
+// (BomCountdown).
 class BomData {
   public:
     BomData(ui::GButton* _Btn, ui::GProgressBar* bar);
+    // The ring shows the share left of the tile's countdown (in steps of half a per cent, so
+    // that a long countdown draws a few hundred pictures, not one per frame).
+    void ShowTimeLeft(int leftMs, int maxMs);
     ui::GButton* _BomButton = nullptr;
     int _Djs = 0;
     ui::GProgressBar* _Bar = nullptr;
+    ui::GGraph* _Ring = nullptr;
 };
 
 // The window a level is played in: the view of the level logic. The logic owns the board and
@@ -81,6 +87,9 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     int GetY(int y) const { return Geometry().Y(y); }
     int GetDiff() const { return Geometry().Diff(); }
     BoardGeometry Geometry() const;
+    // Moves a tutorial board into the middle of the room the panel leaves below the instruction
+    // (and below PLAY NOW on the last board), counting the ring a link may run through.
+    void CentreGuideBoard(const std::vector<LLLBox*>& tiles);
 
     ui::GButton* GetBox();
     ui::GButton* FindBox(int x, int y) const;
@@ -220,6 +229,9 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     ui::GButton* _TipB = nullptr;
     int _SingleSize = 0;
     int _HelfSingleSize = 0;
+    // How far the tutorial's small boards are moved to sit in the middle of the panel's room.
+    int guideShiftX_ = 0;
+    int guideShiftY_ = 0;
     LLLookLogic* _Logic = nullptr;
     int _Width = 0;
     int _Height = 0;

@@ -27,6 +27,8 @@ constexpr float kIdleTime = 1.5f;
 // The tutorial's steps while its boards are shown, and the step once it is over.
 constexpr int kLastBoard = 3;
 constexpr int kOver = 4;
+// Turns a link may take; the forbidden link of the last board takes one more.
+constexpr int kAllowedTurns = 2;
 constexpr const char* kPlayNowHandler = "YinDaoDispose";
 
 }  // namespace
@@ -170,6 +172,10 @@ void LLLookWnd::GuideLink(LLLBox* a, LLLBox* b) {
             Link(points, henNum, shuNum, true, 2, false);
             _Logic->_Step = kOver;
             CanTouch(false);
+            // One way forward at a time: from here on PLAY NOW is it, so SKIP goes.
+            if (_SKIPBtn != nullptr) {
+                _SKIPBtn->visible(false);
+            }
             if (_YinDaoOverBtn == nullptr) {
                 CanTouch(true);
                 return;
@@ -223,6 +229,14 @@ ui::GComponent* LLLookWnd::YindaoQuan(int isGuide) {
 }
 
 void LLLookWnd::AddYinDaoQuanOrYesNo(int isGuide, int _GuaiDianNum, ui::Vec2 pos, bool isYes) {
+    // The forbidden link's marks: its allowed turns keep their numbers, and the one turn too many
+    // is crossed out where it is taken, not halfway along a straight run.
+    if (!isYes && _GuaiDianNum > kAllowedTurns) {
+        if (ui::GComponent* mark = AddMark(false, pos)) {
+            _YinYesNo.push_back(mark);
+        }
+        return;
+    }
     ui::GComponent* q = YindaoQuan(isGuide);
     if (q == nullptr) {
         return;
@@ -234,7 +248,9 @@ void LLLookWnd::AddYinDaoQuanOrYesNo(int isGuide, int _GuaiDianNum, ui::Vec2 pos
     q->SetXY(pos.x, pos.y);
     q->SetScale(0.2f, 0.2f);
     q->TweenScale({1, 1}, 0.25f).SetEase(ui::EaseType::BackOut);
-    JumpYesNo(isYes);
+    if (isYes) {
+        JumpYesNo(isYes);
+    }
 }
 
 void LLLookWnd::JumpYesNo(bool isYes) {
@@ -288,6 +304,9 @@ void LLLookWnd::YinDaoDispose() {
         ui::GTween::Kill(_YinDaoOverBtn, false);
         _YinDaoOverBtn->alpha(0);
         _YinDaoOverBtn->visible(false);
+    }
+    if (_SKIPBtn != nullptr) {
+        _SKIPBtn->visible(true);
     }
     GameCtrl::inst().ReStart();
 }

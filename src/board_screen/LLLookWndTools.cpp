@@ -215,6 +215,7 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
             _BomData->_Bar->max(tile->_maxtime);
             _BomData->_Bar->value(tile->_BomTime);
         }
+        _BomData->ShowTimeLeft(tile->_BomTime, tile->_maxtime);
     }
     return step.state == BomCountdown::State::Exploded;
 }

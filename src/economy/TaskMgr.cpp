@@ -414,6 +414,16 @@ int TaskMgr::GetDatas(int page, std::vector<const TaskData*>& _SelectDatas) {
     return claimable;
 }
 
+void TaskMgr::GetClaimedToday(std::vector<const TaskData*>& list) {
+    NoteDay();
+    list.clear();
+    for (const TaskData& d : data_) {
+        if (d.IsDaily == 1 && GetStatus(d._ID).Claimed()) {
+            list.push_back(&d);
+        }
+    }
+}
+
 int TaskMgr::GetAllChengjiu(int /*page*/, std::vector<const TaskData*>& _SelectDatas) {
     _SelectDatas.clear();
     for (const TaskData& d : data_) {

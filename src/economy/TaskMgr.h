@@ -104,6 +104,9 @@ class TaskMgr : public engine::Component, public ITaskCounter {
     // Fills list with the tasks of a page (IsDaily 0 or 1; -1 both): per type the first unclaimed
     // definition, highest progress first. Returns how many of them are claimable.
     static int GetDatas(int page, std::vector<const TaskData*>& _SelectDatas);
+    // Fills list with the daily tasks claimed today, in table order (after the daily reset, so a
+    // new day gives none).
+    static void GetClaimedToday(std::vector<const TaskData*>& list);
     // Every definition, highest progress first. Returns 0.
     static int GetAllChengjiu(int page, std::vector<const TaskData*>& _SelectDatas);
     // Marks the task claimed and returns the coins to pay (0 when it is not claimable, was

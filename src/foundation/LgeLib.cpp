@@ -113,11 +113,11 @@ const LgeText LgeLib::Lv{{
     "Lv-",
     "关卡-",
     "關卡-",
-    "точек-",
+    "Ур. ",
     "Niveau-",
     "Nivel-",
     "レベル-",
-    "نقاط-",
+    "مستوى ",
     "레벨-",
     "Nível-",
 }};
@@ -383,7 +383,7 @@ const LgeText LgeLib::Limit{{
 }};
 
 const LgeText LgeLib::Task{{
-    "TASK",
+    "TASKS",
     "任务",
     "任務",
     "ЗАДАНИЯ",
@@ -399,11 +399,11 @@ const LgeText LgeLib::Lge{{
     "English",
     "简体中文",
     "繁體中文",
-    "русский",
-    "Le français",
-    "Espanol",
+    "Русский",
+    "Français",
+    "Español",
     "日本語",
-    "عربي",
+    "العربية",
     "한국어",
     "Português",
 }};
@@ -669,16 +669,16 @@ const LgeText LgeLib::EmailError{{
 }};
 
 const LgeText LgeLib::UnlockTips{{
-    "Unlock",
+    "UNLOCK",
     "解锁",
     "解鎖",
-    "Разблокировать",
-    "Débloquer",
-    "Desbloquear",
+    "ОТКРЫТЬ",
+    "DÉBLOQUER",
+    "DESBLOQUEAR",
     "ロック解除",
     "فتح",
     "잠금 해제",
-    "Desbloquear",
+    "DESBLOQUEAR",
 }};
 
 const LgeText LgeLib::UnlockDesc{{

@@ -9,6 +9,9 @@ class AppParam {
   public:
     // Render layer of coin buttons and of the coin fly-in effect.
     static constexpr int CoinTopLayer = 8;
+    // Render layer of the task toast: it lies over the bottom banner (layer 12), the one strip of
+    // every screen with nothing to play with, and under full-screen ads (layer 14).
+    static constexpr int ToastLayer = 13;
     // Height in screen pixels taken by a display notch, as the native side reports it; 0 until
     // the screen is measured.
     static inline int FitHeight = 0;

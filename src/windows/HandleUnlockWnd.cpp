@@ -14,6 +14,7 @@ HandleUnlockWnd::HandleUnlockWnd() : UIBase<HandleUnlockWnd>("HandleUnlockWnd") 
 void HandleUnlockWnd::Construct() {
     _tipLab = ui::Get<ui::GTextField>(Wnd, "tipLab");
     _descLab = ui::Get<ui::GRichTextField>(Wnd, "descLab");
+    _shortLab = ui::Get<ui::GTextField>(Wnd, "shortLab");
     _OpenBtn = ui::Bind<ui::GButton>(Wnd, "openbtn", [this] { OnOpen(); });
 }
 
@@ -30,6 +31,33 @@ void HandleUnlockWnd::Show(int coin, int lv, std::function<void()> cb) {
     }
 }
 
+void HandleUnlockWnd::ShowShortOfCoins() {
+    // A second tap while the notice stands adds no second shop.
+    if (_shortPending) {
+        return;
+    }
+    if (_shortLab == nullptr) {
+        WindowOpeners::Open(WindowOpeners::kShop);
+        return;
+    }
+    _shortPending = true;
+    ShowNotice(true);
+    Wnd->DelayedCall(kShortNoticeSeconds, [this] {
+        _shortPending = false;
+        ShowNotice(false);
+        WindowOpeners::Open(WindowOpeners::kShop);
+    });
+}
+
+void HandleUnlockWnd::ShowNotice(bool shortOfCoins) {
+    if (_shortLab != nullptr) {
+        _shortLab->visible(shortOfCoins);
+    }
+    if (_descLab != nullptr) {
+        _descLab->visible(!shortOfCoins);
+    }
+}
+
 void HandleUnlockWnd::OnOpen() {
     // A tap that reaches the button while the dialog closes after a purchase pays nothing more.
     if (closing() || Wnd == nullptr) {
@@ -37,7 +65,7 @@ void HandleUnlockWnd::OnOpen() {
     }
     if (!MyData::Unlock(_CoinNum)) {
         PlaySound(kButtonSound);
-        WindowOpeners::Open(WindowOpeners::kShop);
+        ShowShortOfCoins();
         return;
     }
     if (_CallBack) {

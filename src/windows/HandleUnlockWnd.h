@@ -11,7 +11,8 @@ class GTextField;
 }  // namespace ui
 
 // The confirmation before a theme is bought with coins: its price in red and the buy button.
-// With too few coins the shop opens and the dialog stays.
+// With too few coins the dialog says so in place of the price, then the shop opens and the
+// dialog stays.
 class HandleUnlockWnd : public UIBase<HandleUnlockWnd> {
   public:
     HandleUnlockWnd();
@@ -29,6 +30,16 @@ class HandleUnlockWnd : public UIBase<HandleUnlockWnd> {
     int _CoinNum = 0;
     std::function<void()> _CallBack;
 
+    // How long the notice of too few coins stands before the shop opens.
+    static constexpr float kShortNoticeSeconds = 1.4F;
+
   protected:
     void Construct() override;
+
+  private:
+    void ShowShortOfCoins();
+    void ShowNotice(bool shortOfCoins);
+
+    ui::GTextField* _shortLab = nullptr;
+    bool _shortPending = false;
 };

@@ -59,8 +59,13 @@ void ShopWnd::InitLanguage() {
 }
 
 void ShopWnd::Update(int /*t1*/, float /*t2*/) {
+    const bool ready = TeskUtilsAds::CanLookVideo();
     if (_FreeBtn != nullptr) {
-        _FreeBtn->enabled(TeskUtilsAds::CanLookVideo());
+        _FreeBtn->enabled(ready);
+    }
+    // The line under the offer says whether a video is ready now or the next is on its way.
+    if (ui::Controller* video = Wnd != nullptr ? Wnd->FindController("video") : nullptr) {
+        video->selectedPage(ready ? "ready" : "waiting");
     }
 }
 

@@ -137,12 +137,24 @@ void TaskWnd::ShowList() {
     }
     const int page = _Tab == nullptr ? 0 : _Tab->selectedIndex();
     TaskMgr::GetDatas(page, _SelectData);
+    if (page == kDailyPage) {
+        // The day's claimed tasks stay on the page, ticked, after the open ones (so claiming all
+        // still finds the claimable ones first) until the day turns.
+        std::vector<const TaskData*> claimed;
+        TaskMgr::GetClaimedToday(claimed);
+        _SelectData.insert(_SelectData.end(), claimed.begin(), claimed.end());
+    }
     if (list != nullptr) {
         list->numItems(static_cast<int>(_SelectData.size()));
     }
     const int claimable = GetAllClaimNum();
+    // The ticked counter: tasks of the page done (target reached, claimed or not) of all listed.
+    const auto done = std::count_if(_SelectData.begin(), _SelectData.end(), [](const TaskData* d) {
+        const TaskStatus& s = TaskMgr::GetStatus(d->_ID);
+        return s.Claimed() || s.Params() >= d->IntParams;
+    });
     if (auto* all = ui::Find<ui::GObject>(Wnd, "dipanel.allnum")) {
-        all->text(std::to_string(claimable) + "/" + std::to_string(_SelectData.size()));
+        all->text(std::to_string(done) + "/" + std::to_string(_SelectData.size()));
     }
     if (_ClaimALlBtn != nullptr) {
         _ClaimALlBtn->enabled(claimable > 0);

@@ -23,6 +23,8 @@ class ChengJiuWnd;
 class TaskWnd : public UIBase<TaskWnd> {
   public:
     static constexpr int kClaimAllAtMost = 4;
+    // The page of the tasks of the day.
+    static constexpr int kDailyPage = 1;
     static constexpr float kClaimAllStep = 0.05f;
 
     TaskWnd();

@@ -45,7 +45,7 @@ void TipWnd::Reset() {
 
 void TipWnd::Construct() {
     if (Wnd != nullptr) {
-        Wnd->SetRenderLayerDeep(AppParam::CoinTopLayer);
+        Wnd->SetRenderLayerDeep(AppParam::ToastLayer);
     }
     com = ui::Bind<ui::GButton>(Wnd, "tips", [this] { OnClick(); });
     _Lv = ui::GetController(com, "lv");

@@ -252,7 +252,6 @@ TEST_P(EveryWindow, EachButtonDoesSomethingAndLogsNoError) {
 const std::map<std::string, std::string, std::less<>> kStaysOnCancel = {
     {"MainWnd", "the home screen has nothing to close to"},
     {"GameOverWnd", "the result is left by its own buttons"},
-    {"ContinueWnd", "the revive offer is answered by its own buttons"},
 };
 
 // The same look without the focus ring, which a tap does not draw, and without the countdowns that

@@ -354,7 +354,9 @@ TEST(FirstHour, ANewPlayerPlaysTenLevelsAroundTheHomeScreenAndComesBackAfterClos
             p.Tap(task + "ClaimBtn");
             p.Advance(2500);
             EXPECT_EQ(p.Coins(), before + 50);
-            EXPECT_EQ(p.Object("TaskWnd/dipanel/list")["numItems"], 4) << "a claimed task leaves";
+            EXPECT_EQ(p.Object("TaskWnd/dipanel/list")["numItems"], 5)
+                << "a claimed task of the day stays, ticked";
+            EXPECT_EQ(p.Object("TaskWnd/dipanel/list/task_3")["controllers"]["status"], "2");
             const json tasks = p.Send(Cmd("tasks"));
             for (const json& t : tasks["daily"]) {
                 if (t["id"] == 3) {
@@ -411,7 +413,7 @@ TEST(FirstHour, ANewPlayerPlaysTenLevelsAroundTheHomeScreenAndComesBackAfterClos
             EXPECT_EQ(p.String("lge"), "Arabic");
             EXPECT_EQ(p.Text("MainWnd/LoginBtn"), "العب");
             EXPECT_EQ(p.Text("SettingWnd/lgeBtn/title"), "اللغة");
-            EXPECT_EQ(p.Text("SettingWnd/lgeBtn/desc"), "عربي");
+            EXPECT_EQ(p.Text("SettingWnd/lgeBtn/desc"), "العربية");
             p.Tap("LanguageWnd/close_btn");
             p.Advance(1500);
             EXPECT_TRUE(p.Shows("SettingWnd"));

@@ -85,7 +85,11 @@ TEST(ThemeEndToEnd, AThemeBoughtFromTheHomeScreenIsPaidOnceSwitchedAndKeptAfterA
         Advance(800),
         {{"cmd", "log"}},
         Tap("HandleUnlockWnd/openbtn"),
-        Advance(800),
+        Advance(300),
+        With(13, {{"cmd", "object"}, {"path", "HandleUnlockWnd/shortLab"}}),
+        With(14, {{"cmd", "object"}, {"path", "HandleUnlockWnd/descLab"}}),
+        With(15, {{"cmd", "windows"}}),
+        Advance(1500),
         With(9, {{"cmd", "log"}}),
         With(10, {{"cmd", "windows"}}),
         With(11, {{"cmd", "wallet"}}),
@@ -112,7 +116,14 @@ TEST(ThemeEndToEnd, AThemeBoughtFromTheHomeScreenIsPaidOnceSwitchedAndKeptAfterA
     EXPECT_EQ(s1.Answer(8)["values"]["LvClose"],
               "{\"target\":[0,0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}");
 
-    // Short of coins: the shop is asked for and the dialog stays.
+    // Short of coins: first the dialog says why, in place of the price, and no shop yet...
+    EXPECT_TRUE(s1.Answer(13)["object"]["visible"].get<bool>());
+    EXPECT_EQ(s1.Answer(13)["object"]["text"], "Not enough coins!\nGet more in the shop.");
+    EXPECT_FALSE(s1.Answer(14)["object"]["visible"].get<bool>());
+    for (const json& w : s1.Answer(15)["windows"]) {
+        EXPECT_NE(w["name"], "ShopWnd") << "the notice comes before the shop";
+    }
+    // ...then the shop is asked for and the dialog stays, showing its price again.
     bool shopAsked = false;
     for (const json& e : s1.Answer(9)["entries"]) {
         shopAsked = shopAsked || e.dump().find("ShopWnd") != std::string::npos;

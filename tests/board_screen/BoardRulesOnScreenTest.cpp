@@ -8,6 +8,7 @@
 #include "board_screen/LLLookWnd.h"
 #include "foundation/PoolsMgr.h"
 #include "platform/ui/GButton.h"
+#include "platform/ui/GGraph.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
 #include "support/GameSession.h"
@@ -32,6 +33,34 @@ TEST(BoardRulesOnScreen, TheBombCountsEveryMillisecondOfItsFrames) {
         const int before = tile->_BomTime;
         game.shell().Advance(frameMs * 20, frameMs);
         EXPECT_EQ(before - tile->_BomTime, frameMs * 20) << frameMs << " ms frames";
+    }
+}
+
+// The bomb tile reads as counting from its first second: the ring round its badge drains with
+// the share of time left, while the digit waits for the last nine seconds.
+TEST(BoardRulesOnScreen, TheBombsRingDrainsFromTheFirstSecondAndTheDigitComesLast) {
+    testsupport::GameSession game("screen-bomb-ring");
+    game.StartLevel(3);
+    game.Send({{"cmd", "move"}});
+    LLLookWnd* wnd = LLLookWnd::Current();
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->BombData(), nullptr);
+    const auto* ring = wnd->BombData()->_Ring;
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->onStageVisible());
+    LLLBox* tile = BombTile(*wnd);
+    ASSERT_NE(tile, nullptr);
+    const int total = tile->_maxtime;
+    struct Case {
+        int elapsedMs;
+        bool digit;
+    };
+    for (const Case c : {Case{1000, false}, Case{total / 2, false}, Case{total - 5000, true}}) {
+        game.shell().Advance(c.elapsedMs - (total - tile->_BomTime), 16);
+        const float share = static_cast<float>(tile->_BomTime) / static_cast<float>(total);
+        EXPECT_NEAR(ring->sweep(), share, 0.01) << c.elapsedMs;
+        EXPECT_LT(ring->sweep(), 1.f) << "drained already after " << c.elapsedMs << " ms";
+        EXPECT_EQ(!wnd->BombData()->_BomButton->title().empty(), c.digit) << c.elapsedMs;
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/HeadlessRun.h"
@@ -74,6 +77,8 @@ struct Marks {
     std::vector<std::string> names;
     std::vector<std::string> numbers;
     std::vector<std::string> circlePages;
+    std::vector<json> circlesAt;
+    std::vector<json> noAt;
 };
 
 Marks MarksOf(const json& tree) {
@@ -88,6 +93,9 @@ Marks MarksOf(const json& tree) {
         if (name == "Quan") {
             m.numbers.push_back(c["text"]);
             m.circlePages.push_back(c["controllers"]["status"]);
+            m.circlesAt.push_back(c["xy"]);
+        } else if (name == "NO") {
+            m.noAt.push_back(c["xy"]);
         }
     }
     return m;
@@ -102,6 +110,19 @@ std::vector<std::string> SegmentPages(const json& tree) {
         }
     }
     return pages;
+}
+
+// The middle of the tiles of a board, in design pixels (as TileCentre counts).
+std::pair<double, double> TilesMiddle(const json& board) {
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const json& c : board["cells"]) {
+        const json at = TileCentre(board, c["x"], c["y"]);
+        left = std::min(left, at[0].get<double>());
+        right = std::max(right, at[0].get<double>());
+        top = std::min(top, at[1].get<double>());
+        bottom = std::max(bottom, at[1].get<double>());
+    }
+    return {(left + right) / 2, (top + bottom) / 2};
 }
 
 std::vector<std::string> Pictures(const json& board) {
@@ -162,6 +183,7 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
 
     const int board3 = run.Board();
     const int title3 = run.Object("GameWnd/TipDesc/title");
+    const int skipOnBoard3 = run.Object("GameWnd/SKIPBtn");
     run.TapTile(4, 6);
     run.TapTile(3, 7);
     run.Advance(2700);
@@ -172,6 +194,7 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     const int tooEarly = run.Tap("GameWnd/YinDaoOverBtn");
     run.Advance(1400);
     const int shown = run.Object("GameWnd/YinDaoOverBtn");
+    const int skipWithPlayNow = run.Object("GameWnd/SKIPBtn");
     // A language chosen now re-labels the overlay at once.
     run.Add({{"cmd", "language"}, {"value", "French"}});
     const int frenchTitle = run.Object("GameWnd/TipDesc/title");
@@ -187,6 +210,19 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     run.Play(dir);
 
     EXPECT_EQ(Pictures(run[board1]), (std::vector<std::string>{"1_4", "1_5", "1_5", "1_7"}));
+    // Each small board sits in the middle of the panel's room: across the panel (its middle at
+    // x 320), and down between the instruction (to y 380; on the last board PLAY NOW, to y 520)
+    // and the panel's foot at y 929.
+    struct Room {
+        int board;
+        double middleY;
+    };
+    for (const Room r : {Room{board1, (380 + 929) / 2.0}, Room{board2, (380 + 929) / 2.0},
+                         Room{board3, (520 + 929) / 2.0}}) {
+        const auto [x, y] = TilesMiddle(run[r.board]);
+        EXPECT_NEAR(x, 320, 1) << run[r.board].dump();
+        EXPECT_NEAR(y, r.middleY, 1) << run[r.board].dump();
+    }
     EXPECT_EQ(run[title1]["object"]["text"], "Click to match the same tiles");
 
     EXPECT_FALSE(run[fingerEarly]["ok"]) << "no finger before the idle time";
@@ -213,10 +249,23 @@ TEST(Tutorial, ThreeBoardsPlayedWithTapsEndInTheFirstRealLevel) {
     EXPECT_EQ(Pictures(run[board3]), (std::vector<std::string>{"1_7", "1_8", "1_8", "1_9"}));
     EXPECT_EQ(run[title3]["object"]["text"],
               "Connection of [color=#ff0000]3[/color] and above inflection points is not allowed");
+    // The two allowed turns keep their numbers; the third, one too many, is crossed out where
+    // it is taken: on the run that leaves circle 2, a whole run away from it, not halfway along.
     const Marks three = MarksOf(run[forbidden]);
-    EXPECT_EQ(three.numbers, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(three.names, (std::vector<std::string>{"NO", "NO", "Quan", "Quan", "Quan"}));
-    EXPECT_EQ(three.circlePages, (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(three.numbers, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(three.names, (std::vector<std::string>{"NO", "Quan", "Quan"}));
+    EXPECT_EQ(three.circlePages, (std::vector<std::string>{"1", "1"}));
+    ASSERT_EQ(three.noAt.size(), 1u);
+    ASSERT_EQ(three.circlesAt.size(), 2u);
+    const json& cross = three.noAt[0];
+    const json& second = three.circlesAt[1];
+    const bool sameRow = cross[1] == second[1];
+    const bool sameColumn = cross[0] == second[0];
+    EXPECT_NE(sameRow, sameColumn) << cross.dump() << " " << second.dump();
+    const int along = sameRow ? 0 : 1;
+    EXPECT_GE(std::abs(cross[along].get<double>() - second[along].get<double>()), 60.0);
+    EXPECT_TRUE(run[skipOnBoard3]["object"]["visible"]);
+    EXPECT_FALSE(run[skipWithPlayNow]["object"]["visible"]) << "one way forward at a time";
     EXPECT_EQ(SegmentPages(run[redLine]), (std::vector<std::string>{"2", "2", "2", "2"}));
     // The pair stays on screen until the button, and no star is laid for the forbidden link.
     EXPECT_EQ(run[pairShown]["cells"].size(), 4u);

@@ -2,6 +2,8 @@
 
 #include <regex>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/ProcessState.h"
 #include "foundation/Language.h"
@@ -55,9 +57,17 @@ TEST(LgeLib, EveryKeyHasTenNonEmptyTextsWithTheEnglishPlaceholdersAndLineBreaks)
 }
 
 TEST(LgeLib, TheGivenRowsStandAsTheyAre) {
-    EXPECT_EQ(LgeLib::Lv["Russian"], "точек-");
-    EXPECT_EQ(LgeLib::Lv["Arabic"], "نقاط-");
-    EXPECT_EQ(LgeLib::Lge["Spanish"], "Espanol");
+    // The level prefix says "level" in every language (Russian and Arabic once said "points").
+    const std::vector<std::pair<const char*, const char*>> level = {
+        {"English", "Lv-"},       {"ChineseSimplified", "关卡-"}, {"ChineseTraditional", "關卡-"},
+        {"Russian", "Ур. "},      {"French", "Niveau-"},          {"Spanish", "Nivel-"},
+        {"Japanese", "レベル-"},  {"Arabic", "مستوى "},           {"Korean", "레벨-"},
+        {"Portuguese", "Nível-"},
+    };
+    for (const auto& [language, prefix] : level) {
+        EXPECT_EQ(LgeLib::Lv[language], prefix) << language;
+    }
+    EXPECT_EQ(LgeLib::Lge["Spanish"], "Español");
     EXPECT_EQ(LgeLib::Lge["ChineseTraditional"], "繁體中文");
     EXPECT_EQ(LgeLib::UnlockDesc["Korean"], "잠금 해제하기 위해 {0} 코인을 사용 하시겠습니까?");
     EXPECT_EQ(LgeLib::Format(LgeLib::UnlockDesc["French"], {"500"}),

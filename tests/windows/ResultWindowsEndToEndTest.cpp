@@ -333,6 +333,42 @@ TEST(ResultWindows, ATimeOutRevivedByVideoGoesOnWithHalfTheLevelsTime) {
     EXPECT_GT(revives, 0);
 }
 
+namespace {
+
+// After the revive offer closed without a revive: the loss result, its pay and the restart.
+void ExpectLossResultAndRestart(GameSession& s) {
+    s.Advance(500);
+    ASSERT_TRUE(s.IsOpen("GameOverWnd"));
+    EXPECT_EQ(Page(s, "GameOverWnd", "Status"), "lose");
+    EXPECT_EQ(Page(s, "GameOverWnd/dipanel", "status"), "7");
+    EXPECT_EQ(Text(s, "GameOverWnd/title"), "YOU LOSE!");
+    // The level that was played, as on a win.
+    EXPECT_EQ(Text(s, "GameOverWnd/lvLab"), "Lv-1");
+    EXPECT_EQ(s.Object("GameOverWnd/loseCoin")["value"], 1);
+    EXPECT_EQ(Text(s, "GameOverWnd/LookAdsBtn"), "x120");
+    // The doubled amount reads as coins: a coin just before the number, on the button's face.
+    const json coin = s.Object("GameOverWnd/doubleCoin");
+    const json face = s.Object("GameOverWnd/LookAdsBtn/face");
+    const json ink = s.Object("GameOverWnd/LookAdsBtn/title")["ink"];
+    ASSERT_TRUE(coin["visible"].get<bool>());
+    const double coinLeft = coin["global"][0].get<double>();
+    const double coinRight = coinLeft + coin["global"][2].get<double>();
+    const double coinMiddle = coin["global"][1].get<double>() + coin["global"][3].get<double>() / 2;
+    EXPECT_GE(coinLeft, face["global"][0].get<double>());
+    EXPECT_LE(coinRight, ink[0].get<double>()) << "beside the number, not over it";
+    EXPECT_GE(coinRight, ink[0].get<double>() - 16) << "close enough to read with it";
+    EXPECT_NEAR(coinMiddle, ink[1].get<double>() + ink[3].get<double>() / 2, 6);
+    ASSERT_TRUE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
+    s.Advance(3000);
+    EXPECT_EQ(s.Coins(), 1);
+    const json board = s.Send({{"cmd", "board"}});
+    EXPECT_EQ(board["level"], 1);
+    EXPECT_EQ(board["tiles"], 40) << "the level starts again";
+    EXPECT_EQ(Events(s, "level_fail").at(0)["level"], "1");
+}
+
+}  // namespace
+
 TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
     GameSession s("revive-out");
     s.StartLevel(1);
@@ -349,23 +385,18 @@ TEST(ResultWindows, TheReviveCountdownRunsOutIntoTheLossResult) {
         EXPECT_EQ(std::stoi(shown[i - 1]) - 1, std::stoi(shown[i]));
     }
     EXPECT_LE(std::stoi(shown.front()), 9);
+    ExpectLossResultAndRestart(s);
+}
 
-    s.Advance(500);
-    ASSERT_TRUE(s.IsOpen("GameOverWnd"));
-    EXPECT_EQ(Page(s, "GameOverWnd", "Status"), "lose");
-    EXPECT_EQ(Page(s, "GameOverWnd/dipanel", "status"), "7");
-    EXPECT_EQ(Text(s, "GameOverWnd/title"), "YOU LOSE!");
-    // The level that was played, as on a win.
-    EXPECT_EQ(Text(s, "GameOverWnd/lvLab"), "Lv-1");
-    EXPECT_EQ(s.Object("GameOverWnd/loseCoin")["value"], 1);
-    EXPECT_EQ(Text(s, "GameOverWnd/LookAdsBtn"), "x120");
-    ASSERT_TRUE(s.Tap("GameOverWnd/NextBtn")["ok"].get<bool>());
-    s.Advance(3000);
-    EXPECT_EQ(s.Coins(), 1);
-    const json board = s.Send({{"cmd", "board"}});
-    EXPECT_EQ(board["level"], 1);
-    EXPECT_EQ(board["tiles"], 40) << "the level starts again";
-    EXPECT_EQ(Events(s, "level_fail").at(0)["level"], "1");
+TEST(ResultWindows, DecliningTheReviveDoesWhatTheCountdownsEndDoes) {
+    GameSession s("revive-declined");
+    s.StartLevel(1);
+    ASSERT_NO_FATAL_FAILURE(TimeOut(s));
+    ASSERT_TRUE(s.Object("ContinueWnd/dipanel/close_btn")["visible"].get<bool>());
+    ASSERT_TRUE(s.Tap("ContinueWnd/dipanel/close_btn")["ok"].get<bool>());
+    s.Advance(600);
+    EXPECT_FALSE(s.IsOpen("ContinueWnd")) << "declined well before its ten seconds";
+    ExpectLossResultAndRestart(s);
 }
 
 TEST(ResultWindows, ABombGoingOffIsRevivedWithoutBombs) {

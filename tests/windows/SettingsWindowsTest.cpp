@@ -7,11 +7,13 @@
 
 #include "economy/MyData.h"
 #include "flow/GameCtrl.h"
+#include "foundation/LgeLib.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/GButton.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/UIPackage.h"
 #include "platform/ui/WindowKit.h"
@@ -147,7 +149,7 @@ TEST_F(SettingsWindowsTest, ChoosingALanguage) {
     EXPECT_EQ(AppParam::Lge(), "Russian");
     EXPECT_EQ(PlayerPrefsMgr::GetString("lge"), "Russian");
     EXPECT_EQ(ui::Find<ui::GButton>(home.Wnd, "LoginBtn")->title(), "ИГРАТЬ");
-    EXPECT_EQ(ui::Find<ui::GTextField>(settings.Wnd, "lgeBtn/desc")->text(), "русский");
+    EXPECT_EQ(ui::Find<ui::GTextField>(settings.Wnd, "lgeBtn/desc")->text(), "Русский");
     EXPECT_TRUE(Selected(languages, "panel/3"));
     EXPECT_FALSE(Selected(languages, "panel/8"));
 
@@ -157,7 +159,16 @@ TEST_F(SettingsWindowsTest, ChoosingALanguage) {
     level->text("?");
     Tap(languages, "panel/3");
     EXPECT_EQ(PlayerPrefsMgr::GetString("lge"), "Russian");
-    EXPECT_EQ(level->text().rfind("точек-", 0), 0u) << level->text();
+    EXPECT_EQ(level->text().rfind("Ур. ", 0), 0u) << level->text();
+
+    // The settings caption names each language as the language window does: as its speakers
+    // write it.
+    for (int i = 0; i < 10; ++i) {
+        const std::string& key = languages.Lge[static_cast<std::size_t>(i)];
+        EXPECT_EQ(ui::Find<ui::GButton>(languages.Wnd, "panel/" + std::to_string(i))->title(),
+                  LgeLib::Lge[key])
+            << key;
+    }
 
     for (const int index : {-1, 10, 99}) {
         engine::LogCapture log;

@@ -181,11 +181,19 @@ class ShopWithoutVideos : public ShopAndGiftTest {
 
 TEST_F(ShopWithoutVideos, TheFreeButtonWaitsForAVideoAndEnablesWithinHalfASecond) {
     ShopWnd& shop = ShopWnd::Instance();
+    // The line under the offer says which: the next video on its way, or one ready now.
+    auto shown = [&shop](const char* name) {
+        return ui::Find<ui::GObject>(shop.Wnd, name)->onStageVisible();
+    };
     ASSERT_FALSE(TeskUtilsAds::CanLookVideo());
     EXPECT_FALSE(shop._FreeBtn->enabled());
+    EXPECT_TRUE(shown("waitLab"));
+    EXPECT_FALSE(shown("readyLab"));
     ASSERT_TRUE(VideoReady());
     w.Run(520);
     EXPECT_TRUE(shop._FreeBtn->enabled());
+    EXPECT_TRUE(shown("readyLab"));
+    EXPECT_FALSE(shown("waitLab"));
 }
 
 // ---- The online gift window

@@ -147,6 +147,7 @@ TEST(TaskEventsEndToEnd, ADailyTaskClaimedInTheWindowOfTheRealProgram) {
         {{"cmd", "wallet"}, {"id", 4}},
         {{"cmd", "tasks"}, {"id", 5}},
         {{"cmd", "object"}, {"path", "TaskWnd/dipanel/allnum"}, {"id", 6}},
+        {{"cmd", "object"}, {"path", "TaskWnd/dipanel/list/task_3"}, {"id", 7}},
     };
     const auto s = testsupport::RunScriptLines(dir, Lines(second));
     const int before = s.Answer(1)["coins"];
@@ -154,7 +155,8 @@ TEST(TaskEventsEndToEnd, ADailyTaskClaimedInTheWindowOfTheRealProgram) {
     EXPECT_TRUE(s.Answer(3)["ok"].get<bool>()) << s.Answer(3).dump();
     EXPECT_EQ(s.Answer(4)["coins"].get<int>(), before + 50) << "paid once for two taps";
     EXPECT_EQ(Step(s.Answer(5), "COMPLETE_LV_EVE_DAY")["state"], "claimed");
-    EXPECT_EQ(s.Answer(6)["object"]["text"], "0/4");
+    EXPECT_EQ(s.Answer(6)["object"]["text"], "1/5") << "the claimed task still counts as done";
+    EXPECT_EQ(s.Answer(7)["object"]["controllers"]["status"], "2") << "listed with its tick";
 }
 
 TEST(TaskEventsEndToEnd, TheGoButtonOfALevelTaskStartsALevelFromTheHomeScreen) {

@@ -133,8 +133,14 @@ TEST_F(TaskWindowsTest, ADailyTaskClaimedInTheWindowThenTheNextDayBegins) {
     Frames(2.5f);
     EXPECT_EQ(MyData::ShownCoins(), Reward(tools));
     EXPECT_EQ(MyData::_CoinNum(), Reward(tools));
-    EXPECT_EQ(ItemOf(wnd, tools), nullptr);
-    EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "0/4");
+    // Claimed, it stays for the rest of the day with its tick, and the count of tasks done holds.
+    ui::GComponent* claimed = ItemOf(wnd, tools);
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_EQ(Status(claimed), 2);
+    EXPECT_TRUE(ui::Find<ui::GObject>(claimed, "done")->onStageVisible());
+    EXPECT_EQ(wnd._SelectData.back()->_ID, tools) << "after the open tasks";
+    EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "1/5");
+    EXPECT_FALSE(wnd._ClaimALlBtn->enabled());
     EXPECT_TRUE(ui::GRoot::inst().touchable());
 
     Tap(ui::Find<ui::GButton>(wnd.Wnd, "dipanel.close_btn"));
@@ -146,6 +152,7 @@ TEST_F(TaskWindowsTest, ADailyTaskClaimedInTheWindowThenTheNextDayBegins) {
     ASSERT_NE(again, nullptr) << "the tool task of the new day is listed again";
     EXPECT_EQ(Status(again), 0);
     EXPECT_EQ(Text(again, "count"), "0/3");
+    EXPECT_EQ(Text(next.Wnd, "dipanel.allnum"), "0/5");
     EXPECT_EQ(MyData::_CoinNum(), Reward(tools));
 }
 
@@ -172,9 +179,22 @@ TEST_F(TaskWindowsTest, ClaimAllPaysTheFirstFourClaimableItemsOnce) {
     Frames(3);
     EXPECT_EQ(MyData::_CoinNum(), expected);
     EXPECT_TRUE(TaskMgr::IsClaimable(fifth));
-    ASSERT_EQ(Items(wnd).size(), 1u);
-    EXPECT_EQ(IdOfItem(Items(wnd)[0]), fifth);
+    // The open one first, then the four claimed with their ticks; the count of done stays.
+    items = Items(wnd);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(IdOfItem(items[0]), fifth);
+    EXPECT_EQ(Status(items[0]), 1);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_EQ(Status(items[i]), 2) << i;
+    }
+    EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "5/5");
     EXPECT_TRUE(ui::GRoot::inst().touchable());
+    // A second claim-all takes the one left and leaves the claimed alone.
+    Tap(ui::Find<ui::GButton>(wnd.Wnd, "dipanel.claimAllBtn"));
+    Frames(3);
+    EXPECT_EQ(MyData::_CoinNum(), expected + Reward(fifth));
+    EXPECT_FALSE(wnd._ClaimALlBtn->enabled());
+    expected += Reward(fifth);
 
     // Nothing claimable on the page: nothing happens and taps still go through.
     Tap(ui::Find<ui::GButton>(wnd.Wnd, "dipanel.tab0"));
@@ -316,9 +336,12 @@ TEST_F(TaskWindowsTest, AFreeTaskAnEmptyPageAndAStepBeyondTheDesign) {
     Frames(1);
     EXPECT_EQ(MyData::_CoinNum(), 0);
     EXPECT_TRUE(TaskMgr::GetStatus(free._ID).Claimed());
+    ASSERT_EQ(wnd._SelectData.size(), 1u) << "the claimed task of the day stays listed";
+    EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "1/1");
+    EXPECT_FALSE(wnd._ClaimALlBtn->enabled());
+    Tap(ui::Find<ui::GButton>(wnd.Wnd, "dipanel.tab0"));
     EXPECT_TRUE(wnd._SelectData.empty());
     EXPECT_EQ(Text(wnd.Wnd, "dipanel.allnum"), "0/0");
-    EXPECT_FALSE(wnd._ClaimALlBtn->enabled());
     EXPECT_TRUE(ui::GRoot::inst().touchable());
 
     TipWnd::inst().ShowTip(7, TaskType::USE_BOM);

@@ -202,7 +202,11 @@ TEST_F(ThemeWndTest, TooFewCoinsOpenTheShopAndChangeNothing) {
     Tap(Item(5));
     Frames(0.6f);
     Tap(HandleUnlockWnd::Instance()._OpenBtn);
-    Frames(1);
+    // First the reason, then the shop; more taps meanwhile open no second shop.
+    Frames(0.5f);
+    EXPECT_EQ(shopOpened, 0);
+    Tap(HandleUnlockWnd::Instance()._OpenBtn);
+    Frames(HandleUnlockWnd::kShortNoticeSeconds);
     EXPECT_EQ(shopOpened, 1);
     EXPECT_TRUE(HandleUnlockWnd::Exist());
     EXPECT_EQ(MyData::_CoinNum(), 719);

@@ -126,6 +126,10 @@ nlohmann::json DescribeObject(const ui::GObject& o, int depth) {
         j["min"] = p->min();
         j["max"] = p->max();
     }
+    if (const auto* graph = dynamic_cast<const ui::GGraph*>(&o);
+        graph != nullptr && graph->sweep() < 1) {
+        j["sweep"] = std::round(graph->sweep() * 1000) / 1000;
+    }
     if (const auto* l = dynamic_cast<const ui::GList*>(&o)) {
         j["numItems"] = l->numItems();
     }

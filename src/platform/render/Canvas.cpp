@@ -94,12 +94,13 @@ std::string ShapeKey(const ShapeSpec& s) {
     // The drop shadow is baked into the picture, so it is part of the key.
     char buf[224];
     std::snprintf(buf, sizeof buf,
-                  "S%dx%d r%.1f e%d f%08x g%08x d%d b%.1f %08x u%.1f s%08x %.1f %.1f,%.1f", s.width,
-                  s.height, static_cast<double>(s.radius), s.ellipse ? 1 : 0, s.fill.Packed(),
-                  s.fill2.Packed(), static_cast<int>(s.gradient),
+                  "S%dx%d r%.1f e%d f%08x g%08x d%d b%.1f %08x u%.1f s%08x %.1f %.1f,%.1f w%.3f",
+                  s.width, s.height, static_cast<double>(s.radius), s.ellipse ? 1 : 0,
+                  s.fill.Packed(), s.fill2.Packed(), static_cast<int>(s.gradient),
                   static_cast<double>(s.borderWidth), s.border.Packed(),
                   static_cast<double>(s.blur), s.shadow.Packed(), static_cast<double>(s.shadowBlur),
-                  static_cast<double>(s.shadowOffsetX), static_cast<double>(s.shadowOffsetY));
+                  static_cast<double>(s.shadowOffsetX), static_cast<double>(s.shadowOffsetY),
+                  static_cast<double>(s.sweep));
     return buf;
 }
 
@@ -484,7 +485,8 @@ void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& 
     // A sideways shadow moves its corners inwards too, so the end slices grow by its offset.
     const int cap = static_cast<int>(std::ceil(std::min(desc.radius, desc.height * 0.5f))) + pad +
                     1 + static_cast<int>(std::ceil(std::abs(desc.shadowOffsetX)));
-    const bool sliced = !desc.ellipse && desc.gradient != GradientDir::Horizontal &&
+    const bool sliced = !desc.ellipse && desc.sweep >= 1.f &&
+                        desc.gradient != GradientDir::Horizontal &&
                         desc.width + 2 * pad > 2 * cap + 96;
     const int fullWidth = desc.width;
     if (sliced) {

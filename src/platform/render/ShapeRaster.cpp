@@ -56,6 +56,23 @@ float EllipseDistance(float px, float py, float hx, float hy) {
     return k1 > 0 ? k0 * (k0 - 1.f) / k1 : -std::min(hx, hy);
 }
 
+// How much of the pixel at p lies inside the sweep that starts at twelve o'clock and turns
+// clockwise through the share sweep of a full turn; the two cut edges are a pixel soft.
+float SweepCoverage(float px, float py, float sweep) {
+    if (sweep >= 1.f) {
+        return 1.f;
+    }
+    constexpr float kTurn = 6.2831853f;
+    float a = std::atan2(px, -py);
+    if (a < 0) {
+        a += kTurn;
+    }
+    const float reach = std::sqrt(px * px + py * py);
+    const float end = (sweep * kTurn - a) * reach;
+    const float start = a * reach;
+    return std::clamp(std::min(end, start) + 0.5f, 0.f, 1.f);
+}
+
 std::uint8_t Lerp(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
 }
@@ -110,7 +127,7 @@ SDL_Surface* RasterizeShape(const ShapeSpec& desc) {
                 coverage = 1.f - SmoothStep(-desc.blur * 0.5f, desc.blur, d);
                 c = desc.fill;
             } else {
-                coverage = std::clamp(0.5f - d, 0.f, 1.f);
+                coverage = std::clamp(0.5f - d, 0.f, 1.f) * SweepCoverage(px, py, desc.sweep);
                 if (coverage <= 0 && !dropShadow) {
                     row[x] = 0;
                     continue;

@@ -28,6 +28,8 @@ struct ShapeSpec {
     float shadowOffsetX = 0;
     float shadowOffsetY = 0;
     Rgba shadow{0, 0, 0, 0};
+    // The share of the shape drawn, clockwise from twelve o'clock (1 the whole shape).
+    float sweep = 1;
     // Pixels the picture reaches past the shape on each side.
     int Pad() const;
     bool operator==(const ShapeSpec& o) const = default;

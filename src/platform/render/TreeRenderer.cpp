@@ -211,6 +211,10 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
     desc.radius = g.shape() == ui::ShapeType::RoundRect ? g.cornerRadius() : 0;
     desc.borderWidth = g.lineSize();
     desc.border = look(g.lineColor());
+    desc.sweep = g.sweep();
+    if (desc.sweep <= 0.f) {
+        return;
+    }
     if (const auto& grad = g.gradient()) {
         desc.fill2 = look(grad->to);
         desc.gradient = grad->direction == ui::GradientDirection::Vertical
@@ -226,7 +230,7 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
         desc.shadowOffsetY = g.shadowOffset().y;
     }
     if (g.shape() == ui::ShapeType::Rect && desc.borderWidth <= 0 && !g.gradient() &&
-        !g.hasShadow()) {
+        !g.hasShadow() && desc.sweep >= 1.f) {
         canvas.FillRect(g.width(), g.height(), desc.fill, m, alpha);
         return;
     }

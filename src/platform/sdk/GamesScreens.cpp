@@ -41,11 +41,11 @@ ScreenState& St() {
 const std::map<std::string, std::array<const char*, 10>>& Words() {
     static const std::map<std::string, std::array<const char*, 10>> words = {
         {"title_board",
-         {"Leaderboard", "排行榜", "排行榜", "Рейтинг", "Classement", "Clasificación", "ランキング",
-          "لوحة الصدارة", "순위표", "Classificação"}},
+         {"RANKING", "排行榜", "排行榜", "РЕЙТИНГ", "CLASSEMENT", "RANKING", "ランキング",
+          "الترتيب", "순위", "RANKING"}},
         {"title_achievements",
-         {"Achievements", "成就", "成就", "Достижения", "Succès", "Logros", "実績", "الإنجازات",
-          "업적", "Conquistas"}},
+         {"ACHIEVEMENTS", "成就", "成就", "ДОСТИЖЕНИЯ", "SUCCÈS", "LOGROS", "実績", "الإنجازات",
+          "업적", "CONQUISTAS"}},
         {"level",
          {"Highest level", "最高关卡", "最高關卡", "Лучший уровень", "Meilleur niveau",
           "Nivel máximo", "最高レベル", "أعلى مستوى", "최고 레벨", "Maior fase"}},

@@ -22,6 +22,14 @@ void GGraph::DrawEllipse(float lineSize, Color lineColor, Color fillColor) {
     shape_ = ShapeType::Ellipse;
 }
 
+void GGraph::sweep(float value) {
+    const float clamped = value < 0 ? 0 : value > 1 ? 1 : value;
+    if (clamped != sweep_) {
+        sweep_ = clamped;
+        MarkDirty();
+    }
+}
+
 void GGraph::ApplyTweenValue(TweenPropType prop, const TweenValue& value) {
     if (prop == TweenPropType::Color) {
         fillColor(value.color());

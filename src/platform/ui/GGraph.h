@@ -42,6 +42,10 @@ class GGraph : public GObject {
     float shadowBlur() const { return shadow_.blur; }
     Vec2 shadowOffset() const { return shadow_.offset; }
     bool hasShadow() const { return shadow_.color.a > 0; }
+    // The share of the shape drawn, clockwise from twelve o'clock: 1 the whole shape, 0 none
+    // (a ring drawn with a sweep drains like a clock hand).
+    float sweep() const { return sweep_; }
+    void sweep(float value);
 
     void DrawRect(float lineSize, Color lineColor, Color fillColor);
     void DrawRoundRect(float cornerRadius, float lineSize, Color lineColor, Color fillColor);
@@ -88,6 +92,7 @@ class GGraph : public GObject {
     float radius_ = 0;
     std::optional<Gradient> gradient_;
     ShapeShadow shadow_;
+    float sweep_ = 1;
 };
 
 }  // namespace ui

@@ -164,6 +164,14 @@ void PackageBuilder::ReadGraph(GGraph& g, const json& d, const std::string& wher
             g.gradient(gradient);
         }
     }
+    if (d.contains("sweep")) {
+        float sweep = 1;
+        Read(d, "sweep", sweep, where);
+        if (sweep < 0 || sweep > 1) {
+            Fault(where, "\"sweep\" must lie between 0 and 1");
+        }
+        g.sweep(sweep);
+    }
     if (auto it = d.find("shadow"); it != d.end()) {
         ShapeShadow shadow;
         shadow.color = Color{0, 0, 0, 96};

@@ -70,6 +70,33 @@ TEST(ShapeRaster, RoundedCornersGradientsBordersAndShadows) {
     SDL_FreeSurface(s);
 }
 
+TEST(ShapeRaster, ASweepDrawsOnlyItsShareClockwiseFromTwelve) {
+    render::ShapeSpec ring;
+    ring.width = 100;
+    ring.height = 100;
+    ring.ellipse = true;
+    ring.fill = {0, 0, 0, 0};
+    ring.borderWidth = 8;
+    ring.border = {255, 224, 102, 255};
+    struct Case {
+        float sweep;
+        bool right, bottom, left, topLeft;  // points on the ring at 3, 6, 9 and 10:30
+    };
+    for (const Case c :
+         {Case{1.f, true, true, true, true}, Case{0.3f, true, false, false, false},
+          Case{0.6f, true, true, false, false}, Case{0.8f, true, true, true, false}}) {
+        ring.sweep = c.sweep;
+        SDL_Surface* s = render::RasterizeShape(ring);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(At(s, 96, 50) >> 24 > 0, c.right) << c.sweep;
+        EXPECT_EQ(At(s, 50, 96) >> 24 > 0, c.bottom) << c.sweep;
+        EXPECT_EQ(At(s, 3, 50) >> 24 > 0, c.left) << c.sweep;
+        EXPECT_EQ(At(s, 18, 18) >> 24 > 0, c.topLeft) << c.sweep;
+        EXPECT_EQ(At(s, 50, 50) >> 24, 0u) << "the middle stays clear";
+        SDL_FreeSurface(s);
+    }
+}
+
 TEST(EmojiAtlas, PacksPicturesLazilyAtTheirDrawnSize) {
     render::Offscreen target(640, 1136);
     ASSERT_TRUE(target.ok());
