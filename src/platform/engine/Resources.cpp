@@ -100,7 +100,6 @@ const std::vector<std::string> kText = {".txt", ".json", ".tsv", ".csv"};
 const std::vector<std::string> kImage = {".png", ".jpg", ".jpeg", ".bmp"};
 const std::vector<std::string> kAudio = {".wav", ".ogg", ".mp3"};
 const std::vector<std::string> kEffect = {".json"};
-const std::vector<std::string> kNone = {};
 
 }  // namespace
 
