@@ -18,8 +18,8 @@ import subprocess
 import shotkit
 from windowtour import ALL, sessions
 
-DENSE = {"MainWnd", "GameWnd", "GameOverWnd_won", "ShopWnd", "SettingWnd", "ThemeWnd",
-         "TaskWnd_daily", "TaskWnd_goals", "TaskWnd_achievements", "GamesLeaderboard"}
+DENSE = {"MainWnd", "GameWnd", "GameOverWnd_won", "ShopWnd", "SettingWnd", "SettingWnd_access",
+         "ThemeWnd", "TaskWnd_daily", "TaskWnd_goals", "TaskWnd_achievements", "GamesLeaderboard"}
 
 
 def expand(cmds, folder):

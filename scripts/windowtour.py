@@ -78,6 +78,10 @@ def sessions(lang):
     s.append(play(lang, 3) + [adv(300), {"shot": "BomTipWnd"}])
     s.append(start(lang) + tap("MainWnd/SettingBtn", 1200) + [{"shot": "SettingWnd"}]
              + tap("SettingWnd/lgeBtn", 1200) + [{"shot": "LanguageWnd"}])
+    # The accessibility page, with every option away from its default.
+    s.append(start(lang) + tap("MainWnd/SettingBtn", 1200) + tap("SettingWnd/accessBtn", 400)
+             + tap("SettingWnd/motionBtn", 100) + tap("SettingWnd/clockBtn", 100)
+             + tap("SettingWnd/clockBtn", 400) + [{"shot": "SettingWnd_access"}])
     s.append(start(lang, 12) + tap("MainWnd/imgBtn") + [{"shot": "ThemeWnd"}]
              + tap("ThemeWnd/list/theme7") + [{"shot": "HandleUnlockWnd"}])
     s.append(start(lang) + [{"cmd": "preview", "component": "UnlockWnd", "language": lang},

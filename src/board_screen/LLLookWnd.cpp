@@ -10,6 +10,7 @@
 #include "board_screen/TilePictures.h"
 #include "flow/GameCtrl.h"
 #include "flow/PooledEffects.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/LgeLib.h"
 #include "foundation/StoredKeys.h"
 #include "platform/engine/PlatformStore.h"
@@ -29,6 +30,8 @@ namespace {
 
 // The root's touch handler that sends the tutorial's finger away.
 constexpr const char* kGuideTouch = "YinDaoTouch";
+// The short fade that stands for the tiles' entrance with reduced motion.
+constexpr float kFadeSeconds = 0.3f;
 
 }  // namespace
 
@@ -336,16 +339,20 @@ void LLLookWnd::DrawBegin(std::vector<LLLBox*>& _Box, LLLookLogic& logic, int w,
     }
 
     lastStyle_ = DrawShowStyle(engine::Random::Cosmetic());
-    switch (lastStyle_) {
-        case 0:
-            RandomShowStyle();
-            break;
-        case 1:
-            RandomShowStyle2();
-            break;
-        default:
-            CenterShowStyle();
-            break;
+    if (access_options::ReducedMotion()) {
+        FadeShowStyle();
+    } else {
+        switch (lastStyle_) {
+            case 0:
+                RandomShowStyle();
+                break;
+            case 1:
+                RandomShowStyle2();
+                break;
+            default:
+                CenterShowStyle();
+                break;
+        }
     }
     // The cursor comes back above the new tiles, on one of them.
     if (cursor_) {
@@ -387,6 +394,14 @@ void LLLookWnd::RandomShowStyle2() {
         }
         b->SetScale(0, 0);
         b->TweenScale({1, 1}, d).SetEase(ui::EaseType::BackOut).SetDelay(delay);
+    }
+}
+
+void LLLookWnd::FadeShowStyle() {
+    for (ui::GButton* b : _BoxComs) {
+        ui::GTween::Kill(b, true);
+        b->alpha(0);
+        b->TweenFade(1, kFadeSeconds).SetDelay(0.1f);
     }
 }
 
@@ -462,10 +477,10 @@ void LLLookWnd::MoveXY(bool b) {
     for (std::size_t i = _BoxComs.size(); i-- > 0;) {
         ui::GButton* button = _BoxComs[i];
         if (LLLBox* tile = TileOf(button)) {
-            button
-                ->TweenMove({static_cast<float>(GetX(tile->X)), static_cast<float>(GetY(tile->Y))},
-                            0.18f)
-                .SetDelay(0.5f);
+            const ui::Vec2 to(static_cast<float>(GetX(tile->X)), static_cast<float>(GetY(tile->Y)));
+            // Reduced motion: the tiles jump to their cells at the moment they would arrive.
+            const float seconds = access_options::ReducedMotion() ? 0.0f : 0.18f;
+            button->TweenMove(to, seconds).SetDelay(access_options::ReducedMotion() ? 0.68f : 0.5f);
         }
     }
 }

@@ -190,6 +190,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     void RandomShowStyle();
     void RandomShowStyle2();
     void CenterShowStyle();
+    // With reduced motion the tiles only fade in.
+    void FadeShowStyle();
     void ParkBox(ui::GButton* button);
     void ParkSegment(ui::GComponent* segment);
     void StarFlight(int starsNum, int henNum, int shuNum, int startNum, int gen);

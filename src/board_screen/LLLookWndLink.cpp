@@ -3,6 +3,7 @@
 
 #include "board_screen/LLLookWnd.h"
 #include "flow/PooledEffects.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/ui/GRoot.h"
@@ -319,16 +320,22 @@ void LLLookWnd::StarFlight(int starsNum, int henNum, int shuNum, int startNum, i
         const float dis = std::hypot(d.x, d.y);
         const float duration = std::clamp(dis / rootWidth * 0.75f, 0.2f, 1.0f);
         const float yaw = d.x > 0 ? 90.0f : (d.x < 0 ? -90.0f : 0.0f);
-        com->TweenRotate(yaw, 0.2f).SetEase(ui::EaseType::Linear);
+        const bool still = access_options::ReducedMotion();
+        if (still) {
+            // The star jumps to the counter and lands when its flight would have.
+            com->SetXY(_StarPos.x, _StarPos.y);
+        } else {
+            com->TweenRotate(yaw, 0.2f).SetEase(ui::EaseType::Linear);
+        }
         com->TweenMove(_StarPos, duration)
             .SetEase(ui::EaseType::BackIn)
-            .OnComplete([this, star, num, gen] {
+            .OnComplete([this, star, num, gen, still] {
                 PoolsMgr::Reset(star);
                 *num += 1;
                 if (_StarBtn != nullptr && gen == playGen_) {
                     _StarBtn->title(std::to_string(*num));
                 }
-                if (_StarIcon != nullptr) {
+                if (_StarIcon != nullptr && !still) {
                     ui::GTween::Kill(_StarIcon, true);
                     _StarIcon->TweenScale({1.2f, 1.2f}, 0.15f)
                         .SetEase(ui::EaseType::Linear)

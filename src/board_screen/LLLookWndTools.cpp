@@ -6,6 +6,7 @@
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "flow/PooledEffects.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/FrameLoop.h"
@@ -194,6 +195,8 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
             _BarDesc->text(std::to_string(_CurTime / 1000) + "s");
         }
         if (_DJSEff != nullptr && !_DJSEff->isPlaying()) {
+            // Reduced motion: the warning glows without the bar's throb.
+            _DJSEff->still(access_options::ReducedMotion());
             _DJSEff->Play();
             SoundManager::PlayClip("警报", 2);
         }

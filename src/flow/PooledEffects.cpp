@@ -1,6 +1,7 @@
 #include "flow/PooledEffects.h"
 
 #include "economy/MyData.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/PoolsGeneral.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
@@ -28,13 +29,15 @@ std::unique_ptr<IPool> Make() {
 
 void AutoReturnEffect::Play(const std::string& resource, ui::GObject* parent, ui::Vec2 pos,
                             ui::Vec2 scale, float seconds) {
-    if (Gone(go_) || go_->parent() != parent) {
+    // Reduced motion shows no particles; the effect still goes back to its pool on time.
+    const bool still = access_options::ReducedMotion();
+    if (!still && (Gone(go_) || go_->parent() != parent)) {
         go_ = render::Effects::Instantiate(resource, parent);
         if (go_) {
             ++instantiations_;
         }
     }
-    if (go_) {
+    if (go_ && !still) {
         go_->SetPosition(pos.x, pos.y);
         go_->SetScale(scale.x, scale.y);
         go_->active(true);
@@ -74,6 +77,9 @@ void Bom::SetValue(ui::Vec2 pos, float _scale) {
 }
 
 Firework* Firework::SetValue() {
+    if (access_options::ReducedMotion()) {
+        return this;
+    }
     if (Gone(com_)) {
         com_ = render::Effects::Instantiate("effect/fire_work", nullptr);
     }
@@ -95,6 +101,12 @@ void Firework::Reset() {
 }
 
 void DragEffect::SetValue(ui::GObject* root, ui::Vec2 pos, float _scale) {
+    if (access_options::ReducedMotion()) {
+        if (!Gone(go_)) {
+            go_->active(false);
+        }
+        return;
+    }
     if (Gone(go_)) {
         go_ = render::Effects::Instantiate("Effect/flareStar", root);
     }
@@ -187,6 +199,7 @@ void Star::SetValue() {
 
 void Star::Show() {
     if (_Show != nullptr) {
+        _Show->still(access_options::ReducedMotion());
         _Show->Play();
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "flow/PooledEffects.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
@@ -84,7 +85,11 @@ void UIUtils::ShowCoin(std::function<void()> act, ui::Vec2 startPos, ui::Vec2 en
         return;
     }
     ui::GComponent* coin = static_cast<ui::GComponent*>(Wnd->AddChild(std::move(made)));
-    if (auto* spark = static_cast<FlyEffect*>(PoolsMgr::Get(PoolType::FlyEffect))) {
+    // Reduced motion: the coin jumps to the display and lands when its flight would have.
+    const bool still = access_options::ReducedMotion();
+    if (still) {
+        startPos = endPos;
+    } else if (auto* spark = static_cast<FlyEffect*>(PoolsMgr::Get(PoolType::FlyEffect))) {
         // The sparkle rides inside the coin and goes with it.
         spark->SetValue({coin->width() * 0.5f, coin->height() * 0.5f}, coin, 5, 5);
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/AccessOptions.h"
 #include "foundation/TimeMgr.h"
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/FrameLoop.h"
@@ -53,7 +54,9 @@ BomCountdown::Step BomCountdown::Advance(double frameMs) {
 }
 
 BomCountdown::Step BomCountdown::CountDown(ILLLookWnd& wnd) {
-    const Step step = Advance(FrameMs());
+    // A calmer clock slows the bomb's countdown with the level's.
+    const Step step =
+        Advance(access_options::ClockLoss(access_options::Clock(), ElapsedMs(FrameMs()), carry_));
     if (step.state == State::Ended) {
         wnd.SetDestroyBom();
     }

@@ -44,7 +44,8 @@ class BomCountdown {
     // screen then reports the cleared bomb. An exploded countdown stays on its tile until the
     // screen ends it (the player's revive).
     Step Advance(double frameMs);
-    // The step the board screen takes in UpdateBar: the game's last frame (FrameMs), and a
+    // The step the board screen takes in UpdateBar: the game's last frame (FrameMs) at the
+    // clock's pace (access_options::Clock), and a
     // countdown that ended goes to the screen's SetDestroyBom.
     Step CountDown(ILLLookWnd& wnd);
     void End() { tile_ = nullptr; }
@@ -55,4 +56,6 @@ class BomCountdown {
     LLLBox* tile_ = nullptr;
     // The digit the tile shows; 0 until the first is written.
     int shown_ = 0;
+    // The half millisecond a half-speed clock owes.
+    int carry_ = 0;
 };

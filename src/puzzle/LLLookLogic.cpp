@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "foundation/AccessOptions.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/Serialization.h"
@@ -179,6 +180,8 @@ void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar
     _MaxWidth = _Model._MaxWidth;
     _MaxHeight = _Model._MaxHeight;
     _AllTime = _CurTime = _Model.GetTime();
+    calmClock = access_options::Clock() != access_options::ClockPace::Normal;
+    clockCarry_ = 0;
 
     std::vector<LLLBox*> candidate;
     if (isGuide) {
@@ -201,6 +204,7 @@ void LLLookLogic::Init(LLLookModel& _Model, ILLLookWnd* wnd, int Lv, bool restar
         _BigImg = candidate.front()->_BigImgIndex;
         _AllTime = PlayerPrefsMgr::GetInt(Keys::BoxMaxTime);
         _CurTime = PlayerPrefsMgr::GetInt(Keys::BoxCurTime);
+        calmClock = calmClock || PlayerPrefsMgr::GetInt(Keys::BoxCalm) == 1;
         _StarNum = PlayerPrefsMgr::GetInt(Keys::StarNum);
         _BgID = PlayerPrefsMgr::GetInt(Keys::BgID);
         _Box = std::move(candidate);
@@ -343,6 +347,7 @@ void LLLookLogic::SaveTime() const {
     }
     PlayerPrefsMgr::SetInt(Keys::BoxMaxTime, _AllTime);
     PlayerPrefsMgr::SetInt(Keys::BoxCurTime, _CurTime);
+    PlayerPrefsMgr::SetInt(Keys::BoxCalm, calmClock ? 1 : 0);
 }
 
 std::optional<std::vector<LLLBox*>> LLLookLogic::LoadBox() const {
@@ -430,7 +435,9 @@ void LLLookLogic::Update(int tick) {
         return;
     }
     const bool expired = _Wnd != nullptr && _Wnd->UpdateBar(_CurTime, _AllTime);
-    _CurTime = engine::SaturatingSub(_CurTime, tick);
+    const access_options::ClockPace pace = access_options::Clock();
+    calmClock = calmClock || pace != access_options::ClockPace::Normal;
+    _CurTime = engine::SaturatingSub(_CurTime, access_options::ClockLoss(pace, tick, clockCarry_));
     // A board cleared in the step in which the time runs out is a win.
     if (_Box.empty()) {
         Win();

@@ -46,6 +46,9 @@ class LLLookLogic {
     // The full budget of this level play and the time left, in ms; the time left may go below 0.
     int _AllTime = 0;
     int _CurTime = 0;
+    // Some of this level play ran on a calmer clock (half speed or stopped): its result is marked
+    // and kept out of the leaderboard. Stored with the board.
+    bool calmClock = false;
     // The level number, 1-based; it selects the shift rule.
     int _Lv = 0;
     // The tiles on the board. The order decides which pair a hint shows, which tile becomes the
@@ -169,6 +172,8 @@ class LLLookLogic {
     std::vector<Point*> shufflePoints_;
     // Expires with the logic, so delayed calls and revive answers that outlive it do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The half millisecond a half-speed clock owes after an odd step.
+    int clockCarry_ = 0;
 
     // Kept between calls of DrawLine so that it allocates nothing: for each tile the index of
     // the next tile with its picture (or -1), and the table of pictures that builds the links.

@@ -16,6 +16,7 @@
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
+#include "foundation/StoredKeys.h"
 #include "foundation/TimeEvent.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/GRoot.h"
@@ -138,6 +139,8 @@ void GameOverWnd::Show(bool isWin, int starNum, int time) {
     }
     WindowBase::Show();
     const std::string lge = AppParam::Lge();
+    // The level logic stored the board, with its clock's pace, before the result opened.
+    const bool calm = PlayerPrefsMgr::GetInt(Keys::BoxCalm) == 1;
     if (_LvLab != nullptr) {
         // The level that was played, won or lost.
         _LvLab->text(LvText(n));
@@ -174,6 +177,8 @@ void GameOverWnd::Show(bool isWin, int starNum, int time) {
         }
         if (_TimeCom != nullptr) {
             _TimeCom->title(std::to_string(time));
+            // A level played on a calmer clock shows the tortoise in place of the clock.
+            _TimeCom->icon(calm ? "ui://Game/icon_calm" : "ui://Game/icon_clock");
         }
         const int a = StarCoins(starNum);
         const int c = TimeCoins(time);
@@ -203,7 +208,10 @@ void GameOverWnd::Show(bool isWin, int starNum, int time) {
         }
     }
     SoundManager::PlayClip(isWin ? "胜利" : "失败", 1);
-    MyData::PbhSync(ImgMgr::_MaxLv);
+    // Levels played on a calmer clock stay out of the leaderboard.
+    if (!calm) {
+        MyData::PbhSync(ImgMgr::_MaxLv);
+    }
     if (_LookAdsBtn != nullptr) {
         _LookAdsBtn->title("x" + std::to_string(GetDoubleNum()));
     }

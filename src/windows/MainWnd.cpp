@@ -3,6 +3,7 @@
 #include "economy/TaskCounter.h"
 #include "flow/GameCtrl.h"
 #include "flow/LLLookCtrl.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
@@ -92,6 +93,7 @@ void MainWnd::Construct() {
 
 void MainWnd::Show() {
     if (_Show != nullptr && !_Show->isPlaying()) {
+        _Show->still(access_options::ReducedMotion());
         _Show->Play();
     }
     UIBase<MainWnd>::Show();
@@ -109,7 +111,7 @@ void MainWnd::Update(int t1, float /*t2*/) {
     const float now = clock_;
     if (now - _Time > kPulseEvery) {
         _Time = now;
-        if (_imgBtn != nullptr) {
+        if (_imgBtn != nullptr && !access_options::ReducedMotion()) {
             ui::GTween::Kill(_imgBtn);
             // A pulse cut short would leave the button swollen.
             _imgBtn->SetScale(1, 1);

@@ -1,10 +1,15 @@
 #include "windows/SettingWnd.h"
 
+#include "foundation/AccessOptions.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/Direction.h"
+#include "platform/ui/GButton.h"
+#include "platform/ui/GComponent.h"
+#include "platform/ui/GTextField.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AdsData.h"
 #include "services/AppParam.h"
@@ -21,9 +26,88 @@ void SettingWnd::Init() {
     _SoundBtn = ui::Bind<ui::GButton>(Wnd, "SoundBtn", [this] { OnSound(); });
     _MusicBtn = ui::Bind<ui::GButton>(Wnd, "MusicBtn", [this] { OnMusic(); });
     _LanguageBtn = ui::Bind<ui::GButton>(Wnd, "lgeBtn", [this] { OpenLanguage(); });
+    _AccessBtn = ui::Bind<ui::GButton>(Wnd, "accessBtn", [this] { OpenAccess(); });
+    ui::Bind<ui::GButton>(Wnd, "backBtn", [this] { CloseAccess(); });
+    _MotionBtn = ui::Bind<ui::GButton>(Wnd, "motionBtn", [this] { OnMotion(); });
+    _ClockBtn = ui::Bind<ui::GButton>(Wnd, "clockBtn", [this] { OnClock(); });
     sound_toggles::Show(_SoundBtn, _MusicBtn);
     ShowLanguageName();
     ShowDirection();
+    ShowAccess();
+}
+
+bool SettingWnd::OnAccessPage() const {
+    const ui::Controller* page = ui::GetController(Wnd, "page");
+    return page != nullptr && page->selectedPage() == "access";
+}
+
+void SettingWnd::SelectPage(const char* name) {
+    if (ui::Controller* page = ui::GetController(Wnd, "page")) {
+        page->selectedPage(name);
+    }
+    ShowAccess();
+}
+
+void SettingWnd::OpenAccess() {
+    PlaySound(kButtonSound);
+    SelectPage("access");
+}
+
+void SettingWnd::CloseAccess() {
+    PlaySound(kButtonSound);
+    SelectPage("main");
+}
+
+void SettingWnd::OnMotion() {
+    PlaySound(kButtonSound);
+    access_options::ReducedMotion(!access_options::ReducedMotion());
+    ShowAccess();
+}
+
+void SettingWnd::OnClock() {
+    PlaySound(kButtonSound);
+    switch (access_options::Clock()) {
+        case access_options::ClockPace::Normal:
+            access_options::Clock(access_options::ClockPace::Half);
+            break;
+        case access_options::ClockPace::Half:
+            access_options::Clock(access_options::ClockPace::Stopped);
+            break;
+        case access_options::ClockPace::Stopped:
+            access_options::Clock(access_options::ClockPace::Normal);
+            break;
+    }
+    ShowAccess();
+}
+
+void SettingWnd::ShowAccess() {
+    if (Wnd == nullptr) {
+        return;
+    }
+    using task_texts::Text;
+    if (ui::GObject* panel = Wnd->FindChild("panel")) {
+        panel->text(Text(OnAccessPage() ? "无障碍" : "设置"));
+    }
+    if (_AccessBtn != nullptr) {
+        _AccessBtn->title(Text("无障碍功能"));
+    }
+    const auto row = [](ui::GButton* button, const char* title, const char* value) {
+        if (button == nullptr) {
+            return;
+        }
+        button->title(Text(title));
+        if (auto* desc = ui::Get<ui::GTextField>(button, "desc")) {
+            desc->text(Text(value));
+        }
+    };
+    row(_MotionBtn, "减少动态效果", access_options::ReducedMotion() ? "开" : "关");
+    const char* pace = "关";
+    if (access_options::Clock() == access_options::ClockPace::Half) {
+        pace = "半速";
+    } else if (access_options::Clock() == access_options::ClockPace::Stopped) {
+        pace = "停止";
+    }
+    row(_ClockBtn, "平缓计时", pace);
 }
 
 void SettingWnd::OnPrivacy() {
@@ -68,13 +152,21 @@ void SettingWnd::ShowLanguageName() {
 
 void SettingWnd::ShowDirection() {
     // The rows sink when pressed, so they mirror through their "mirror" switch.
-    for (const char* row : {"lgeBtn", "emailBtn", "ysqBtn"}) {
+    for (const char* row : {"lgeBtn", "emailBtn", "ysqBtn", "accessBtn", "motionBtn", "clockBtn"}) {
         ui::ApplyDirection(ui::Find<ui::GComponent>(Wnd, row), task_texts::RightToLeft());
+    }
+    // Back points the way the page reads.
+    if (auto* back = ui::Find<ui::GButton>(Wnd, "backBtn")) {
+        back->icon(task_texts::RightToLeft() ? "ui://Game/icon_back_rtl" : "ui://Game/icon_back");
     }
 }
 
 void SettingWnd::Show() {
     ShowLanguageName();
+    // The window opens on its main page.
+    if (Wnd != nullptr && !Wnd->visible()) {
+        SelectPage("main");
+    }
     UIBase<SettingWnd>::Show();
 }
 
@@ -84,6 +176,7 @@ void SettingWnd::InitLanguage() {
     if (_LanguageBtn != nullptr) {
         ShowLanguageName();
         ShowDirection();
+        ShowAccess();
     }
 }
 

@@ -10,7 +10,8 @@ class GTextField;
 }  // namespace ui
 
 // Opens from the home screen: the sound switches, the language (its caption names the current
-// one in its own words), feedback by e-mail and the privacy page.
+// one in its own words), feedback by e-mail, the privacy page and the accessibility page (the
+// window's "page" switch), whose rows show and change the player's accessibility options.
 class SettingWnd : public UIBase<SettingWnd> {
   public:
     SettingWnd();
@@ -23,6 +24,14 @@ class SettingWnd : public UIBase<SettingWnd> {
     void Show() override;
     void InitLanguage() override;
     void OpenLanguage();
+    // The accessibility page and back to the main one.
+    void OpenAccess();
+    void CloseAccess();
+    // Reduced motion on or off; the level clock's pace to the next of normal, half, stopped.
+    void OnMotion();
+    void OnClock();
+    // The panel's title and the option rows' texts and values, for the page shown.
+    void ShowAccess();
     // Copies the localised share title and text through the native side. Other windows use it.
     static void OnShare();
     // Opens the privacy-policy page of the configuration.
@@ -35,6 +44,9 @@ class SettingWnd : public UIBase<SettingWnd> {
     ui::GButton* _SoundBtn = nullptr;
     ui::GButton* _MusicBtn = nullptr;
     ui::GButton* _LanguageBtn = nullptr;
+    ui::GButton* _AccessBtn = nullptr;
+    ui::GButton* _MotionBtn = nullptr;
+    ui::GButton* _ClockBtn = nullptr;
 
   protected:
     void Construct() override { Init(); }
@@ -43,4 +55,6 @@ class SettingWnd : public UIBase<SettingWnd> {
     void ShowLanguageName();
     // Arabic reads the option rows mirrored: icon on the right, caption on the left.
     void ShowDirection();
+    bool OnAccessPage() const;
+    void SelectPage(const char* name);
 };

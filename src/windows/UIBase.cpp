@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/MyData.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
@@ -170,6 +171,8 @@ void WindowBase::ShowEffect() {
     }
     ran = engine::Random::Cosmetic().Range(0, 2);
     if (ui::Transition* t = show_act[static_cast<size_t>(ran)]) {
+        // Reduced motion: the window only fades in, in the same time.
+        t->still(access_options::ReducedMotion());
         t->Play();
     }
     ShowSound();
@@ -235,6 +238,7 @@ void WindowBase::close(ui::EventContext* /*context*/) {
     }
     closing_ = true;
     LockTouches(true);
+    anim->still(access_options::ReducedMotion());
     anim->Play([this] {
         LockTouches(false);
         closing_ = false;

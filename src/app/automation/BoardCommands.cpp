@@ -96,6 +96,7 @@ void RegisterBoardCommands(ScriptRunner& runner) {
                     {"stars", logic._StarNum},
                     {"time_left", logic._CurTime},
                     {"time_all", logic._AllTime},
+                    {"calm_clock", logic.calmClock},
                     {"status", status},
                     {"hint", wnd.IsTiping()},
                     {"tools",

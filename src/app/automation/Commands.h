@@ -21,6 +21,8 @@ void RegisterGameCommands(ScriptRunner& runner, AppShell& shell);
 void RegisterTaskCommands(ScriptRunner& runner, AppShell& shell);
 // The advertising commands: ads, ad_finish and ad_close.
 void RegisterAdsCommands(ScriptRunner& runner, AppShell& shell);
+// The accessibility options: access (read, and set with "set").
+void RegisterAccessCommands(ScriptRunner& runner);
 // The board screen's commands: board, tap_tile and move (registered by RegisterGameCommands).
 void RegisterBoardCommands(ScriptRunner& runner);
 

@@ -26,6 +26,7 @@ int StackIndex(const WindowBase& window) {
 void RegisterGameCommands(ScriptRunner& runner, AppShell& shell) {
     (void)shell;
     RegisterBoardCommands(runner);
+    RegisterAccessCommands(runner);
     runner.Register(
         "windows",
         [](const nlohmann::json&) -> nlohmann::json {

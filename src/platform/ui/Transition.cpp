@@ -213,7 +213,13 @@ void Transition::ApplyAt(float t, bool startAtFirstKey) {
         TweenValue value = from.value;
         const bool holds =
             track.prop == TransitionProp::Visible || track.prop == TransitionProp::Controller;
-        if (!beforeFirst && !holds && from.tween && after != track.keys.end()) {
+        // A still play shows every moving track where it ends, from the start.
+        const bool moves = track.prop == TransitionProp::XY || track.prop == TransitionProp::Size ||
+                           track.prop == TransitionProp::Scale ||
+                           track.prop == TransitionProp::Rotation;
+        if (still_ && moves) {
+            value = track.keys.back().value;
+        } else if (!beforeFirst && !holds && from.tween && after != track.keys.end()) {
             const Key& to = *after;
             const float span = to.time - from.time;
             const float r = span > 0 ? (t - from.time) / span : 1;

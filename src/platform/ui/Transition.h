@@ -84,6 +84,12 @@ class Transition {
     float timeScale() const { return timeScale_; }
     void timeScale(float value) { timeScale_ = value; }
 
+    // A still animation keeps its fades, colours, visibility and pages, but shows every track
+    // of position, size, scale and rotation at its last key: nothing moves, and it ends where
+    // it would have. For players who asked for reduced motion.
+    bool still() const { return still_; }
+    void still(bool value) { still_ = value; }
+
     bool autoPlay() const { return autoPlay_; }
     void SetAutoPlay(bool value, int times = 1, float delay = 0);
 
@@ -113,6 +119,7 @@ class Transition {
     bool reversed_ = false;
     bool playing_ = false;
     bool autoPlay_ = false;
+    bool still_ = false;
     int autoTimes_ = 1;
     float autoDelay_ = 0;
     int times_ = 1;

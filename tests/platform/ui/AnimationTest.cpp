@@ -81,6 +81,33 @@ TEST_F(UiTest, TransitionPlaysInReverse) {
     EXPECT_FLOAT_EQ(box->x(), 0);
 }
 
+// A still play keeps the fade, the visibility and the page on their timeline but puts the moving
+// track where it ends from the first frame, and completes at the same moment.
+TEST_F(UiTest, StillTransitionFadesWithoutMoving) {
+    auto* com = root().Add(Animated());
+    Transition* t = com->GetTransition("move");
+    GObject* box = com->GetChild("box");
+    Controller* c = com->GetController("c");
+    t->still(true);
+    int done = 0;
+    t->Play([&] { ++done; });
+    EXPECT_FLOAT_EQ(box->x(), 100);
+    root().Update(0.75f);
+    EXPECT_FLOAT_EQ(box->x(), 100);
+    EXPECT_NEAR(box->alpha(), 0.5f, 1e-3f);
+    EXPECT_FALSE(box->visible());
+    EXPECT_EQ(c->selectedIndex(), 0);
+    EXPECT_EQ(done, 0);
+    root().Update(0.3f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(c->selectedIndex(), 1);
+    EXPECT_FLOAT_EQ(box->x(), 100);
+    // The same animation moves again once it is no longer still.
+    t->still(false);
+    t->Play();
+    EXPECT_FLOAT_EQ(box->x(), 0);
+}
+
 TEST_F(UiTest, TransitionPlaysBetweenLabels) {
     struct Case {
         const char* from;
