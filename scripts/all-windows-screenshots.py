@@ -4,10 +4,12 @@ windowtour.py), for the review of the whole look. Each is written at scale 1 (th
 scale 2) into OUT_DIR/TAG/, and one overview sheet per language, OUT_DIR/sheet_TAG.png, is made
 with ImageMagick's montage when it is installed.
 
-    scripts/all-windows-screenshots.py BUILD/pelmora OUT_DIR [--notch N] [--jobs N] [LANGUAGE ...]
+    scripts/all-windows-screenshots.py BUILD/pelmora OUT_DIR [--notch N] [--text-scale S] [--jobs N]
+                                       [LANGUAGE ...]
 
 Without languages all ten are shot. --notch N makes the desktop report a notch of N screen pixels
-(the tag then ends in _notchN).
+(the tag then ends in _notchN); --text-scale 125 or 150 shoots with the player's larger text (the
+tag then ends in _textS).
 """
 import argparse
 import concurrent.futures
@@ -22,9 +24,11 @@ DENSE = {"MainWnd", "GameWnd", "GameOverWnd_won", "ShopWnd", "SettingWnd", "Sett
          "ThemeWnd", "TaskWnd_daily", "TaskWnd_goals", "TaskWnd_achievements", "GamesLeaderboard"}
 
 
-def expand(cmds, folder):
+def expand(cmds, folder, text_scale=100):
     out = []
     for c in cmds:
+        if c.get("cmd") == "preset" and text_scale != 100:
+            c = {**c, "values": {**c["values"], "AccessText": text_scale}}
         if "shot" in c:
             scales = (1, 2) if c["shot"] in DENSE else (1,)
             out += [{"cmd": "screenshot", "scale": k,
@@ -32,6 +36,10 @@ def expand(cmds, folder):
         else:
             out.append(c)
     return out
+
+
+def text_tag(scale):
+    return f"_text{scale}" if scale != 100 else ""
 
 
 def run(exe, cmds, notch):
@@ -49,14 +57,15 @@ def main():
     p.add_argument("languages", nargs="*")
     p.add_argument("--notch", type=int, default=0)
     p.add_argument("--jobs", type=int, default=4)
+    p.add_argument("--text-scale", type=int, default=100, choices=(100, 125, 150))
     a = p.parse_args()
     langs = a.languages or ALL
     jobs = []
     for lang in langs:
-        tag = lang + (f"_notch{a.notch}" if a.notch else "")
+        tag = lang + (f"_notch{a.notch}" if a.notch else "") + text_tag(a.text_scale)
         folder = os.path.join(a.out, tag)
         os.makedirs(folder, exist_ok=True)
-        jobs += [(tag, folder, expand(c, folder)) for c in sessions(lang)]
+        jobs += [(tag, folder, expand(c, folder, a.text_scale)) for c in sessions(lang)]
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         for tag, errors in zip([j[0] for j in jobs],
                                pool.map(lambda j: run(a.exe, j[2], a.notch), jobs)):
@@ -65,7 +74,7 @@ def main():
     if not shutil.which("montage"):
         return
     for lang in langs:
-        tag = lang + (f"_notch{a.notch}" if a.notch else "")
+        tag = lang + (f"_notch{a.notch}" if a.notch else "") + text_tag(a.text_scale)
         folder = os.path.join(a.out, tag)
         files = sorted(f for f in os.listdir(folder) if f.endswith("_s1.png"))
         args = ["montage"]

@@ -8,7 +8,9 @@ and `lip` shapes) with a margin of 6 % of the face's height on every side, or, f
 under the face, clear of the face by that margin; on a badge (a small plate behind the text) it
 is inside the plate by the same margin; and it overlaps no sibling icon, button or text.
 
-    scripts/look-check.py BUILD/pelmora [LANGUAGE ...] [--jobs N]
+    scripts/look-check.py BUILD/pelmora [LANGUAGE ...] [--jobs N] [--text-scale 100|125|150]
+
+--text-scale runs the tour with the player's larger text (the accessibility option) at that size.
 
 Prints one line per fault and ends with status 1 when there is any.
 """
@@ -126,12 +128,14 @@ def walk(n, parent, button, faults):
         walk(c, n, inner, faults)
 
 
-def tour(exe, lang):
+def tour(exe, lang, text_scale=100):
     """Every window of the tour in one language: {(window, fault)} in the order met."""
     found = {}
     for session in sessions(lang):
         cmds, names = [], {}
         for c in session:
+            if c.get("cmd") == "preset" and text_scale != 100:
+                c = {**c, "values": {**c["values"], "AccessText": text_scale}}
             if "shot" in c:
                 names[len(names) + 1000] = c["shot"]
                 cmds.append({"cmd": "tree", "id": len(names) + 999})
@@ -151,15 +155,17 @@ def main():
     p.add_argument("exe")
     p.add_argument("languages", nargs="*")
     p.add_argument("--jobs", type=int, default=1)
+    p.add_argument("--text-scale", type=int, default=100, choices=(100, 125, 150))
     a = p.parse_args()
     langs = a.languages or ALL
     total = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        for lang, faults in zip(langs, pool.map(lambda l: tour(a.exe, l), langs)):
+        for lang, faults in zip(langs, pool.map(lambda l: tour(a.exe, l, a.text_scale), langs)):
             for window, fault in faults:
                 print(f"{lang} {window}: {fault}")
             total += len(faults)
-    print(f"{total} faults in {len(langs)} languages")
+    at = f" at {a.text_scale} % text" if a.text_scale != 100 else ""
+    print(f"{total} faults in {len(langs)} languages{at}")
     return 1 if total else 0
 
 

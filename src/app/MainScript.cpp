@@ -4,6 +4,7 @@
 #include "board_screen/BoardScreenSetup.h"
 #include "economy/MyData.h"
 #include "flow/ImgMgr.h"
+#include "foundation/AccessOptions.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
@@ -45,6 +46,7 @@ void MainScript::Init() {
     // The wallet applies the stored music switch to the music that now plays.
     MyData::SetAudioSwitches(&SoundSwitches::Shared());
     MyData::Load();
+    access_options::ApplyTextScale();
     ImgMgr::Open();
 
     ui::GRoot& root = ui::GRoot::inst();

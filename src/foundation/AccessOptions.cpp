@@ -2,6 +2,7 @@
 
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/StoredKeys.h"
+#include "platform/ui/GRoot.h"
 
 namespace access_options {
 
@@ -20,6 +21,27 @@ ClockPace Clock() {
 
 void Clock(ClockPace pace) {
     PlayerPrefsMgr::SetInt(Keys::AccessClock, static_cast<int>(pace));
+}
+
+int TextScale() {
+    // A damaged value between the sizes reads as the nearest one below it.
+    const int stored = PlayerPrefsMgr::GetInt(Keys::AccessText);
+    int size = kTextScales[0];
+    for (const int s : kTextScales) {
+        if (s <= stored) {
+            size = s;
+        }
+    }
+    return size;
+}
+
+void TextScale(int percent) {
+    PlayerPrefsMgr::SetInt(Keys::AccessText, percent);
+    ApplyTextScale();
+}
+
+void ApplyTextScale() {
+    ui::GRoot::inst().textScale(static_cast<float>(TextScale()) / 100.0f);
 }
 
 std::string ClockName(ClockPace pace) {

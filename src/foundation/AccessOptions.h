@@ -20,6 +20,14 @@ void Clock(ClockPace pace);
 std::string ClockName(ClockPace pace);
 bool ParseClock(const std::string& name, ClockPace& pace);
 
+// The size of every interface text in percent of its design: 100, 125 or 150. Setting it lays the
+// interface out again at once; ApplyTextScale does so for the stored size (at start).
+int TextScale();
+void TextScale(int percent);
+void ApplyTextScale();
+// The sizes the player chooses from, smallest first.
+inline constexpr int kTextScales[] = {100, 125, 150};
+
 // The milliseconds a level clock loses in a step of `tick` ms at that pace. `carry` keeps the
 // half millisecond an odd step leaves, so half speed is exact over any run of steps.
 int ClockLoss(ClockPace pace, int tick, int& carry);

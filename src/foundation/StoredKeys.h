@@ -74,11 +74,13 @@ inline constexpr StoredIntKey ResultCoins{"ResultCoins", 0, 0, kMaxReward};
 // Tile themes: unlock state and switched-off list (list wrapper's JSON).
 inline constexpr StoredStringKey LvStatus{"LvStatus", ""};
 inline constexpr StoredStringKey LvClose{"LvClose", ""};
-// The accessibility options, each off by default: reduced motion (1: on) and the level clock's
-// pace (0: as designed, 1: half speed, 2: stopped). The board keeps whether its level was
-// played on a calmer clock, so the result and the leaderboard know.
+// The accessibility options, each off by default: reduced motion (1: on), the level clock's
+// pace (0: as designed, 1: half speed, 2: stopped) and the text size in percent (100, 125 or
+// 150). The board keeps whether its level was played on a calmer clock, so the result and the
+// leaderboard know.
 inline constexpr StoredIntKey AccessMotion{"AccessMotion", 0, 0, 1};
 inline constexpr StoredIntKey AccessClock{"AccessClock", 0, 0, 2};
+inline constexpr StoredIntKey AccessText{"AccessText", 100, 100, 150};
 inline constexpr StoredIntKey BoxCalm{"BoxCalm", 0, 0, 1};
 // The bomb-tile tip has been shown; written straight to the platform store.
 inline constexpr StoredDirectIntKey BomTipWnd{"BomTipWnd", 0};
@@ -86,7 +88,7 @@ inline constexpr StoredDirectIntKey BomTipWnd{"BomTipWnd", 0};
 inline constexpr StoredIntKey kIntKeys[] = {
     MyDataCoinNum, MyDataSound, MyDataMusic,  Bom_Num,     Refash_Num, Tip_Num,    jumpOk,
     IsGuide,       LLKMaxNum,   StarNum,      BgID,        BoxMaxTime, BoxCurTime, ResultLv,
-    ResultWin,     ResultCoins, AccessMotion, AccessClock, BoxCalm,
+    ResultWin,     ResultCoins, AccessMotion, AccessClock, AccessText, BoxCalm,
 };
 inline constexpr StoredStringKey kStringKeys[] = {Task, lge, BoxData, LvStatus, LvClose};
 inline constexpr StoredDirectIntKey kDirectIntKeys[] = {BomTipWnd};

@@ -30,6 +30,7 @@ void SettingWnd::Init() {
     ui::Bind<ui::GButton>(Wnd, "backBtn", [this] { CloseAccess(); });
     _MotionBtn = ui::Bind<ui::GButton>(Wnd, "motionBtn", [this] { OnMotion(); });
     _ClockBtn = ui::Bind<ui::GButton>(Wnd, "clockBtn", [this] { OnClock(); });
+    _TextBtn = ui::Bind<ui::GButton>(Wnd, "textBtn", [this] { OnText(); });
     sound_toggles::Show(_SoundBtn, _MusicBtn);
     ShowLanguageName();
     ShowDirection();
@@ -80,6 +81,20 @@ void SettingWnd::OnClock() {
     ShowAccess();
 }
 
+void SettingWnd::OnText() {
+    PlaySound(kButtonSound);
+    const int now = access_options::TextScale();
+    int next = access_options::kTextScales[0];
+    for (const int size : access_options::kTextScales) {
+        if (size > now) {
+            next = size;
+            break;
+        }
+    }
+    access_options::TextScale(next);
+    ShowAccess();
+}
+
 void SettingWnd::ShowAccess() {
     if (Wnd == nullptr) {
         return;
@@ -108,6 +123,12 @@ void SettingWnd::ShowAccess() {
         pace = "停止";
     }
     row(_ClockBtn, "平缓计时", pace);
+    if (_TextBtn != nullptr) {
+        _TextBtn->title(Text("更大文字"));
+        if (auto* desc = ui::Get<ui::GTextField>(_TextBtn, "desc")) {
+            desc->text(std::to_string(access_options::TextScale()) + "%");
+        }
+    }
 }
 
 void SettingWnd::OnPrivacy() {
@@ -152,7 +173,8 @@ void SettingWnd::ShowLanguageName() {
 
 void SettingWnd::ShowDirection() {
     // The rows sink when pressed, so they mirror through their "mirror" switch.
-    for (const char* row : {"lgeBtn", "emailBtn", "ysqBtn", "accessBtn", "motionBtn", "clockBtn"}) {
+    for (const char* row :
+         {"lgeBtn", "emailBtn", "ysqBtn", "accessBtn", "motionBtn", "clockBtn", "textBtn"}) {
         ui::ApplyDirection(ui::Find<ui::GComponent>(Wnd, row), task_texts::RightToLeft());
     }
     // Back points the way the page reads.

@@ -30,6 +30,8 @@ class SettingWnd : public UIBase<SettingWnd> {
     // Reduced motion on or off; the level clock's pace to the next of normal, half, stopped.
     void OnMotion();
     void OnClock();
+    // The text size to the next of 100, 125 and 150 %.
+    void OnText();
     // The panel's title and the option rows' texts and values, for the page shown.
     void ShowAccess();
     // Copies the localised share title and text through the native side. Other windows use it.
@@ -47,6 +49,7 @@ class SettingWnd : public UIBase<SettingWnd> {
     ui::GButton* _AccessBtn = nullptr;
     ui::GButton* _MotionBtn = nullptr;
     ui::GButton* _ClockBtn = nullptr;
+    ui::GButton* _TextBtn = nullptr;
 
   protected:
     void Construct() override { Init(); }

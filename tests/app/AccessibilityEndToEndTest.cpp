@@ -80,11 +80,23 @@ TEST(AccessibilityEndToEnd, SettingsPageStoresEachOption) {
             g.Tap("SettingWnd/clockBtn");
             EXPECT_EQ(g.Text("SettingWnd/clockBtn/desc"), pace);
         }
+        // Larger text goes round its three sizes, and the page's own texts grow with it at once.
+        EXPECT_EQ(g.Text("SettingWnd/textBtn/desc"), "100%");
+        const double designed = g.Object("SettingWnd/textBtn/desc")["fontSize"].get<double>();
+        const char* sizes[] = {"125%", "150%", "100%", "125%"};
+        for (const char* size : sizes) {
+            g.Tap("SettingWnd/textBtn");
+            EXPECT_EQ(g.Text("SettingWnd/textBtn/desc"), size);
+        }
+        EXPECT_EQ(g.Object("SettingWnd/textBtn/desc")["fontSize"].get<double>(),
+                  std::round(designed * 1.25));
         const json options = g.Send(Cmd("access"));
         EXPECT_EQ(options["reduced_motion"], true);
         EXPECT_EQ(options["clock"], "half");
+        EXPECT_EQ(options["text_scale"], 125);
         EXPECT_EQ(g.Int("AccessMotion"), 1);
         EXPECT_EQ(g.Int("AccessClock"), 1);
+        EXPECT_EQ(g.Int("AccessText"), 125);
 
         g.Tap("SettingWnd/backBtn");
         g.Advance(300);
@@ -96,6 +108,7 @@ TEST(AccessibilityEndToEnd, SettingsPageStoresEachOption) {
     const json options = again.Send(Cmd("access"));
     EXPECT_EQ(options["reduced_motion"], true);
     EXPECT_EQ(options["clock"], "half");
+    EXPECT_EQ(options["text_scale"], 125);
     // The page is in the interface language, from the Language table.
     again.Tap("MainWnd/SettingBtn");
     again.Advance(1200);
@@ -112,14 +125,17 @@ TEST(AccessibilityEndToEnd, CommandRefusesBadValuesWhole) {
         g.Send({{"cmd", "access"}, {"set", {{"reduced_motion", true}, {"clock", "stopped"}}}});
     EXPECT_EQ(set.value("ok", false), true) << set.dump();
     EXPECT_EQ(set["clock"], "stopped");
-    for (const json& bad : {json{{"reduced_motion", false}, {"clock", "fast"}},
-                            json{{"reduced_motion", 1}}, json{{"zoom", 2}}, json("all")}) {
+    for (const json& bad :
+         {json{{"reduced_motion", false}, {"clock", "fast"}},
+          json{{"clock", "normal"}, {"text_scale", 120}}, json{{"text_scale", "150"}},
+          json{{"reduced_motion", 1}}, json{{"zoom", 2}}, json("all")}) {
         const json answer = g.Send({{"cmd", "access"}, {"set", bad}});
         EXPECT_EQ(answer.value("ok", true), false) << bad.dump();
     }
     const json options = g.Send(Cmd("access"));
     EXPECT_EQ(options["reduced_motion"], true);
     EXPECT_EQ(options["clock"], "stopped");
+    EXPECT_EQ(options["text_scale"], 100);
 }
 
 // The level clock loses ten seconds in ten at the designed pace, five at half speed and none when

@@ -25,6 +25,19 @@ TEST(AccessOptions, EachIsOffUntilSetAndStored) {
     EXPECT_FALSE(access_options::ReducedMotion());
 }
 
+// A size between the three, only from a damaged store, reads as the nearest one below it.
+TEST(AccessOptions, TextScaleReadsOneOfItsSizes) {
+    ResetTestStore();
+    EXPECT_EQ(access_options::TextScale(), 100);
+    const struct {
+        int stored, read;
+    } cases[] = {{125, 125}, {150, 150}, {149, 125}, {101, 100}, {90, 100}, {400, 150}};
+    for (const auto& c : cases) {
+        PlayerPrefsMgr::SetInt("AccessText", c.stored);
+        EXPECT_EQ(access_options::TextScale(), c.read) << c.stored;
+    }
+}
+
 TEST(AccessOptions, ClockNamesReadBack) {
     for (const auto pace : {access_options::ClockPace::Normal, access_options::ClockPace::Half,
                             access_options::ClockPace::Stopped}) {

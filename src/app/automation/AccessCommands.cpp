@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -11,7 +13,8 @@ namespace {
 
 nlohmann::json Options() {
     return {{"reduced_motion", access_options::ReducedMotion()},
-            {"clock", access_options::ClockName(access_options::Clock())}};
+            {"clock", access_options::ClockName(access_options::Clock())},
+            {"text_scale", access_options::TextScale()}};
 }
 
 }  // namespace
@@ -30,6 +33,7 @@ void RegisterAccessCommands(ScriptRunner& runner) {
             // Checked whole before any is applied, so a bad command changes nothing.
             bool motion = access_options::ReducedMotion();
             access_options::ClockPace pace = access_options::Clock();
+            int text = access_options::TextScale();
             for (const auto& [name, value] : set.items()) {
                 if (name == "reduced_motion") {
                     if (!value.is_boolean()) {
@@ -41,20 +45,32 @@ void RegisterAccessCommands(ScriptRunner& runner) {
                         !access_options::ParseClock(value.get<std::string>(), pace)) {
                         throw CommandError("\"clock\" is \"normal\", \"half\" or \"stopped\"");
                     }
+                } else if (name == "text_scale") {
+                    const auto& sizes = access_options::kTextScales;
+                    if (!value.is_number_integer() ||
+                        std::find(std::begin(sizes), std::end(sizes), value.get<int>()) ==
+                            std::end(sizes)) {
+                        throw CommandError("\"text_scale\" is 100, 125 or 150");
+                    }
+                    text = value.get<int>();
                 } else {
                     throw CommandError("no accessibility option \"" + name + "\"");
                 }
             }
             access_options::ReducedMotion(motion);
             access_options::Clock(pace);
+            if (text != access_options::TextScale()) {
+                access_options::TextScale(text);
+            }
             // An open settings window shows the change at once, as after a tap.
             if (SettingWnd* settings = SettingWnd::Current()) {
                 settings->ShowAccess();
             }
             return Options();
         },
-        "{} the accessibility options: reduced_motion (bool) and clock (\"normal\", \"half\", "
-        "\"stopped\"); {\"set\": {...}} changes the ones it names first");
+        "{} the accessibility options: reduced_motion (bool), clock (\"normal\", \"half\", "
+        "\"stopped\") and text_scale (100, 125, 150); {\"set\": {...}} changes the ones it "
+        "names first");
 }
 
 }  // namespace automation

@@ -5,6 +5,7 @@
 
 #include "platform/engine/StaticReset.h"
 #include "platform/ui/GList.h"
+#include "platform/ui/GTextField.h"
 
 namespace ui {
 namespace {
@@ -400,6 +401,24 @@ void GRoot::StopSounds() {
 
 void GRoot::SetTextMetrics(std::shared_ptr<ITextMetrics> metrics) {
     textMetrics_ = metrics ? std::move(metrics) : std::make_shared<SimpleTextMetrics>();
+}
+
+void GRoot::textScale(float value) {
+    if (!(value > 0) || value == textScale_) {
+        return;
+    }
+    textScale_ = value;
+    const auto relayout = [](const auto& self, GObject& o) -> void {
+        if (GTextField* text = o.asTextField()) {
+            text->Relayout();
+        }
+        if (GComponent* com = o.asCom()) {
+            for (const auto& child : com->children()) {
+                self(self, *child);
+            }
+        }
+    };
+    relayout(relayout, *this);
 }
 
 }  // namespace ui

@@ -121,6 +121,11 @@ class GRoot : public GComponent {
     ITextMetrics& textMetrics() { return *textMetrics_; }
     const std::shared_ptr<ITextMetrics>& sharedTextMetrics() const { return textMetrics_; }
     void SetTextMetrics(std::shared_ptr<ITextMetrics> metrics);
+    // Every text is laid out and drawn at its designed size times this (1 as designed; the player
+    // may ask for larger text). Setting it lays out again every text in the tree; a text made
+    // later is laid out at it from the start.
+    float textScale() const { return textScale_; }
+    void textScale(float value);
 
     // The names window code has asked for, by design (see WindowKit.h).
     RequiredNames& requiredNames() { return requiredNames_; }
@@ -158,6 +163,7 @@ class GRoot : public GComponent {
     bool soundEnabled_ = true;
     float soundVolume_ = 1;
     std::shared_ptr<ITextMetrics> textMetrics_;
+    float textScale_ = 1;
     RequiredNames requiredNames_;
     std::uint64_t revision_ = 1;
 };

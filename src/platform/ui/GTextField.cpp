@@ -81,7 +81,7 @@ void GTextField::Relayout() {
         }
     }
     const bool wrap = !singleLine_ && autoSize_ != AutoSizeType::Both && width() > 0;
-    textSize_ = metrics.Measure(plain, format_.style, wrap ? width() : 0);
+    textSize_ = metrics.Measure(plain, LaidOutStyle(), wrap ? width() : 0);
     if (autoSize_ == AutoSizeType::Both) {
         SetSize(textSize_.x, textSize_.y);
     } else if (autoSize_ == AutoSizeType::Height) {
@@ -90,21 +90,71 @@ void GTextField::Relayout() {
     relayouting_ = false;
 }
 
+TextStyle GTextField::LaidOutStyle() const {
+    TextStyle style = format_.style;
+    const float designed = std::max(1.0f, std::round(style.size));
+    // Faces that are already large (titles, big numbers) grow no further than kLargeText.
+    const float grown = std::round(designed * GRoot::inst().textScale());
+    style.size = std::max(designed, std::min(grown, kLargeText));
+    return style;
+}
+
 float GTextField::DrawnFontSize() const {
-    float size = std::max(1.0f, std::round(format_.style.size));
-    if (autoSize_ == AutoSizeType::Shrink && textSize_.x > width() && width() > 0) {
-        size = std::max(6.0f, std::floor(size * width() / textSize_.x));
+    const float designed = std::max(1.0f, std::round(format_.style.size));
+    const float size = LaidOutStyle().size;
+    const bool shrinks = autoSize_ == AutoSizeType::Shrink;
+    if (size == designed) {
+        if (shrinks && textSize_.x > width() && width() > 0) {
+            return std::max(6.0f, std::floor(size * width() / textSize_.x));
+        }
+        return size;
     }
-    return size;
+    if (!shrinks && autoSize_ != AutoSizeType::None) {
+        return size;
+    }
+    // Larger text: the face grows as far as the box holds it and keeps a padding of 6 % of the
+    // box's height on each side, but never draws smaller than it does at the designed size.
+    const float natural = textSize_.x * designed / size;
+    float atDesign = designed;
+    if (shrinks && natural > width() && width() > 0) {
+        atDesign = std::max(6.0f, std::floor(designed * width() / natural));
+    }
+    float fitted = size;
+    const float pad = 0.06f * height();
+    const float roomX = width() - 2 * pad;
+    const float roomY = height() - 2 * pad;
+    if (textSize_.x > roomX && roomX > 0) {
+        fitted = std::floor(size * roomX / textSize_.x);
+    }
+    if (textSize_.y > roomY && roomY > 0) {
+        fitted = std::min(fitted, std::floor(size * roomY / textSize_.y));
+    }
+    return std::max(atDesign, fitted);
 }
 
 Rect GTextField::InkRect() const {
     if (text_.empty() || textSize_.x <= 0 || textSize_.y <= 0) {
         return {};
     }
-    const float k = DrawnFontSize() / std::max(1.0f, std::round(format_.style.size));
-    const float w = textSize_.x * k;
-    const float h = textSize_.y * k;
+    const TextStyle laidOut = LaidOutStyle();
+    float k = DrawnFontSize() / laidOut.size;
+    float w = textSize_.x * k;
+    float h = textSize_.y * k;
+    const bool shrunkWide = k < 1 && textSize_.x > width() && width() > 0;
+    const bool wraps = !singleLine_ && autoSize_ != AutoSizeType::Both && width() > 0;
+    ITextMetrics& metrics = GRoot::inst().textMetrics();
+    const std::string plain = plainText();
+    TextStyle measured = laidOut;
+    float wrapWidth = wraps && k == 1 ? width() : 0;
+    if (k < 1 && wraps && !shrunkWide) {
+        // Shrunk to its height: the lines wrap again at the drawn size.
+        measured.size = DrawnFontSize();
+        const Vec2 size = metrics.Measure(plain, measured, width());
+        w = size.x;
+        h = size.y;
+        wrapWidth = width();
+        k = 1;
+    }
     const float x = format_.align == AlignType::Center  ? (width() - w) / 2
                     : format_.align == AlignType::Right ? width() - w
                                                         : 0;
@@ -112,9 +162,7 @@ Rect GTextField::InkRect() const {
                     : format_.verticalAlign == VertAlignType::Bottom ? height() - h
                                                                      : 0;
     // The glyphs' own top and bottom inside the line boxes, measured as laid out.
-    const bool wrap = !singleLine_ && autoSize_ != AutoSizeType::Both && width() > 0 && k == 1;
-    const Rect glyphs =
-        GRoot::inst().textMetrics().Ink(plainText(), format_.style, wrap ? width() : 0);
+    const Rect glyphs = metrics.Ink(plain, measured, wrapWidth);
     const float o = std::max(0.0f, format_.outline);
     return {x - o, y + glyphs.y * k - o, w + 2 * o, glyphs.height * k + 2 * o};
 }

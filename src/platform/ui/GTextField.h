@@ -66,9 +66,15 @@ class GTextField : public GObject {
     Vec2 textSize() const { return textSize_; }
     // Re-measures, e.g. after the renderer replaced the text metrics.
     void Relayout();
-    // The whole-pixel font size the text is drawn at: a Shrink field's font gets smaller until
-    // the text fits its width (never below 6 pixels).
+    // The whole-pixel font size the text is drawn at. At the designed text scale a Shrink field's
+    // font gets smaller until the text fits its width (never below 6 pixels). With larger text a
+    // fixed or Shrink field's face grows as far as its box holds the text with a padding of 6 %
+    // of the box's height on each side, and never draws smaller than at the designed scale.
     float DrawnFontSize() const;
+    // The style the text is measured in: the format's, at the root's text scale (a face grows to
+    // kLargeText at most, or stays as designed when it is larger).
+    TextStyle LaidOutStyle() const;
+    static constexpr float kLargeText = 40;
     // Where the laid-out text lies in the field, in its own pixels: the measured size at the
     // drawn font size, placed by the alignments (overflowing to both sides when centred), grown
     // by the outline. Empty for an empty text.
