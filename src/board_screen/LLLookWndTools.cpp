@@ -20,6 +20,9 @@
 
 namespace {
 
+// The size a hinted tile keeps, with reduced motion, for as long as the hint shows.
+constexpr float kStillHintScale = 0.75f;
+
 void CompleteTool(TaskType t) {
     TaskCounter::Complete(t, 1, false);
     TaskCounter::Complete(TaskType::USE_TOOLS_EVE_DAY, 1, false);
@@ -57,6 +60,11 @@ void LLLookWnd::OnTip() {
     for (ui::GButton* tip : {_TipA, _TipB}) {
         if (tip != nullptr) {
             ui::GTween::Kill(tip, true);
+            if (access_options::ReducedMotion()) {
+                // Held smaller instead of throbbing: the pair still stands out, by its shape.
+                tip->SetScale(kStillHintScale, kStillHintScale);
+                continue;
+            }
             tip->TweenScale({0.6f, 0.6f}, 0.25f)
                 .SetEase(ui::EaseType::Linear)
                 .SetRepeat(ui::kRepeatForever, true);

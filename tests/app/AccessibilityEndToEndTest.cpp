@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/LiveProgram.h"
 #include "support/TempDir.h"
@@ -210,5 +211,70 @@ TEST(AccessibilityEndToEnd, ReducedMotionOpensWindowsWithAFade) {
         }
         g.Advance(1000);
         EXPECT_DOUBLE_EQ(g.Object("SettingWnd")["alpha"].get<double>(), 1.0);
+    }
+}
+
+namespace {
+
+// The tiles of the board's tree: how many show their tick, and the scales of those not at 1.
+struct TileLook {
+    int ticks = 0;
+    std::vector<double> scales;
+};
+
+void Collect(const json& node, TileLook& look) {
+    if (node.value("name", "") == "selMark" && node.value("visible", false)) {
+        ++look.ticks;
+    }
+    if (node.contains("children")) {
+        for (const json& child : node["children"]) {
+            if (child.contains("scale") && child.value("type", "") == "button" &&
+                child.contains("children") && child["children"].size() > 8) {
+                look.scales.push_back(child["scale"][0].get<double>());
+            }
+            Collect(child, look);
+        }
+    }
+}
+
+TileLook Look(Game& g) {
+    TileLook look;
+    Collect(g.Send({{"cmd", "tree"}, {"path", "GameWnd"}})["tree"], look);
+    return look;
+}
+
+}  // namespace
+
+// A chosen tile carries a tick in every look; with reduced motion a hinted pair is held smaller
+// instead of pulsing.
+TEST(AccessibilityEndToEnd, BoardStatesShowByShape) {
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still);
+        testsupport::TempDir dir(still ? "access-board-still" : "access-board-moving");
+        Game g(dir.File("data"),
+               {{"LLKMaxNum", 3}, {"BomTipWnd", 1}, {"AccessMotion", still ? 1 : 0}});
+        g.Tap("MainWnd/LoginBtn");
+        g.Advance(2200);
+        EXPECT_EQ(Look(g).ticks, 0);
+        g.Tap("GameWnd/tipbtn");
+        g.Advance(600);
+        const TileLook first = Look(g);
+        g.Advance(130);
+        const TileLook later = Look(g);
+        ASSERT_EQ(first.scales.size(), 2u);
+        ASSERT_EQ(later.scales.size(), 2u);
+        if (still) {
+            EXPECT_EQ(first.scales, later.scales);
+            EXPECT_DOUBLE_EQ(first.scales[0], 0.75);
+        } else {
+            EXPECT_NE(first.scales, later.scales);
+        }
+        const json board = g.Board();
+        const json& cell = board["cells"][0];
+        EXPECT_EQ(
+            g.Send({{"cmd", "tap_tile"}, {"x", cell["x"]}, {"y", cell["y"]}}).value("ok", false),
+            true);
+        g.Advance(100);
+        EXPECT_EQ(Look(g).ticks, 1);
     }
 }

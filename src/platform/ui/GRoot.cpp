@@ -409,7 +409,7 @@ void GRoot::textScale(float value) {
     }
     textScale_ = value;
     const auto relayout = [](const auto& self, GObject& o) -> void {
-        if (GTextField* text = o.asTextField()) {
+        if (auto* text = o.As<GTextField>()) {
             text->Relayout();
         }
         if (GComponent* com = o.asCom()) {
