@@ -543,9 +543,8 @@ void Canvas::DrawText(const std::string& markup, const TextStyle& style, Rgba co
                   alpha);
 }
 
-void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& style,
-                           float boxWidth, float boxHeight, VAlign valign, const Affine& xform,
-                           float alpha) {
+void Canvas::DrawTextSpans(std::span<const TextSpan> spans, const TextStyle& style, float boxWidth,
+                           float boxHeight, VAlign valign, const Affine& xform, float alpha) {
     if (spans.empty()) {
         return;
     }
@@ -575,7 +574,8 @@ void Canvas::DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& 
     }
     Entry* e = Find(key);
     if (e == nullptr) {
-        const TextBlock block = TextLayout::Layout(spans, scaled);
+        const TextBlock block =
+            TextLayout::Layout(std::vector<TextSpan>(spans.begin(), spans.end()), scaled);
         e = Store(key, RasterizeText(block));
     }
     if (e == nullptr) {
@@ -957,7 +957,8 @@ void Canvas::DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,
         probe_->Touch(box, software_);
         return;
     }
-    std::vector<SDL_Vertex> v(vertices.size());
+    std::vector<SDL_Vertex>& v = sdlVertices_;
+    v.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const auto p = view_.Apply(vertices[i].x, vertices[i].y);
         const Rgba c = vertices[i].color;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Vertex;
 
 namespace render {
 
@@ -68,8 +70,17 @@ class Canvas {
     // Text laid out in a box of the given design size.
     void DrawText(const std::string& markup, const TextStyle& style, Rgba color, float boxWidth,
                   float boxHeight, VAlign valign, const Affine& xform, float alpha);
-    void DrawTextSpans(const std::vector<TextSpan>& spans, const TextStyle& style, float boxWidth,
+    void DrawTextSpans(std::span<const TextSpan> spans, const TextStyle& style, float boxWidth,
                        float boxHeight, VAlign valign, const Affine& xform, float alpha);
+    // Buffers a frame's drawing fills and hands back here (the spans of a recoloured text, the
+    // triangles of an effect): kept from frame to frame, so that a steady frame allocates
+    // nothing for them. Their contents are the caller's until its next draw call.
+    struct Scratch {
+        std::vector<TextSpan> spans;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+    Scratch& scratch() { return scratch_; }
     // A picture file (PNG); false when it cannot be loaded (logged once).
     bool DrawImageFile(const std::string& path, float width, float height, const Affine& xform,
                        float alpha, Rgba tint = Rgba{});
@@ -178,6 +189,8 @@ class Canvas {
     static constexpr std::size_t kMaxShapeKeys = 4096;
     // Where the names of texts and files are put together for a lookup, reused.
     std::string scratchKey_;
+    Scratch scratch_;
+    std::vector<SDL_Vertex> sdlVertices_;
     std::size_t bytes_ = 0;
     std::size_t budget_ = kMaxBudget;
     bool budgetFixed_ = false;

@@ -135,8 +135,8 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize,
     const float aspect = std::max(1.f, Aspect(utf8));
     const int largest = std::max(4, static_cast<int>(std::floor(kPageSize / aspect)));
     pixelSize = std::clamp(pixelSize, 4, largest);
-    const auto key = std::make_tuple(utf8, pixelSize, halo);
-    if (auto it = cells_.find(key); it != cells_.end()) {
+    // Looked up by reference: a picture drawn again copies no name.
+    if (auto it = cells_.find(std::forward_as_tuple(utf8, pixelSize, halo)); it != cells_.end()) {
         return &it->second;
     }
     if (missing_.contains(utf8)) {
@@ -204,7 +204,7 @@ const EmojiAtlas::Cell* EmojiAtlas::Get(const std::string& utf8, int pixelSize,
         cell.image = DirectImage::FromSurface(scaled);
     }
     SDL_FreeSurface(scaled);
-    return &(cells_[key] = cell);
+    return &(cells_[std::make_tuple(utf8, pixelSize, halo)] = cell);
 }
 
 }  // namespace render

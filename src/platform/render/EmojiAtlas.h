@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ class EmojiAtlas {
     SDL_Renderer* renderer_;
     bool keepImages_;
     std::vector<Page> pages_;
-    std::map<std::tuple<std::string, int, std::uint32_t>, Cell> cells_;
+    std::map<std::tuple<std::string, int, std::uint32_t>, Cell, std::less<>> cells_;
     std::map<std::string, bool> missing_;
     std::map<std::string, float> aspects_;
 };

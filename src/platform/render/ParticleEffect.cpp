@@ -406,8 +406,10 @@ void ParticleSystem::AppendGeometry(const Affine& emitter, std::vector<Vertex>& 
 void ParticleSystem::Draw(Canvas& canvas, const Affine& emitter) const {
     const EmitterDef& d = *def_;
     if (d.sprite == 0) {
-        std::vector<Vertex> v;
-        std::vector<int> idx;
+        std::vector<Vertex>& v = canvas.scratch().vertices;
+        std::vector<int>& idx = canvas.scratch().indices;
+        v.clear();
+        idx.clear();
         AppendGeometry(emitter, v, idx);
         canvas.DrawTriangles(Canvas::Sprite::None, v, idx, d.additive);
         return;
@@ -554,11 +556,13 @@ void ParticleEffect::Update(float dt, const Affine& parent) {
 }
 
 void ParticleEffect::Draw(Canvas& canvas) const {
-    std::vector<Vertex> v;
-    std::vector<int> idx;
     if (trail_ && canvas.HasDirectTarget()) {
         trail_->DrawStamps(canvas);
     } else if (trail_) {
+        std::vector<Vertex>& v = canvas.scratch().vertices;
+        std::vector<int>& idx = canvas.scratch().indices;
+        v.clear();
+        idx.clear();
         trail_->AppendGeometry(v, idx);
         canvas.DrawTriangles(Canvas::Sprite::None, v, idx, def_->trail->additive);
     }

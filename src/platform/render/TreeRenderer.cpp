@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/render/Canvas.h"
@@ -37,7 +38,15 @@ struct Step {
 
 struct Collector {
     std::vector<Step> steps;
-    std::map<const ui::GObject*, std::vector<const EffectInstance*>> effects;
+    // The live effects by the object they are parented to (sorted by it, each object's in the
+    // order they were made), and those drawn over everything; kept between frames.
+    struct Parented {
+        const ui::GObject* parent;
+        const EffectInstance* effect;
+        int order;
+    };
+    std::vector<Parented> effects;
+    std::vector<const EffectInstance*> rootEffects;
     int order = 0;
 
     void Visit(const ui::GObject& o, float parentAlpha, bool parentGrayed, const float* clip) {
@@ -80,16 +89,19 @@ struct Collector {
             }
         }
         // Effects parented here draw after the object's own subtree, at its layer.
-        if (auto it = effects.find(&o); it != effects.end()) {
-            for (const EffectInstance* e : it->second) {
-                steps.push_back({e->layer(),
-                                 order++,
-                                 &o,
-                                 e,
-                                 alpha,
-                                 false,
-                                 {ownClip[0], ownClip[1], ownClip[2], ownClip[3]}});
-            }
+        auto it = std::lower_bound(effects.begin(), effects.end(), &o,
+                                   [](const auto& entry, const ui::GObject* key) {
+                                       return std::less<>{}(entry.parent, key);
+                                   });
+        for (; it != effects.end() && it->parent == &o; ++it) {
+            const EffectInstance* e = it->effect;
+            steps.push_back({e->layer(),
+                             order++,
+                             &o,
+                             e,
+                             alpha,
+                             false,
+                             {ownClip[0], ownClip[1], ownClip[2], ownClip[3]}});
         }
     }
 };
@@ -155,14 +167,27 @@ void DrawItem(Canvas& canvas, const ui::PackageItemPtr& item, const ui::Rect& re
     }
 }
 
+// The spans of a text in the canvas' scratch, each run's colour passed through `color`; the
+// buffer only grows, so that its strings keep their room from frame to frame.
+template <typename ColorOf>
+std::span<const TextSpan> SpansOf(Canvas& canvas, const std::vector<ui::TextRun>& runs,
+                                  ColorOf color) {
+    std::vector<TextSpan>& out = canvas.scratch().spans;
+    if (out.size() < runs.size()) {
+        out.resize(runs.size());
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        out[i].text.assign(runs[i].text);
+        out[i].color = color(runs[i].color);
+    }
+    return {out.data(), runs.size()};
+}
+
 void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float alpha, bool grayed) {
     const ui::TextFormat& f = t.format();
     auto look = [grayed](Rgba c) { return grayed ? DisabledColor(c) : c; };
-    std::vector<TextSpan> spans;
-    for (const auto& run : t.runs()) {
-        spans.push_back({run.text, look(run.color)});
-    }
-    if (spans.empty()) {
+    const std::vector<ui::TextRun>& runs = t.runs();
+    if (runs.empty()) {
         return;
     }
     TextStyle style;
@@ -179,13 +204,6 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
     const VAlign valign = f.verticalAlign == ui::VertAlignType::Middle   ? VAlign::Middle
                           : f.verticalAlign == ui::VertAlignType::Bottom ? VAlign::Bottom
                                                                          : VAlign::Top;
-    auto recolored = [&](ui::Color c) {
-        std::vector<TextSpan> out = spans;
-        for (auto& s : out) {
-            s.color = Rgba{c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * s.color.a / 255)};
-        }
-        return out;
-    };
     if (f.outline > 0) {
         style.outline = std::max(1, static_cast<int>(std::lround(f.outline)));
         style.outlineColor = look(f.outlineColor);
@@ -194,10 +212,19 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
         // The shadow has the outlined shape, all in the shadow's colour.
         TextStyle shadow = style;
         shadow.outlineColor = look(f.shadowColor);
-        canvas.DrawTextSpans(recolored(look(f.shadowColor)), shadow, t.width(), t.height(), valign,
+        const ui::Color c = look(f.shadowColor);
+        const auto shaded = SpansOf(canvas, runs, [&](Rgba run) {
+            return Rgba{c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * look(run).a / 255)};
+        });
+        canvas.DrawTextSpans(shaded, shadow, t.width(), t.height(), valign,
                              m * Affine::Translate(f.shadowOffset.x, f.shadowOffset.y), alpha);
     }
-    canvas.DrawTextSpans(spans, style, t.width(), t.height(), valign, m, alpha);
+    if (grayed) {
+        canvas.DrawTextSpans(SpansOf(canvas, runs, look), style, t.width(), t.height(), valign, m,
+                             alpha);
+    } else {
+        canvas.DrawTextSpans(runs, style, t.width(), t.height(), valign, m, alpha);
+    }
 }
 
 void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha, bool grayed) {
@@ -318,7 +345,9 @@ PixelRect GameArea(const Canvas& canvas, const ui::GRoot& root, int outW, int ou
 }
 
 void SortSteps(Collector& c) {
-    std::stable_sort(c.steps.begin(), c.steps.end(), [](const Step& a, const Step& b) {
+    // Orders are unique, so a plain sort keeps the tree's order within a layer and needs no
+    // buffer.
+    std::sort(c.steps.begin(), c.steps.end(), [](const Step& a, const Step& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
 }
@@ -335,21 +364,26 @@ void Render(Canvas& canvas, Collector& c) {
 void CollectTree(Collector& c, ui::GRoot& root) {
     c.steps.clear();
     c.effects.clear();
+    c.rootEffects.clear();
     c.order = 0;
-    std::vector<const EffectInstance*> rootEffects;
     for (const auto& h : Effects::Live()) {
         if (h->destroyed() || !h->active()) {
             continue;
         }
         if (const ui::GObject* p = h->parent()) {
-            c.effects[p].push_back(h.get());
+            c.effects.push_back({p, h.get(), static_cast<int>(c.effects.size())});
         } else {
-            rootEffects.push_back(h.get());
+            c.rootEffects.push_back(h.get());
         }
     }
+    // Sorted in place (a stable sort would take a buffer each frame): the live list's order is
+    // the tie-break.
+    std::sort(c.effects.begin(), c.effects.end(), [](const auto& a, const auto& b) {
+        return a.parent != b.parent ? std::less<>{}(a.parent, b.parent) : a.order < b.order;
+    });
     const float none[4] = {0, 0, -1, -1};
     c.Visit(root, 1.f, false, none);
-    for (const EffectInstance* e : rootEffects) {
+    for (const EffectInstance* e : c.rootEffects) {
         c.steps.push_back({e->layer(), c.order++, &root, e, 1.f, false, {0, 0, -1, -1}});
     }
     SortSteps(c);
