@@ -112,8 +112,12 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     }
     options.dataDir = folders.data;
     options.configDir = folders.config;
+    // The device is looked for once the first frame is on screen: one that does not answer
+    // takes a while, and the clips and music the start asks for wait for it instead.
     auto audio = render::MixerAudio::Open();
+    render::MixerAudio* heldAudio = audio.get();
     if (audio) {
+        audio->Hold();
         engine::Audio::SetBackend(std::move(audio));
     }
     std::string problem;
@@ -253,6 +257,9 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
                                       .count();
                 engine::Log::Info("Pelmora: first frame drawn " + std::to_string(MsSinceStart()) +
                                   " ms after start (unix ms " + std::to_string(wall) + ")");
+                if (heldAudio != nullptr) {
+                    heldAudio->Release();
+                }
             }
         }
         const bool moving = changed || gate.NeedsDraw(root) || root.animating() ||

@@ -20,6 +20,10 @@ class AudioClip {
     // The playing time of the clip in seconds.
     float Length() const { return length_; }
 
+  protected:
+    // For a back-end that reads a clip's samples after handing it out.
+    void SetLength(float seconds) { length_ = seconds; }
+
   private:
     std::string path_;
     float length_;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/render/SoundLibraryLog.h"
@@ -36,7 +38,7 @@ struct MixerAudio::Device {
     bool Live() const { return open && !suspended; }
     // Opens the device again if it was suspended; false when it cannot play.
     bool Resume() {
-        if (!open) {
+        if (!open || held) {
             return false;
         }
         silentFor = 0;
@@ -68,12 +70,26 @@ struct MixerAudio::Device {
         suspended = false;
         return true;
     }
+    // Held: the device is not to be opened yet (see MixerAudio::Hold), and what waits for it.
+    bool held = false;
+    std::vector<std::weak_ptr<engine::AudioClip>> heldClips;
+    std::vector<engine::AudioSource*> heldSources;
+    std::vector<std::pair<engine::AudioClipPtr, float>> heldOneShots;
     std::array<bool, kSourceChannels> channelUsed{};
     // The source whose streamed clip SDL_mixer's one music stream plays, if any.
     const void* musicOwner = nullptr;
 };
 
 namespace {
+
+// The playing time of a chunk, whose samples are already converted to the device's format.
+float ChunkSeconds(const Mix_Chunk* chunk, const MixerAudio::Device& device) {
+    const double seconds =
+        device.bytesPerFrame > 0 && device.frequency > 0
+            ? static_cast<double>(chunk->alen) / device.bytesPerFrame / device.frequency
+            : 0.0;
+    return static_cast<float>(seconds);
+}
 
 // A clip is decoded whole into the device's format, or, when long (the music), streamed from its
 // file as it plays: a minute of music is some ten megabytes decoded.
@@ -103,6 +119,34 @@ class MixerClip : public engine::AudioClip {
             Mix_FreeMusic(music_);
         }
     }
+    // A clip loaded while the device was held: its samples are read by Decode.
+    MixerClip(std::string path, float length, std::shared_ptr<MixerAudio::Device> device)
+        : AudioClip(std::move(path), length), device_(std::move(device)), pending_(true) {}
+    // Reads the samples of a clip loaded while the device was held (the device open); a file
+    // that cannot be read logs why and stays silent.
+    void Decode() {
+        if (!pending_ || !device_->Live()) {
+            return;
+        }
+        pending_ = false;
+        if (Streamed(Path())) {
+            music_ = Mix_LoadMUS(Path().c_str());
+        } else {
+            chunk_ = Mix_LoadWAV(Path().c_str());
+        }
+        if (chunk_ == nullptr && music_ == nullptr) {
+            engine::Log::Error("Audio: cannot load clip " + Path() + ": " + Mix_GetError());
+        } else if (music_ != nullptr) {
+            SetLength(static_cast<float>(std::max(0.0, Mix_MusicDuration(music_))));
+        } else {
+            SetLength(ChunkSeconds(chunk_, *device_));
+        }
+    }
+    static bool Streamed(const std::string& path) {
+        std::error_code ec;
+        const auto fileBytes = std::filesystem::file_size(path, ec);
+        return !ec && fileBytes > MixerAudio::kStreamBytes;
+    }
     Mix_Chunk* Chunk() const { return chunk_; }
     Mix_Music* Music() const { return music_; }
 
@@ -110,6 +154,7 @@ class MixerClip : public engine::AudioClip {
     Mix_Chunk* chunk_ = nullptr;
     Mix_Music* music_ = nullptr;
     std::shared_ptr<MixerAudio::Device> device_;
+    bool pending_ = false;
 };
 
 class MixerSource : public engine::AudioSource {
@@ -117,6 +162,7 @@ class MixerSource : public engine::AudioSource {
     MixerSource(std::shared_ptr<MixerAudio::Device> device, int channel)
         : device_(std::move(device)), channel_(channel) {}
     ~MixerSource() override {
+        Unhold();
         if (device_->Live() && channel_ >= 0) {
             Mix_HaltChannel(channel_);
         }
@@ -137,11 +183,22 @@ class MixerSource : public engine::AudioSource {
                Mix_GetChunk(channel_) == playing_;
     }
 
+    // The device held back, this source wanted to play: it starts now.
+    void StartHeld() { StartVoice(); }
+
   protected:
     void StartVoice() override {
         auto* clip = dynamic_cast<MixerClip*>(Clip().get());
+        if (channel_ >= 0 && clip != nullptr && device_->held) {
+            Unhold();
+            device_->heldSources.push_back(this);
+            return;
+        }
         if (channel_ < 0 || clip == nullptr || !device_->Resume()) {
             return;
+        }
+        if (clip->Chunk() == nullptr && clip->Music() == nullptr) {
+            return;  // its samples could not be read (logged then)
         }
         StopVoice();
         held_ = Clip();
@@ -162,6 +219,7 @@ class MixerSource : public engine::AudioSource {
         ApplyVolume();
     }
     void StopVoice() override {
+        Unhold();
         if (device_->Live() && channel_ >= 0) {
             Mix_HaltChannel(channel_);
         }
@@ -180,6 +238,10 @@ class MixerSource : public engine::AudioSource {
     }
 
   private:
+    void Unhold() {
+        auto& held = device_->heldSources;
+        held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    }
     bool OwnsStream() const { return device_->musicOwner == this; }
     void ReleaseStream() {
         if (OwnsStream()) {
@@ -283,14 +345,62 @@ bool MixerAudio::Suspended() const {
     return device_->suspended;
 }
 
+void MixerAudio::Hold() {
+    device_->held = true;
+}
+
+void MixerAudio::Release() {
+    Device& d = *device_;
+    if (!d.held) {
+        return;
+    }
+    d.held = false;
+    const auto clips = std::exchange(d.heldClips, {});
+    const auto sources = std::exchange(d.heldSources, {});
+    const auto shots = std::exchange(d.heldOneShots, {});
+    const bool waited =
+        std::any_of(clips.begin(), clips.end(), [](const auto& c) { return !c.expired(); }) ||
+        !sources.empty() || !shots.empty();
+    if (!waited || !d.Resume()) {
+        return;
+    }
+    for (const auto& weak : clips) {
+        if (const auto clip = weak.lock()) {
+            static_cast<MixerClip&>(*clip).Decode();
+        }
+    }
+    for (engine::AudioSource* s : sources) {
+        static_cast<MixerSource*>(s)->StartHeld();
+    }
+    for (const auto& [clip, volume] : shots) {
+        PlayOneShot(clip, volume);
+    }
+}
+
 engine::AudioClipPtr MixerAudio::LoadClip(const std::string& path) {
+    if (device_->held) {
+        // Read when the device opens: decoding converts to its format. What can be told now
+        // (a missing file, a broken wave header) is refused now.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            engine::Log::Error("Audio: cannot load clip " + path + ": no such file");
+            return nullptr;
+        }
+        const bool wave = std::filesystem::path(path).extension() == ".wav";
+        const float length = wave ? engine::WaveFileLength(path) : 0.f;
+        if (length < 0) {
+            engine::Log::Error("Audio: cannot load clip " + path + ": not a readable wave file");
+            return nullptr;
+        }
+        auto clip = std::make_shared<MixerClip>(path, length, device_);
+        device_->heldClips.push_back(clip);
+        return clip;
+    }
     // Decoding converts to the open device's format.
     if (!device_->Resume()) {
         return nullptr;
     }
-    std::error_code ec;
-    const auto fileBytes = std::filesystem::file_size(path, ec);
-    if (!ec && fileBytes > kStreamBytes) {
+    if (MixerClip::Streamed(path)) {
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         if (music == nullptr) {
             engine::Log::Error("Audio: cannot load clip " + path + ": " + Mix_GetError());
@@ -304,17 +414,20 @@ engine::AudioClipPtr MixerAudio::LoadClip(const std::string& path) {
         engine::Log::Error("Audio: cannot load clip " + path + ": " + Mix_GetError());
         return nullptr;
     }
-    // The chunk holds samples already converted to the device format.
-    const double seconds =
-        device_->bytesPerFrame > 0 && device_->frequency > 0
-            ? static_cast<double>(chunk->alen) / device_->bytesPerFrame / device_->frequency
-            : 0.0;
-    return std::make_shared<MixerClip>(path, static_cast<float>(seconds), chunk, device_);
+    return std::make_shared<MixerClip>(path, ChunkSeconds(chunk, *device_), chunk, device_);
 }
 
 void MixerAudio::PlayOneShot(const engine::AudioClipPtr& clip, float volume) {
     SoundLibraryLog::Flush();
     auto* c = dynamic_cast<MixerClip*>(clip.get());
+    if (c != nullptr && device_->held) {
+        auto& waiting = device_->heldOneShots;
+        if (waiting.size() >= kHeldOneShots) {
+            waiting.erase(waiting.begin());
+        }
+        waiting.emplace_back(clip, volume);
+        return;
+    }
     // A streamed clip plays only through a source.
     if (c == nullptr || c->Chunk() == nullptr || !device_->Resume()) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,13 @@ class MixerAudio : public engine::AudioBackend {
     void Advance(float seconds) override;
     // Whether the device is closed for silence now.
     bool Suspended() const;
+    // Until Release, the device is not looked for at all, so that the first frame does not wait
+    // on one that does not answer: clips load without their samples (read when the device
+    // opens), sources asked to play start then, and one-shots wait for it (the latest
+    // kHeldOneShots of them). Release opens the device when anything waits for it.
+    void Hold();
+    void Release();
+    static constexpr std::size_t kHeldOneShots = 16;
 
     // The SDL audio driver in use ("pulseaudio", "dummy", ...).
 

@@ -131,6 +131,53 @@ TEST(MixerAudio, SilenceClosesTheDeviceAndTheNextSoundOpensIt) {
     music.reset();
 }
 
+// Held for the first frame: nothing opens the device, yet clips load and what was asked to play
+// sounds once it is released; what can be told wrong without the device is refused at once.
+TEST(MixerAudio, AHeldDeviceOpensOnReleaseAndPlaysWhatWaited) {
+    const testsupport::TempDir dir("audio");
+    const std::string tone = WriteTone(dir.File("tone.wav"), 0.5f);
+    const std::string song = WriteTone(dir.File("long.wav"), 30.f);
+    { std::ofstream(dir.File("broken.wav")) << "not a wave"; }
+    auto audio = render::MixerAudio::Open();
+    ASSERT_NE(audio, nullptr);
+    audio->Hold();
+    auto clip = audio->LoadClip(tone);
+    auto music = audio->LoadClip(song);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+    EXPECT_EQ(audio->LoadClip(dir.File("missing.wav")), nullptr);
+    EXPECT_EQ(audio->LoadClip(dir.File("broken.wav")), nullptr);
+    auto source = audio->CreateSource();
+    source->Clip(music);
+    source->Loop(true);
+    source->Play();
+    auto stopped = audio->CreateSource();
+    stopped->Clip(clip);
+    stopped->Play();
+    stopped->Stop();
+    audio->PlayOneShot(clip, 1);
+    audio->Advance(10);
+    EXPECT_TRUE(audio->Suspended()) << "held: the device is not opened";
+    EXPECT_FALSE(source->IsPlaying());
+
+    audio->Release();
+    EXPECT_FALSE(audio->Suspended());
+    EXPECT_TRUE(source->IsPlaying()) << "the music asked for while held starts";
+    EXPECT_NE(Mix_PlayingMusic(), 0);
+    EXPECT_NEAR(music->Length(), 30.f, 0.05f);
+    EXPECT_FALSE(stopped->IsPlaying()) << "a source stopped while held stays quiet";
+    EXPECT_NE(Mix_Playing(-1), 0) << "the one-shot that waited sounds";
+    source->Stop();
+    Mix_HaltChannel(-1);
+    audio->Advance(render::MixerAudio::kSuspendAfterSeconds * 2);
+    EXPECT_TRUE(audio->Suspended());
+    // After the release a clip loads as ever, with its samples.
+    auto later = audio->LoadClip(tone);
+    ASSERT_NE(later, nullptr);
+    EXPECT_NEAR(later->Length(), 0.5f, 0.01f);
+}
+
 // A long clip (the music) is streamed from its file rather than decoded whole into memory; the
 // one stream goes to the source that started last.
 TEST(MixerAudio, ALongClipIsStreamedThroughASource) {
