@@ -202,7 +202,9 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     // countdowns and pending loads asked for (at most kIdleWaitUs): game time is real time, so
     // the frame that comes runs them exactly as a frame of the steady rate would. Where the
     // display paces the frames, a frame due within a quarter of a frame runs at once.
-    constexpr std::int64_t kIdleWaitUs = 500000;
+    // The clock's timers ask for a frame at every second at the latest (countdowns show
+    // seconds), so a safety net no shorter than that adds no wake-ups of its own.
+    constexpr std::int64_t kIdleWaitUs = 1000000;
     bool first = true;
     bool asleep = false;
     std::int64_t nextFrameUs = clock.NowMicroseconds();
