@@ -574,8 +574,7 @@ void Canvas::DrawTextSpans(std::span<const TextSpan> spans, const TextStyle& sty
     }
     Entry* e = Find(key);
     if (e == nullptr) {
-        const TextBlock block =
-            TextLayout::Layout(std::vector<TextSpan>(spans.begin(), spans.end()), scaled);
+        const TextBlock block = TextLayout::Layout(spans, scaled);
         e = Store(key, RasterizeText(block));
     }
     if (e == nullptr) {

@@ -192,7 +192,7 @@ float TextLayout::LineHeight(int size, bool bold) {
     return std::ceil(static_cast<float>(size) * 1.36f);
 }
 
-TextBlock TextLayout::Layout(const std::vector<TextSpan>& spans, const TextStyle& style) {
+TextBlock TextLayout::Layout(std::span<const TextSpan> spans, const TextStyle& style) {
     FontLibrary& fonts = FontLibrary::Shared();
     std::vector<Glyph> glyphs;
     const Face* previous = nullptr;

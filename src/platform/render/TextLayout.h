@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,10 @@ Script ClassifyCodepoint(char32_t cp);
 // SDL_ttf's HarfBuzz in its own direction.
 class TextLayout {
   public:
-    static TextBlock Layout(const std::vector<TextSpan>& spans, const TextStyle& style);
+    static TextBlock Layout(std::span<const TextSpan> spans, const TextStyle& style);
+    static TextBlock Layout(const std::vector<TextSpan>& spans, const TextStyle& style) {
+        return Layout(std::span<const TextSpan>(spans), style);
+    }
     static TextBlock Layout(std::string_view markup, Rgba color, const TextStyle& style) {
         return Layout(ui::ParseColorMarkup(markup, color), style);
     }
