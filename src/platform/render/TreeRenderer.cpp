@@ -210,9 +210,9 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
     }
     if (f.shadowOffset.x != 0 || f.shadowOffset.y != 0) {
         // The shadow has the outlined shape, all in the shadow's colour.
+        const Rgba c = look(f.shadowColor);
         TextStyle shadow = style;
-        shadow.outlineColor = look(f.shadowColor);
-        const ui::Color c = look(f.shadowColor);
+        shadow.outlineColor = c;
         const auto shaded = SpansOf(canvas, runs, [&](Rgba run) {
             return Rgba{c.r, c.g, c.b, static_cast<std::uint8_t>(c.a * look(run).a / 255)};
         });
