@@ -2,9 +2,11 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "foundation/PlayerPrefsMgr.h"
+#include "foundation/PoolsMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/ui/GRoot.h"
@@ -134,16 +136,28 @@ TEST_F(LevelPlayTest, RunningOutOfTimeOffersARevive) {
     EXPECT_EQ(logic._Status, LLKStatus::None);
 }
 
-TEST_F(LevelPlayTest, AStepThatOverrunsTheClockOffersTheRevive) {
+TEST_F(LevelPlayTest, AStepThatReachesOrOverrunsTheClockOffersTheRevive) {
     world.ShowLevel(1);
     LLLookLogic& logic = world.logic();
     logic.TouchBox();
-    logic._CurTime = 300;
-    world.Run(320, 320);
-    EXPECT_EQ(logic._Status, LLKStatus::End);
-    ASSERT_EQ(world.ports.offers.size(), 1u);
-    world.ports.Answer(false);
-    EXPECT_EQ(logic._CurTime, logic._AllTime / 2);
+    struct Case {
+        int left;  // ms on the clock before the step
+        int step;
+        bool ends;
+    };
+    std::size_t offers = 0;
+    for (const Case c : {Case{300, 320, true}, Case{17, 16, false}, Case{16, 16, true}}) {
+        SCOPED_TRACE(c.left);
+        logic._CurTime = c.left;
+        world.Run(c.step, c.step);
+        offers += c.ends ? 1 : 0;
+        ASSERT_EQ(world.ports.offers.size(), offers);
+        EXPECT_EQ(logic._Status, c.ends ? LLKStatus::End : LLKStatus::Start);
+        if (c.ends) {
+            world.ports.Answer(false);
+            EXPECT_EQ(logic._CurTime, logic._AllTime / 2);
+        }
+    }
 }
 
 TEST_F(LevelPlayTest, ClearingTheBoardInTheLastStepIsAWin) {
@@ -161,6 +175,49 @@ TEST_F(LevelPlayTest, ClearingTheBoardInTheLastStepIsAWin) {
 }
 
 // The level number and the theme of a new board come from the progress port.
+// The seconds a win holds at once (for a game killed before its result shows) are the ones the
+// result shows: whole seconds left when the board was cleared.
+TEST_F(LevelPlayTest, AWinHoldsAndShowsTheWholeSecondsLeft) {
+    world.ShowLevel(1);
+    LLLookLogic& logic = world.logic();
+    world.screen.ClearBoard();
+    logic._CurTime = 61'016;
+    world.Run(16, 16);
+    const Result won{true, logic._StarNum, 61};
+    EXPECT_EQ(world.ports.held, std::vector<Result>{won});
+    world.Run(4800, 16);
+    EXPECT_EQ(world.ports.results, std::vector<Result>{won});
+}
+
+// A new board fills every cell once, with tiles it gives back to the pool, and picks its
+// background: 0 and 1 two boards in five each, 2 to 5 one in twenty each.
+TEST_F(LevelPlayTest, ANewBoardFillsItsCellsAndMostlyShowsBackgroundZeroOrOne) {
+    world.ShowLevel(1);
+    LLLookLogic& logic = world.logic();
+    const int w = logic._MaxWidth;
+    const int h = logic._MaxHeight;
+    constexpr int kBoards = 20000;
+    std::map<int, int> backgrounds;
+    for (int i = 0; i < kBoards; ++i) {
+        std::set<std::pair<int, int>> cells;
+        for (LLLBox* b : logic.RandomCreate(false)) {
+            EXPECT_TRUE(b->X >= 1 && b->X <= w && b->Y >= 1 && b->Y <= h) << b->X << "," << b->Y;
+            cells.insert({b->X, b->Y});
+            PoolsMgr::Reset(b);
+        }
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(w * h));
+        ++backgrounds[logic._BgID];
+    }
+    // Each board took only the tiles it holds: the pool made no more than the two boards at once.
+    EXPECT_LE(PoolsMgr::Inst().Find(PoolType::LLLBox)->CreateCount(), 2 * w * h);
+    ASSERT_EQ(backgrounds.size(), 6u);
+    for (const auto& [bg, boards] : backgrounds) {
+        ASSERT_GE(bg, 0);
+        ASSERT_LE(bg, 5);
+        EXPECT_NEAR(static_cast<double>(boards) / kBoards, bg < 2 ? 0.4 : 0.05, 0.01) << bg;
+    }
+}
+
 TEST_F(LevelPlayTest, ANewBoardDrawsItsThemeAndCountsItsLevelThroughTheProgressPort) {
     struct Progress : ILevelProgress {
         int MaxLv() const override { return 17; }

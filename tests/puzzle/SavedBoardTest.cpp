@@ -117,6 +117,20 @@ TEST_F(SavedBoardTest, AValidSavedBoardIsResumedAsItWas) {
     EXPECT_EQ(world().screen.bom.Tile()->_maxtime, 100000);
 }
 
+TEST_F(SavedBoardTest, TilesOnTheEdgesOfTheBoardAndOfThePictureSetsAreKept) {
+    constexpr int kLastSet = LLLBox::kPictureSets;
+    constexpr int kLastPicture = LLLBox::kPicturesPerSet - 1;
+    for (const std::string& pair :
+         {Tile(1, 0, 1, 1) + "," + Tile(1, 0, 5, 8),
+          Tile(kLastSet, kLastPicture, 5, 1) + "," + Tile(kLastSet, kLastPicture, 1, 8)}) {
+        std::vector<LLLookLogic::SavedTile> tiles;
+        std::string why;
+        EXPECT_TRUE(LLLookLogic::ParseBox("{\"target\":[" + pair + "]}", 5, 8, tiles, why))
+            << pair << ": " << why;
+        EXPECT_EQ(tiles.size(), 2u);
+    }
+}
+
 TEST_F(SavedBoardTest, AnUnusableSavedBoardGivesANewBoardAndOneError) {
     const std::string t = Tile(7, 0, 1, 1) + "," + Tile(7, 0, 2, 1);
     struct Case {

@@ -33,6 +33,7 @@ class RecordingLevelPorts : public IContinueWnd,
     void Show(bool isWin, int starNum, int time) override {
         results.push_back({isWin, starNum, time});
     }
+    void Won(int starNum, int time) override { held.push_back({true, starNum, time}); }
     void SetValue(float x, float y, int sx, int sy) override {
         fireworks.push_back({x, y, static_cast<float>(sx), static_cast<float>(sy)});
     }
@@ -65,6 +66,8 @@ class RecordingLevelPorts : public IContinueWnd,
 
     std::vector<Offer> offers;
     std::vector<Result> results;
+    // The wins held at the moment the board was cleared, before their result shows.
+    std::vector<Result> held;
     std::vector<std::vector<float>> fireworks;
     std::vector<std::string> sounds;
     std::vector<bool> touchable;

@@ -300,8 +300,9 @@ TEST_F(GiftButtonTest, TheLabelReadsHoursMinutesAndSeconds) {
         const char* label;
     };
     for (const Case& c :
-         {Case{900, "00:15:00"}, Case{1, "00:00:01"}, Case{0, "00:00:00"}, Case{-30, "00:00:00"},
-          Case{3599, "00:59:59"}, Case{35999, "09:59:59"}, Case{36000, "10:00:00"}}) {
+         {Case{900, "00:15:00"}, Case{1, "00:00:01"}, Case{9, "00:00:09"}, Case{10, "00:00:10"},
+          Case{0, "00:00:00"}, Case{-30, "00:00:00"}, Case{549, "00:09:09"}, Case{3599, "00:59:59"},
+          Case{35999, "09:59:59"}, Case{36000, "10:00:00"}}) {
         EXPECT_EQ(OnlineReward::Label(c.remaining), c.label) << c.remaining;
     }
 }
