@@ -290,6 +290,30 @@ TEST_F(MainWndTest, OnlineMinutesAndThemePulsesFollowTheGameClockShownOrHidden) 
     EXPECT_EQ(tasks.events, three);
 }
 
+// The pulse: a tenth larger in half a second and back, twice, then still.
+TEST_F(MainWndTest, TheThemePulseSwellsATenthTwiceInTwoSeconds) {
+    MainWnd& wnd = MainWnd::Instance();
+    Run(wnd, 26.02f);
+    ASSERT_TRUE(ui::GTween::IsTweening(wnd._imgBtn));
+    const auto advance = [](int ms) {
+        for (int t = 20; t <= ms; t += 20) {
+            ui::GRoot::inst().Update(0.02f);
+        }
+    };
+    struct Step {
+        int ms;  // since the previous step
+        float scale;
+    };
+    for (const Step step : {Step{500, 1.1f}, Step{250, 1.05f}, Step{250, 1.0f}, Step{500, 1.1f}}) {
+        advance(step.ms);
+        EXPECT_NEAR(wnd._imgBtn->scaleX(), step.scale, 0.01f);
+        EXPECT_NEAR(wnd._imgBtn->scaleY(), step.scale, 0.01f);
+    }
+    advance(700);
+    EXPECT_FALSE(ui::GTween::IsTweening(wnd._imgBtn));
+    EXPECT_EQ(wnd._imgBtn->scale(), (ui::Vec2{1, 1}));
+}
+
 TEST_F(MainWndTest, TheTaskButtonShowsTheRedDotOfTheTasks) {
     MainWnd& wnd = MainWnd::Instance();
     ASSERT_NE(wnd._Red, nullptr);
