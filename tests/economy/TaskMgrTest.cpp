@@ -232,6 +232,17 @@ TEST_F(TaskMgrTest, TheRedDotGoesOutWhenTheNewDayDropsTheOnlyClaimableTask) {
     EXPECT_FALSE(TaskMgr::_IsRed());
 }
 
+TEST_F(TaskMgrTest, ATaskExactlyAtItsTargetLightsTheRedDotAgainAfterARestart) {
+    Start();
+    TaskCounter::Complete(TaskType::SHARE_GAME_EVE_DAY, 1, false);
+    const int share = IdOf(TaskType::SHARE_GAME_EVE_DAY);
+    ASSERT_EQ(Count(share), Def(share).IntParams);
+    Start(TaskMgr::ToJson());
+    world->Run(100);
+    EXPECT_EQ(Count(share), Def(share).IntParams);
+    EXPECT_TRUE(TaskMgr::_IsRed());
+}
+
 TEST_F(TaskMgrTest, ClaimingFourAtOncePaysEachOnce) {
     Start();
     TaskCounter::Complete(TaskType::SHARE_GAME_EVE_DAY, 1, false);
@@ -257,6 +268,18 @@ TEST_F(TaskMgrTest, ClaimingFourAtOncePaysEachOnce) {
     std::vector<const TaskData*> after;
     EXPECT_EQ(TaskMgr::GetDatas(1, after), 0);
     EXPECT_EQ(after.size(), 1u) << "only the coin task is left";
+}
+
+TEST_F(TaskMgrTest, EachPageListsOnlyItsOwnKindOfTask) {
+    Start();
+    for (const int page : {0, 1}) {
+        std::vector<const TaskData*> list;
+        TaskMgr::GetDatas(page, list);
+        EXPECT_FALSE(list.empty()) << page;
+        for (const TaskData* d : list) {
+            EXPECT_EQ(d->IsDaily, page) << "task " << d->_ID << " on page " << page;
+        }
+    }
 }
 
 TEST_F(TaskMgrTest, AnAchievementChainShowsOneStepAtATime) {
