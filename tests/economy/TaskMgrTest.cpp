@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,11 @@ TEST_F(TaskMgrTest, EachPageListsOnlyItsOwnKindOfTask) {
         for (const TaskData* d : list) {
             EXPECT_EQ(d->IsDaily, page) << "task " << d->_ID << " on page " << page;
         }
+        // Nothing done yet: every share is 0, and tasks of equal share keep the table's order.
+        EXPECT_TRUE(
+            std::is_sorted(list.begin(), list.end(),
+                           [](const TaskData* a, const TaskData* b) { return a->_ID < b->_ID; }))
+            << page;
     }
 }
 
