@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BoardBench.h"
 #include "app/AppShell.h"
 #include "board_screen/LLLookWnd.h"
 #include "flow/GameCtrl.h"
@@ -32,11 +33,7 @@
 
 namespace {
 
-void Tap(ui::GRoot& root, const ui::GObject& target) {
-    const ui::Vec2 at = target.LocalToGlobal({target.width() * 0.5f, target.height() * 0.5f});
-    root.TouchBegin(0, at);
-    root.TouchEnd(0, at);
-}
+using benchsupport::Tap;
 
 // A headless game on the board of level lv, its tiles in place.
 std::unique_ptr<AppShell> OpenLevel(int lv, int coins = 0) {
@@ -84,21 +81,7 @@ void BM_GameWndFrameMidLink(benchmark::State& state, bool draw) {
     }
     // The clock and the bomb run from the first tap.
     Tap(shell->root(), *wnd->BoxComs().front());
-    // Ten links of four cells through the ring above the board: three segments and four stars
-    // each. They are drawn as a match draws them, without the flight that would take them away.
-    std::vector<std::unique_ptr<Point>> cells;
-    for (int k = 0; k < 10; ++k) {
-        std::vector<Point*> path;
-        const int x = 1 + k % 7;
-        for (const auto& [cx, cy] :
-             std::vector<std::pair<int, int>>{{x, 1}, {x, 0}, {x + 1, 0}, {x + 1, 1}}) {
-            cells.push_back(std::make_unique<Point>(cx, cy));
-            path.push_back(cells.back().get());
-        }
-        int hen = 0;
-        int shu = 0;
-        wnd->Link(path, hen, shu, false, 0, true);
-    }
+    const auto cells = benchsupport::DrawTenLinks(*wnd);
     shell->Advance(300, 16);
     state.counters["segments"] =
         static_cast<double>(wnd->HengComs().size() + wnd->ShuComs().size());

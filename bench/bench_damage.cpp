@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "BoardBench.h"
 #include "app/AppShell.h"
 #include "board_screen/LLLookWnd.h"
 #include "foundation/StoredKeys.h"
@@ -46,11 +47,7 @@ std::atomic<long> gAllocations{0};
 
 namespace {
 
-void Tap(ui::GRoot& root, const ui::GObject& target) {
-    const ui::Vec2 at = target.LocalToGlobal({target.width() * 0.5f, target.height() * 0.5f});
-    root.TouchBegin(0, at);
-    root.TouchEnd(0, at);
-}
+using benchsupport::Tap;
 
 // A headless game on its home screen, or on the board of level lv.
 std::unique_ptr<AppShell> Open(int lv, bool board) {
@@ -97,6 +94,24 @@ void Report(benchmark::State& state, std::int64_t dirty, long allocations, std::
         static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(1, frames));
 }
 
+// Frames stepMs of game time apart, each drawn onto the kept frame (or whole): the time of the
+// draws alone, with the pixels drawn again and the allocations per frame.
+void MeasureFrames(benchmark::State& state, AppShell& shell, Target& t, int stepMs, bool whole) {
+    ui::GRoot& root = shell.root();
+    std::int64_t dirty = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shell.Advance(stepMs, stepMs);
+        state.ResumeTiming();
+        const long before = gAllocations.load();
+        t.Draw(root, whole);
+        allocations += gAllocations.load() - before;
+        dirty += t.damage.dirtyPixels();
+    }
+    Report(state, dirty, allocations, state.iterations());
+}
+
 // The home screen, a second of game time between frames: the gift's countdown moves on.
 void HomeCountdown(benchmark::State& state, bool whole) {
     auto shell = Open(3, false);
@@ -105,20 +120,8 @@ void HomeCountdown(benchmark::State& state, bool whole) {
         return;
     }
     Target t;
-    ui::GRoot& root = shell->root();
-    t.Draw(root, true);
-    std::int64_t dirty = 0;
-    long allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        shell->Advance(1000, 1000);
-        state.ResumeTiming();
-        const long before = gAllocations.load();
-        t.Draw(root, whole);
-        allocations += gAllocations.load() - before;
-        dirty += t.damage.dirtyPixels();
-    }
-    Report(state, dirty, allocations, state.iterations());
+    t.Draw(shell->root(), true);
+    MeasureFrames(state, *shell, t, 1000, whole);
 }
 void BM_HomeCountdownFrameDamaged(benchmark::State& state) {
     HomeCountdown(state, false);
@@ -137,35 +140,11 @@ void BoardMidLink(benchmark::State& state, bool whole) {
         return;
     }
     Tap(shell->root(), *wnd->BoxComs().front());
-    std::vector<std::unique_ptr<Point>> cells;
-    for (int k = 0; k < 10; ++k) {
-        std::vector<Point*> path;
-        const int x = 1 + k % 7;
-        for (const auto& [cx, cy] :
-             std::vector<std::pair<int, int>>{{x, 1}, {x, 0}, {x + 1, 0}, {x + 1, 1}}) {
-            cells.push_back(std::make_unique<Point>(cx, cy));
-            path.push_back(cells.back().get());
-        }
-        int hen = 0;
-        int shu = 0;
-        wnd->Link(path, hen, shu, false, 0, true);
-    }
+    const auto cells = benchsupport::DrawTenLinks(*wnd);
     shell->Advance(300, 16);
     Target t;
-    ui::GRoot& root = shell->root();
-    t.Draw(root, true);
-    std::int64_t dirty = 0;
-    long allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        shell->Advance(16, 16);
-        state.ResumeTiming();
-        const long before = gAllocations.load();
-        t.Draw(root, whole);
-        allocations += gAllocations.load() - before;
-        dirty += t.damage.dirtyPixels();
-    }
-    Report(state, dirty, allocations, state.iterations());
+    t.Draw(shell->root(), true);
+    MeasureFrames(state, *shell, t, 16, whole);
 }
 void BM_BoardMidLinkFrameDamaged(benchmark::State& state) {
     BoardMidLink(state, false);

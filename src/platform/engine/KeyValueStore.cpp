@@ -12,7 +12,7 @@
 
 #include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SqliteUri.h"
+#include "platform/engine/SqliteFiles.h"
 
 namespace engine {
 namespace {
@@ -38,20 +38,11 @@ bool HasSqliteHeader(const std::string& path, bool& emptyFile) {
     return in.gcount() == 16 && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
-std::string TimestampSuffix() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-    return buf;
-}
-
 // Moves the damaged file and its journal files aside; a stale journal must not be replayed into
 // the fresh store. Returns the new name of the main file.
 std::string MoveAside(const std::string& path) {
     namespace fs = std::filesystem;
-    const std::string base = path + ".damaged-" + TimestampSuffix();
+    const std::string base = path + ".damaged-" + SqliteAsideStamp();
     std::string target = base;
     std::error_code ec;
     for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) {

@@ -36,6 +36,18 @@ inline void BlendPixel(std::uint32_t s, std::uint32_t& d) {
 // vector types (SSE2 or wider, NEON or WebAssembly SIMD, whatever the target has).
 using Lanes [[gnu::vector_size(32)]] = std::uint32_t;
 
+// BlendOver on eight pixels of d at once; the source's red-blue, green and alpha are one value for
+// every lane (a colour) or one per lane (a picture). By reference: wide vectors are not passed
+// by value across functions built for the baseline instruction set.
+template <typename Source>
+inline void BlendLanes(const Source& srb, const Source& sg, const Source& sa, Lanes& d) {
+    const Lanes drb = d & 0xff00ffu;
+    const Lanes dg = d & 0x00ff00u;
+    const Lanes rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
+    const Lanes g = (dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u;
+    d = rb | g;
+}
+
 void BlendSpan(std::uint32_t s, std::uint32_t* dst, int n) {
     const std::uint32_t sa = s >> 24;
     const std::uint32_t srb = s & 0xff00ffu;
@@ -44,12 +56,8 @@ void BlendSpan(std::uint32_t s, std::uint32_t* dst, int n) {
     for (; i + 8 <= n; i += 8) {
         Lanes d;
         std::memcpy(&d, dst + i, sizeof d);
-        const Lanes drb = d & 0xff00ffu;
-        const Lanes dg = d & 0x00ff00u;
-        const Lanes rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
-        const Lanes g = (dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u;
-        const Lanes out = rb | g;
-        std::memcpy(dst + i, &out, sizeof out);
+        BlendLanes(srb, sg, sa, d);
+        std::memcpy(dst + i, &d, sizeof d);
     }
     for (; i < n; ++i) {
         dst[i] = BlendOver(s, dst[i]);
@@ -64,15 +72,11 @@ void BlendRun(const std::uint32_t* src, std::uint32_t* dst, int n) {
         Lanes d;
         std::memcpy(&sv, src + i, sizeof sv);
         std::memcpy(&d, dst + i, sizeof d);
-        const Lanes sa = sv >> 24;
         const Lanes srb = sv & 0xff00ffu;
         const Lanes sg = sv & 0x00ff00u;
-        const Lanes drb = d & 0xff00ffu;
-        const Lanes dg = d & 0x00ff00u;
-        const Lanes rb = (drb + (((srb - drb) * sa) >> 8)) & 0xff00ffu;
-        const Lanes g = (dg + (((sg - dg) * sa) >> 8)) & 0x00ff00u;
-        const Lanes out = rb | g;
-        std::memcpy(dst + i, &out, sizeof out);
+        const Lanes sa = sv >> 24;
+        BlendLanes(srb, sg, sa, d);
+        std::memcpy(dst + i, &d, sizeof d);
     }
     for (; i < n; ++i) {
         dst[i] = BlendOver(src[i], dst[i]);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/SqliteUri.h"
+#include "platform/engine/SqliteFiles.h"
 
 namespace sdk {
 
@@ -161,20 +161,11 @@ Probe Check(sqlite3* db) {
     return p;
 }
 
-std::string Stamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-    return buf;
-}
-
 // Moves the file and its journals aside; false (with the reason) when the file cannot move, in
 // which case nothing moved.
 bool MoveAside(const std::string& path, const char* kind, std::string& target, std::string& why) {
     std::error_code ec;
-    const std::string base = path + "." + kind + "-" + Stamp();
+    const std::string base = path + "." + kind + "-" + engine::SqliteAsideStamp();
     target = base;
     for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n) {
         target = base + "-" + std::to_string(n);

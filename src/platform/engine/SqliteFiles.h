@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,17 @@ inline std::string SqliteFileUri(const std::string& path) {
         }
     }
     return uri;
+}
+
+// The suffix of a file moved aside now ("20270103-093000", UTC), so that files moved aside at
+// different times keep apart.
+inline std::string SqliteAsideStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+    return buf;
 }
 
 }  // namespace engine
