@@ -18,6 +18,8 @@
 #include "app/ProcessState.h"
 #include "app/automation/Commands.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/replay/Player.h"
+#include "app/replay/Recorder.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Host.h"
@@ -34,6 +36,7 @@
 #include "platform/render/RedrawGate.h"
 #include "platform/render/TreeRenderer.h"
 #include "platform/ui/GRoot.h"
+#include "services/LogCollect.h"
 
 // Where an installed program finds its assets from its own folder (set by the install rules).
 #ifndef PELMORA_INSTALLED_ASSETS
@@ -58,11 +61,19 @@ void RegisterAllCommands(automation::ScriptRunner& runner, AppShell& shell) {
     automation::RegisterAdsCommands(runner, shell);
 }
 
-int RunHeadless(AppOptions options, const std::string& script) {
+int RunHeadless(AppOptions options, const std::string& script, const std::string& record) {
     ResetProcessState();  // no back-end: headless runs are silent
     AppShell shell(std::move(options), nullptr);
     automation::ScriptRunner runner;
     RegisterAllCommands(runner, shell);
+    // With --record the session is recorded from its start, after the set-up commands.
+    std::unique_ptr<replay::Recorder> recorder;
+    if (!record.empty()) {
+        runner.OnStart([&shell, &recorder, &record] {
+            recorder = replay::Recorder::Start(shell, record);
+            shell.Start();
+        });
+    }
     // The game leaving (the exit window) ends the script after the line that caused it.
     engine::Application::SetQuitHandler([&shell, &runner] {
         shell.loop().Quit();
@@ -84,13 +95,23 @@ int RunHeadless(AppOptions options, const std::string& script) {
         }
         failures = runner.Run(in, std::cout);
     }
+    if (recorder) {
+        replay::Record quit;
+        quit.type = replay::RecordType::Quit;
+        shell.Input(quit);
+        recorder->Finish();
+    } else if (!record.empty()) {
+        engine::Log::Error("Automation: nothing was recorded into " + record);
+        ++failures;
+    }
     return failures > 0 ? 1 : 0;
 }
 
 int RunWindowed(AppOptions options, long exitAfterFrames) {
     // A played game deals from a seed of its own; scripted runs keep the fixed one until a script
-    // seeds them.
+    // seeds them. The replay keeps both.
     engine::Random::Shared().Seed(std::random_device{}());
+    engine::Random::Cosmetic().Seed(std::random_device{}());
     // A played game keeps its progress, settings and log in the player's own folders; only
     // scripted runs start from a fresh one by default. --data-dir keeps all of them in one.
     engine::UserFolders folders;
@@ -131,8 +152,17 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         return 1;
     }
     render::PerformanceClock clock;
-    AppShell shell(std::move(options), &clock);
+    // The game's frames see whole ms taken once per frame; the pacing below reads the real clock.
+    replay::FrameClock frameClock(clock);
+    AppShell shell(std::move(options), &frameClock);
     shell.SetDesktopHost(std::make_unique<native::SdlDesktopHost>());
+    const std::unique_ptr<replay::Recorder> recorder =
+        replay::Recorder::StartSession(shell, folders.state);
+    if (recorder) {
+        // A reported error carries the session that led to it, while that stays small.
+        LogCollect::SetAttachment(
+            [&recorder] { return recorder->Bytes(LogCollect::kMaxAttachment); });
+    }
     shell.Start();
     // Drawn by the build beside the desktop's icons; a folder without it keeps SDL's default.
     if (const auto icon = engine::Resources::Resolve("Icon/pelmora", {".png"})) {
@@ -146,42 +176,46 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     render::WindowEvents events;
     // Something came from outside: a loop asleep runs its next frame now.
     bool woke = false;
-    events.touch = [&root, &loop, &gate, &woke](int id, render::TouchPhase phase, float x,
-                                                float y) {
+    // Every input goes to the game through the recording, in the order it came.
+    auto input = [&shell](const replay::Record& rec) { shell.Input(rec); };
+    events.touch = [&input, &gate, &woke](int id, render::TouchPhase phase, float x, float y) {
         woke = true;
         gate.Invalidate();
-        switch (phase) {
-            case render::TouchPhase::Begin:
-                loop.TouchDown();
-                root.TouchBegin(id, {x, y});
-                break;
-            case render::TouchPhase::Move:
-                root.TouchMove(id, {x, y});
-                break;
-            case render::TouchPhase::End:
-                root.TouchEnd(id, {x, y});
-                loop.TouchUp();
-                break;
-        }
+        replay::Record rec;
+        rec.type = replay::RecordType::Touch;
+        rec.id = id;
+        rec.phase = phase == render::TouchPhase::Begin  ? replay::TouchPhase::Begin
+                    : phase == render::TouchPhase::Move ? replay::TouchPhase::Move
+                                                        : replay::TouchPhase::End;
+        rec.x = x;
+        rec.y = y;
+        input(rec);
     };
-    events.focus = [&root, &loop, &woke](bool focus) {
+    events.focus = [&input, &woke](bool focus) {
         woke = true;
-        if (!focus) {
-            root.CancelTouches();
-            loop.touchCount(0);
-        }
-        loop.SetFocus(focus);
+        replay::Record rec;
+        rec.type = replay::RecordType::Focus;
+        rec.on = focus;
+        input(rec);
     };
-    events.pause = [&loop, &woke](bool paused) {
+    events.pause = [&input, &woke](bool paused) {
         woke = true;
-        loop.SetPaused(paused);
+        replay::Record rec;
+        rec.type = replay::RecordType::Pause;
+        rec.on = paused;
+        input(rec);
     };
     engine::host::OnHidden([&events] { events.focus(false); });
-    events.quit = [&loop] { loop.Quit(); };
-    events.nav = [&root, &gate, &woke](ui::NavKey key) {
+    replay::Record quit;
+    quit.type = replay::RecordType::Quit;
+    events.quit = [&input, quit] { input(quit); };
+    events.nav = [&input, &gate, &woke](ui::NavKey key) {
         woke = true;
         gate.Invalidate();
-        root.Nav(key);
+        replay::Record rec;
+        rec.type = replay::RecordType::Nav;
+        rec.key = static_cast<int>(key);
+        input(rec);
     };
 
     // The automation commands, for a driver outside the program where the host takes them
@@ -211,7 +245,7 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     const bool displayPaced = engine::host::DisplayPacesFrames();
     engine::host::RunMainLoop([&]() -> bool {
         if (!window->PumpEvents(events) || loop.hasQuit()) {
-            loop.Quit();
+            input(quit);
             return false;
         }
         if (window->TakeRedrawRequest()) {
@@ -242,7 +276,14 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         woke = false;
         asleep = false;
         const std::uint64_t revision = root.revision();
+        const std::int64_t frameMs = frameClock.Latch();
+        if (recorder) {
+            recorder->Frame(frameMs);
+        }
         loop.Tick();
+        if (recorder) {
+            recorder->AfterFrame(now / 1000);
+        }
         const bool changed = root.revision() != revision;
         if (gate.NeedsDraw(root)) {
             render::Canvas& canvas = window->BeginFrame();
@@ -275,11 +316,15 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
             }
         }
         if (exitAfterFrames > 0 && loop.frameCount() >= exitAfterFrames) {
-            loop.Quit();
+            input(quit);
             return false;
         }
         return true;
     });
+    LogCollect::SetAttachment({});
+    if (recorder) {
+        recorder->Finish();
+    }
     return 0;
 }
 
@@ -308,9 +353,15 @@ int main(int argc, char** argv) {
         std::cerr << "pelmora: " << problem << "\n";
         return 2;
     }
+    if (cl.options.headless && !cl.replay.empty()) {
+        const replay::PlayResult result = replay::PlayHeadless(cl.replay, std::move(cl.options));
+        (result.ExitCode() == 0 ? std::cout : std::cerr)
+            << "pelmora: " << cl.replay << ": " << result.message << "\n";
+        return result.ExitCode();
+    }
     if (cl.options.headless) {
         engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + cl.options.assets);
-        return RunHeadless(std::move(cl.options), cl.script);
+        return RunHeadless(std::move(cl.options), cl.script, cl.record);
     }
     return RunWindowed(std::move(cl.options), cl.exitAfterFrames);
 }

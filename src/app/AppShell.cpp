@@ -1,5 +1,6 @@
 #include "app/AppShell.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -8,6 +9,8 @@
 #include "app/ProcessState.h"
 #include "app/SaveNotice.h"
 #include "app/ShowcaseScene.h"
+#include "app/replay/Recorder.h"
+#include "app/replay/SessionInput.h"
 #include "economy/MyData.h"
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
@@ -66,7 +69,7 @@ AppShell::AppShell(AppOptions options, engine::Clock* realClock) : options_(std:
     host_ = std::make_unique<native::RecordingHost>();
     native_ = std::make_unique<native::NativeSide>();
     native::RegisterDesktopHandlers(*native_, *host_);
-    loop_->SetInputHook([this] { native_->DeliverPending(*loop_); });
+    loop_->SetInputHook([this] { native_->DeliverPending(*loop_, answerRoute_); });
     // The game's own links (the privacy page) go where the native side's do.
     engine::Application::SetUrlHandler([this](const std::string& url) {
         try {
@@ -223,7 +226,47 @@ void AppShell::BuildShowcase() {
 }
 
 void AppShell::Advance(std::int64_t ms, std::int64_t stepMs) {
-    if (manual_) {
-        loop_->RunForMs(*manual_, ms, stepMs);
+    if (!manual_) {
+        return;
     }
+    if (recorder_ == nullptr) {
+        loop_->RunForMs(*manual_, ms, stepMs);
+        return;
+    }
+    // The same steps as RunForMs, each frame in the recording.
+    stepMs = std::max<std::int64_t>(stepMs, 1);
+    for (std::int64_t done = 0; done < ms;) {
+        const std::int64_t step = std::min(stepMs, ms - done);
+        manual_->AdvanceMs(step);
+        recorder_->Frame(step);
+        loop_->Tick();
+        recorder_->AfterFrame(static_cast<std::int64_t>(loop_->timeMs()));
+        done += step;
+    }
+}
+
+bool AppShell::Input(const replay::Record& input) {
+    if (recorder_ != nullptr) {
+        recorder_->Input(input);
+    }
+    return replay::ApplyInput(*this, input);
+}
+
+void AppShell::Tap(int touchId, ui::Vec2 at) {
+    replay::Record touch;
+    touch.type = replay::RecordType::Touch;
+    touch.id = touchId;
+    touch.x = at.x;
+    touch.y = at.y;
+    touch.phase = replay::TouchPhase::Begin;
+    Input(touch);
+    touch.phase = replay::TouchPhase::End;
+    Input(touch);
+}
+
+bool AppShell::Nav(ui::NavKey key) {
+    replay::Record nav;
+    nav.type = replay::RecordType::Nav;
+    nav.key = static_cast<int>(key);
+    return Input(nav);
 }

@@ -7,11 +7,19 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Messages.h"
+#include "platform/ui/NavKey.h"
+#include "platform/ui/Types.h"
 
 namespace native {
 class DesktopHost;
 class NativeSide;
 }  // namespace native
+
+namespace replay {
+struct Record;
+class Recorder;
+}  // namespace replay
 
 namespace ui {
 class GRoot;
@@ -64,9 +72,21 @@ class AppShell {
     // one, so nothing leaves the process.
     void SetDesktopHost(std::unique_ptr<native::DesktopHost> host);
     native::DesktopHost& desktopHost() { return *host_; }
+    // Sees (and may replace) the native side's answers before each frame delivers them.
+    void SetAnswerRoute(engine::MessageQueue::Route route) { answerRoute_ = std::move(route); }
 
     // Advances the manual clock by ms in frames of stepMs, running a frame after each step.
     void Advance(std::int64_t ms, std::int64_t stepMs);
+
+    // Hands an input to the game (a touch, a key, the focus, …) the way the window does, through
+    // the session's recording when there is one. Returns whether a key was taken.
+    bool Input(const replay::Record& input);
+    // A finger down and up at once at a point of the screen.
+    void Tap(int touchId, ui::Vec2 at);
+    bool Nav(ui::NavKey key);
+    // What records this session's inputs and frames (not owned); null for none.
+    void SetRecorder(replay::Recorder* recorder) { recorder_ = recorder; }
+    replay::Recorder* recorder() const { return recorder_; }
 
   private:
     void BuildShowcase();
@@ -79,6 +99,8 @@ class AppShell {
     std::unique_ptr<engine::FrameLoop> loop_;
     std::unique_ptr<native::DesktopHost> host_;
     std::unique_ptr<native::NativeSide> native_;
+    engine::MessageQueue::Route answerRoute_;
+    replay::Recorder* recorder_ = nullptr;
     ui::GComponent* showcase_ = nullptr;
     std::string dataDir_;
     bool ownsDataDir_ = false;

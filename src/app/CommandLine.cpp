@@ -23,6 +23,11 @@ constexpr Option kOptions[] = {
     {"--showcase", nullptr, "show the interface toolkit's showcase instead of the game"},
     {"--script", "FILE|-",
      "with --headless: JSON-lines commands from FILE or standard input (docs/automation.md)"},
+    {"--replay", "FILE",
+     "with --headless: play a recorded session to its end and compare the state it reaches "
+     "(docs/replays.md)"},
+    {"--record", "FILE",
+     "with --headless --script: record the scripted session as a replay into FILE"},
     {"--exit-after-frames", "N", "end a windowed run after N frames (start-up measurements)"},
     {"--version", nullptr, "print the version and exit"},
     {"--help", nullptr, "print this help and exit"},
@@ -85,6 +90,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options.config.push_back(value);
         } else if (arg == "--script") {
             cl.script = value;
+        } else if (arg == "--replay") {
+            cl.replay = value;
+        } else if (arg == "--record") {
+            cl.record = value;
         } else if (arg == "--exit-after-frames") {
             if (!ParseFrames(value, cl.exitAfterFrames)) {
                 return fail("--exit-after-frames takes a whole number above 0, not \"" + value +
@@ -92,8 +101,18 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
         }
     }
-    if (headless && cl.script.empty()) {
-        return fail("--headless needs --script FILE or --script -");
+    if (!cl.record.empty() && cl.script.empty()) {
+        return fail("--record records a --headless --script session");
+    }
+    if (!cl.replay.empty() && !cl.script.empty()) {
+        return fail("--replay and --script do not go together");
+    }
+    if (!cl.replay.empty() && !headless) {
+        return fail(
+            "--replay plays back with --headless (a window to watch it in is not built yet)");
+    }
+    if (headless && cl.script.empty() && cl.replay.empty()) {
+        return fail("--headless needs --script FILE, --script - or --replay FILE");
     }
     if (!headless && !cl.script.empty()) {
         return fail("--script runs only with --headless");
@@ -121,13 +140,15 @@ std::string CommandLine::HelpText() {
         "                              earlier build kept in ~/.local/share/Pelmora moves here)\n"
         "  $XDG_CONFIG_HOME/pelmora/config.json\n"
         "                              your own settings (default ~/.config/pelmora)\n"
-        "  $XDG_STATE_HOME/pelmora     the log of the last two runs and the window's place\n"
+        "  $XDG_STATE_HOME/pelmora     the log of the last two runs, the window's place and\n"
+        "                              replays/, the last 20 sessions recorded\n"
         "                              (default ~/.local/state/pelmora)\n";
     return text;
 }
 
 std::string CommandLine::UsageText() {
     return "usage: pelmora [--showcase] [--data-dir DIR] [--assets DIR] [--config KEY=VALUE]...\n"
+           "       pelmora --headless --replay FILE [--assets DIR]\n"
            "       pelmora --headless --script FILE|- [--showcase] [--data-dir DIR] [--assets DIR] "
            "[--config KEY=VALUE]...\n";
 }

@@ -13,6 +13,10 @@ struct CommandLine {
     AppOptions options;
     // Set with --headless; the script comes with --script (FILE or "-").
     std::string script;
+    // --replay FILE: a recorded session to play back (with --headless: to its end, compared).
+    std::string replay;
+    // --record FILE: with --script, the session is recorded as a replay.
+    std::string record;
     // For measuring start-up and memory: a windowed run ends after this many frames (0: never).
     long exitAfterFrames = 0;
     // Whether --assets named the assets folder (otherwise the program picks its own).

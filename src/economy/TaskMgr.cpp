@@ -12,6 +12,7 @@
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Readings.h"
 #include "platform/engine/StaticReset.h"
 
 namespace {
@@ -84,7 +85,12 @@ int TaskMgr::LocalDay(long long unixSeconds) {
 }
 
 int TaskMgr::Today() {
-    return dayClock_ ? dayClock_() : LocalDay(static_cast<long long>(std::time(nullptr)));
+    if (dayClock_) {
+        return dayClock_();
+    }
+    return static_cast<int>(engine::Readings::Take(engine::Readings::Kind::LocalDay, [] {
+        return static_cast<std::int64_t>(LocalDay(static_cast<long long>(std::time(nullptr))));
+    }));
 }
 
 void TaskMgr::SetTipHandler(TipHandler handler) {

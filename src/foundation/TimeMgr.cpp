@@ -7,6 +7,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Readings.h"
 
 namespace Tesk::Time {
 
@@ -30,9 +31,11 @@ void TimeMgr::OnDestroy() {
 }
 
 void TimeMgr::SetTimesTamp() {
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const std::int64_t now = engine::Readings::Take(engine::Readings::Kind::WallClockMs, [] {
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+    });
     // On a manual clock (a headless run) every answer of a script is to come out the same in
     // every run: the base starts on a whole second, so the seconds turn at the same game times
     // whatever the fraction of the wall clock's second the run began in. Real time keeps its ms.

@@ -52,6 +52,15 @@ std::string LogCollect::ReportUrl(const std::string& server, const std::string& 
            engine::PercentEncode(engine::Application::version());
 }
 
+std::string LogCollect::ReportUrl(const std::string& server, const std::string& report,
+                                  const std::string& replay) {
+    std::string url = ReportUrl(server, report);
+    if (!replay.empty() && replay.size() <= kMaxAttachment) {
+        url += "&replay=" + engine::Base64UrlEncode(replay);
+    }
+    return url;
+}
+
 void LogCollect::HandleMessage(const std::string& logString, const std::string& logStackTrace,
                                engine::LogType logType) {
     if (handling_ || !mIsCollcetLog || (logString.empty() && logStackTrace.empty()) ||
@@ -81,7 +90,8 @@ void LogCollect::HandleMessage(const std::string& logString, const std::string& 
     const std::string server =
         engine::Config::Has("log.server") ? engine::Config::String("log.server") : std::string();
     if (!server.empty()) {
-        DownloadJson::DownJsonQuiet(ReportUrl(server, tempLog), [](const std::string&) {});
+        const std::string replay = attachment_ ? attachment_() : std::string();
+        DownloadJson::DownJsonQuiet(ReportUrl(server, tempLog, replay), [](const std::string&) {});
     }
     handling_ = false;
 }

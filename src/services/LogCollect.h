@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -20,6 +22,9 @@ class LogCollect : public engine::Component {
 
     // The address a report is sent to, from the server's base address (scheme and host).
     static std::string ReportUrl(const std::string& server, const std::string& report);
+    // The same with the session's replay (base64url, in "replay") when there is one.
+    static std::string ReportUrl(const std::string& server, const std::string& report,
+                                 const std::string& replay);
 
     static inline bool mIsCollcetLog = false;
     static inline bool mIsShowStackTrace = false;
@@ -27,6 +32,12 @@ class LogCollect : public engine::Component {
     static inline std::string lastLogStackTrace;
     static inline engine::LogType lastLogType = engine::LogType::Log;
     static inline std::string tempLog;
+
+    // What a report carries besides its text: the bytes of the session so far (its replay), or
+    // nothing when that is longer than kMaxAttachment. The application plugs it in.
+    using Attachment = std::function<std::string()>;
+    static void SetAttachment(Attachment attachment) { attachment_ = std::move(attachment); }
+    static constexpr std::size_t kMaxAttachment = 24u << 10;
 
     // Forgets the last message and unsubscribes (tests, a restart).
     static void Reset();
@@ -36,4 +47,5 @@ class LogCollect : public engine::Component {
                               engine::LogType logType);
     static inline int subscription_ = 0;
     static inline bool handling_ = false;
+    static inline Attachment attachment_;
 };

@@ -83,9 +83,7 @@ bool CloseAsViewer(AppShell& shell) {
         return sdk::AdNetwork::CloseShowing();
     }
     const ui::Vec2 at = close->LocalToGlobal({close->width() * 0.5f, close->height() * 0.5f});
-    ui::GRoot& root = shell.root();
-    root.TouchBegin(0, at);
-    root.TouchEnd(0, at);
+    shell.Tap(0, at);
     return !sdk::AdNetwork::showing().has_value();
 }
 

@@ -31,12 +31,11 @@ nlohmann::json Cell(const LLLBox& t) {
 }
 
 // A real touch at the button's centre: whatever lies on top takes it.
-nlohmann::json Touch(ui::GButton& button) {
+nlohmann::json Touch(AppShell& shell, ui::GButton& button) {
     ui::GRoot& root = ui::GRoot::inst();
     const ui::Vec2 at = button.LocalToGlobal({button.width() * 0.5f, button.height() * 0.5f});
     ui::GObject* hit = root.HitTest(at);
-    root.TouchBegin(0, at);
-    root.TouchEnd(0, at);
+    shell.Tap(0, at);
     bool reached = false;
     for (const ui::GObject* o = hit; o != nullptr; o = o->parent()) {
         reached = reached || o == &button;
@@ -59,7 +58,7 @@ ui::GButton& TileButton(LLLookWnd& wnd, int x, int y) {
 
 }  // namespace
 
-void RegisterBoardCommands(ScriptRunner& runner) {
+void RegisterBoardCommands(ScriptRunner& runner, AppShell& shell) {
     runner.Register(
         "board",
         [](const nlohmann::json&) -> nlohmann::json {
@@ -115,11 +114,11 @@ void RegisterBoardCommands(ScriptRunner& runner) {
 
     runner.Register(
         "tap_tile",
-        [](const nlohmann::json& c) -> nlohmann::json {
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
             LLLookWnd& wnd = Board();
             const int x = static_cast<int>(IntegerArg(c, "x", 0, 0, 100));
             const int y = static_cast<int>(IntegerArg(c, "y", 0, 0, 100));
-            nlohmann::json answer = Touch(TileButton(wnd, x, y));
+            nlohmann::json answer = Touch(shell, TileButton(wnd, x, y));
             answer["stars"] = wnd.Logic()->_StarNum;
             answer["tiles"] = wnd.Logic()->_Box.size();
             return answer;
@@ -128,7 +127,7 @@ void RegisterBoardCommands(ScriptRunner& runner) {
 
     runner.Register(
         "move",
-        [](const nlohmann::json&) -> nlohmann::json {
+        [&shell](const nlohmann::json&) -> nlohmann::json {
             LLLookWnd& wnd = Board();
             std::vector<Point*> points;
             if (!wnd.Logic()->DrawLine(points) || points.size() < 2) {
@@ -142,14 +141,14 @@ void RegisterBoardCommands(ScriptRunner& runner) {
             ui::GButton& second = TileButton(wnd, bx, by);
             // A tile of the pair already selected takes the first tap's place.
             if (wnd.SelectedA() == &first) {
-                Touch(second);
+                Touch(shell, second);
             } else if (wnd.SelectedA() == &second) {
-                Touch(first);
+                Touch(shell, first);
             } else {
-                Touch(first);
+                Touch(shell, first);
                 // Another tile was selected and the first tap linked it: the move is made.
                 if (wnd.SelectedA() == &first) {
-                    Touch(second);
+                    Touch(shell, second);
                 }
             }
             return {{"from", {{"x", ax}, {"y", ay}}},

@@ -24,7 +24,7 @@ void RegisterAdsCommands(ScriptRunner& runner, AppShell& shell);
 // The accessibility options: access (read, and set with "set").
 void RegisterAccessCommands(ScriptRunner& runner);
 // The board screen's commands: board, tap_tile and move (registered by RegisterGameCommands).
-void RegisterBoardCommands(ScriptRunner& runner);
+void RegisterBoardCommands(ScriptRunner& runner, AppShell& shell);
 
 // An object's state as JSON; with depth > 0 also its children to that depth (-1: all).
 nlohmann::json DescribeObject(const ui::GObject& object, int depth);

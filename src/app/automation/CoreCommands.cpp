@@ -4,6 +4,7 @@
 
 #include "app/AppShell.h"
 #include "app/automation/Commands.h"
+#include "app/replay/ReplayFormat.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "platform/engine/CheckedNumber.h"
 #include "platform/engine/KeyValueStore.h"
@@ -60,14 +61,17 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
                 throw CommandError("\"value\" must be true or false");
             }
             // As the player leaving for another app and coming back: every component hears it.
-            shell.loop().SetFocus(c["value"].get<bool>());
+            replay::Record focus;
+            focus.type = replay::RecordType::Focus;
+            focus.on = c["value"].get<bool>();
+            shell.Input(focus);
             return {{"focus", shell.loop().hasFocus()}};
         },
         "{\"value\":false} the application loses (false) or gains (true) the focus");
 
     runner.Register(
         "seed",
-        [](const nlohmann::json& c) -> nlohmann::json {
+        [&shell](const nlohmann::json& c) -> nlohmann::json {
             if (!c.contains("value") || !c["value"].is_number_integer()) {
                 throw CommandError("\"value\" must be a whole number");
             }
@@ -76,11 +80,17 @@ void RegisterCoreCommands(ScriptRunner& runner, AppShell& shell) {
             if (which != "shared" && which != "cosmetic" && which != "both") {
                 throw CommandError("\"generator\" is \"shared\", \"cosmetic\" or \"both\"");
             }
+            // A seed is an input of the session: a recorded one keeps it in its place.
+            replay::Record rec;
+            rec.type = replay::RecordType::Seed;
+            rec.value = seed;
             if (which != "cosmetic") {
-                engine::Random::Shared().Seed(seed);
+                rec.kind = 0;
+                shell.Input(rec);
             }
             if (which != "shared") {
-                engine::Random::Cosmetic().Seed(seed);
+                rec.kind = 1;
+                shell.Input(rec);
             }
             return {{"generator", which}};
         },

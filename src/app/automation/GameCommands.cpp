@@ -25,7 +25,7 @@ int StackIndex(const WindowBase& window) {
 
 void RegisterGameCommands(ScriptRunner& runner, AppShell& shell) {
     (void)shell;
-    RegisterBoardCommands(runner);
+    RegisterBoardCommands(runner, shell);
     RegisterAccessCommands(runner);
     runner.Register(
         "windows",

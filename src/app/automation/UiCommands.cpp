@@ -220,8 +220,7 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
             ui::GObject* hit = root.HitTest(at);
             const int id = static_cast<int>(IntegerArg(
                 c, "touch", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-            root.TouchBegin(id, at);
-            root.TouchEnd(id, at);
+            shell.Tap(id, at);
             nlohmann::json answer = {{"at", Point(at)}, {"hit", hit ? PathOf(hit) : ""}};
             if (target != nullptr) {
                 bool reached = false;
@@ -250,7 +249,7 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
                                    "\" is no key (up, down, left, right, accept, cancel, "
                                    "action1 to action4, menu)");
             }
-            const bool taken = shell.root().Nav(*key);
+            const bool taken = shell.Nav(*key);
             return {{"taken", taken}, {"focus", FocusAnswer(shell)}};
         },
         "{\"key\":\"up\"} a key of the keyboard or gamepad, as the window reports it "
@@ -269,9 +268,8 @@ void RegisterUiCommands(ScriptRunner& runner, AppShell& shell) {
                                    "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)");
             }
             bool taken = false;
-            pads->Press(*button, 0, [&shell, &taken](ui::NavKey key) {
-                taken = shell.root().Nav(key) || taken;
-            });
+            pads->Press(*button, 0,
+                        [&shell, &taken](ui::NavKey key) { taken = shell.Nav(key) || taken; });
             return {{"taken", taken}, {"focus", FocusAnswer(shell)}};
         },
         "{\"button\":\"a\"} a game controller button pressed and let go (SDL's names: a, b, "

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Readings.h"
 #include "platform/engine/StaticReset.h"
 
 namespace engine {
@@ -161,7 +163,14 @@ void Application::SetSystemInfo(std::string operatingSystem, std::string graphic
 }
 
 NetworkReachability Application::internetReachability() {
-    return S().reachability ? S().reachability() : ProbeRoutes();
+    const std::int64_t value = Readings::Take(Readings::Kind::Reachability, [] {
+        return static_cast<std::int64_t>(S().reachability ? S().reachability() : ProbeRoutes());
+    });
+    // A value from a playback that names no state reads as no network.
+    return value >= 0 && value <= static_cast<std::int64_t>(
+                                      NetworkReachability::ReachableViaLocalAreaNetwork)
+               ? static_cast<NetworkReachability>(value)
+               : NetworkReachability::NotReachable;
 }
 
 void Application::SetReachabilityProbe(ReachabilityProbe probe) {

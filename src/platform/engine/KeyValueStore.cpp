@@ -563,6 +563,40 @@ void KeyValueStore::SetBusyTimeoutMs(int ms) {
     sqlite3_busy_timeout(db_, ms);
 }
 
+KeyValueStore::Batch KeyValueStore::ReadAll() const {
+    Batch all;
+    for (const bool ints : {true, false}) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = ints ? "SELECT key, value FROM int_values ORDER BY key"
+                               : "SELECT key, value FROM string_values ORDER BY key";
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            LogFailure("read");
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(stmt, 0);
+            std::string name = key ? reinterpret_cast<const char*>(key) : "";
+            if (ints) {
+                const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                    all.ints.emplace_back(std::move(name), static_cast<int>(v));
+                }
+            } else {
+                const unsigned char* text = sqlite3_column_text(stmt, 1);
+                all.strings.emplace_back(std::move(name),
+                                         text ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            LogFailure("read");
+        }
+        sqlite3_finalize(stmt);
+    }
+    return all;
+}
+
 std::string KeyValueStore::JournalMode() const {
     sqlite3_stmt* stmt = nullptr;
     std::string mode;

@@ -83,6 +83,8 @@ class KeyValueStore {
     bool Write(const Batch& batch);
     bool DeleteInt(std::string_view key);
     bool DeleteAll();
+    // Every stored value, in the order of their keys (a snapshot of the whole store).
+    Batch ReadAll() const;
 
     // How long a write waits for another process that holds the file's write lock (2 s unless
     // changed).

@@ -80,9 +80,12 @@ void MessageQueue::Post(std::string objectName, std::string method, std::string 
     queue_.push_back({std::move(objectName), std::move(method), std::move(argument)});
 }
 
-int MessageQueue::DeliverPending(FrameLoop& loop) {
+int MessageQueue::DeliverPending(FrameLoop& loop, const Route& route) {
     std::vector<Message> batch = std::move(queue_);
     queue_.clear();
+    if (route) {
+        route(batch);
+    }
     for (const auto& m : batch)
         SendMessage(loop, m.object, m.method, m.argument);
     return static_cast<int>(batch.size());

@@ -42,17 +42,21 @@ bool SendMessage(FrameLoop& loop, std::string_view objectName, std::string_view 
 // next call.
 class MessageQueue {
   public:
-    void Post(std::string objectName, std::string method, std::string argument);
-    // Returns the number of messages delivered.
-    int DeliverPending(FrameLoop& loop);
-    int pending() const { return static_cast<int>(queue_.size()); }
-
-  private:
     struct Message {
         std::string object;
         std::string method;
         std::string argument;
     };
+    // Sees the messages about to be delivered and may change the list: a session recorder
+    // notes them, a playback puts the recorded ones in their place.
+    using Route = std::function<void(std::vector<Message>& messages)>;
+
+    void Post(std::string objectName, std::string method, std::string argument);
+    // Returns the number of messages delivered.
+    int DeliverPending(FrameLoop& loop, const Route& route = {});
+    int pending() const { return static_cast<int>(queue_.size()); }
+
+  private:
     std::vector<Message> queue_;
 };
 

@@ -9,9 +9,14 @@ namespace engine {
 // (the distributions of <random> are not, so the mapping to ranges is our own).
 class RandomGenerator {
   public:
-    explicit RandomGenerator(std::uint32_t seed = 5489u) : engine_(seed) {}
+    explicit RandomGenerator(std::uint32_t seed = 5489u) : engine_(seed), seed_(seed) {}
 
-    void Seed(std::uint32_t seed) { engine_.seed(seed); }
+    void Seed(std::uint32_t seed) {
+        engine_.seed(seed);
+        seed_ = seed;
+    }
+    // The seed last given (a reseed's is not), which a session's replay starts from.
+    std::uint32_t seed() const { return seed_; }
     // Seeds the generator anew from its own next draw mixed with salt: the result depends on the
     // seed the generator was given and on salt, never on salt alone.
     void Reseed(std::uint64_t salt);
@@ -27,6 +32,7 @@ class RandomGenerator {
   private:
     std::uint32_t Below(std::uint32_t bound);
     std::mt19937 engine_;
+    std::uint32_t seed_;
 };
 
 // The two generators of the game: the shared one feeds the rules (dealing, shuffles, bomb tiles,

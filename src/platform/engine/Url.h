@@ -9,5 +9,7 @@ namespace engine {
 // but the unreserved ones (letters, digits, "-._~") becomes %XX, so line breaks, spaces and
 // reserved characters arrive as part of the value. Characters in `keep` stay as they are.
 std::string PercentEncode(std::string_view text, std::string_view keep = {});
+// Bytes as base64url without padding (RFC 4648, section 5): safe in a query as it stands.
+std::string Base64UrlEncode(std::string_view bytes);
 
 }  // namespace engine

@@ -47,7 +47,9 @@ class NativeSide {
     // the call that caused it.
     void Answer(std::string objectName, std::string method, std::string argument);
     // Once per frame, between frames' work.
-    int DeliverPending(engine::FrameLoop& loop) { return answers_.DeliverPending(loop); }
+    int DeliverPending(engine::FrameLoop& loop, const engine::MessageQueue::Route& route = {}) {
+        return answers_.DeliverPending(loop, route);
+    }
     int pending() const { return answers_.pending(); }
 
   private:

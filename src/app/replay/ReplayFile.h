@@ -1,0 +1,61 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Where the recorded sessions live and how their bytes reach the disk.
+namespace replay {
+
+inline constexpr const char* kFolderName = "replays";
+inline constexpr const char* kExtension = ".pelmora-replay";
+inline constexpr int kSessionsKept = 20;
+
+// The replays of a folder, oldest first (their names start with the time they began).
+std::vector<std::string> ListReplays(const std::string& folder);
+// Removes the oldest replays of the folder until `keep` remain; returns how many went.
+int KeepNewest(const std::string& folder, int keep);
+// A new name in the folder for a session starting now.
+std::string NewReplayPath(const std::string& folder);
+
+// Appends to a replay file on a thread of its own, so the frames never wait on the disk. Each
+// Append hands a chunk over; the writer writes it, then flushes and syncs the file, so a crash
+// loses only what has not been handed over yet. The main thread touches the hand-over under the
+// mutex alone.
+class ReplayWriter {
+  public:
+    // Null, with the reason logged, when the file cannot be made.
+    static std::unique_ptr<ReplayWriter> Create(const std::string& path);
+    // Writes what was handed over, then stops.
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    void Append(std::string chunk);
+    // Blocks until every chunk handed over is on disk.
+    void Drain();
+    const std::string& path() const { return path_; }
+    // Whether a write failed (the text once, for the main thread's log).
+    std::string TakeFailure();
+
+  private:
+    ReplayWriter() = default;
+    void Run();
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable drained_;
+    std::string pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::string failure_;
+    std::thread thread_;
+};
+
+}  // namespace replay
