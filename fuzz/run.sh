@@ -11,10 +11,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(saved_board serialization table ui_package effect script)
+[ ${#targets[@]} -eq 0 ] && targets=(saved_board serialization table ui_package effect script replay)
 
 declare -A dict=([saved_board]=savedboard [serialization]=serialization [table]=table
-                 [ui_package]=ui [effect]=effect [script]=script)
+                 [ui_package]=ui [effect]=effect [script]=script [replay]=replay)
 bin=build/asan/fuzz
 failed=()
 for t in "${targets[@]}"; do
