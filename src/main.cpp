@@ -328,6 +328,100 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
     return 0;
 }
 
+// A replay shown in a window, at the speed the player picks: space (or enter, or P) pauses and
+// resumes, the right arrow steps one frame while paused, up and down double and halve the speed
+// (x0.5 to x8), escape closes. Touches on the window do nothing: the recording plays.
+int WatchReplay(AppOptions options, const std::string& file) {
+    std::string bytes;
+    std::string problem;
+    replay::PlayResult result;
+    if (!replay::ReadReplayFile(file, bytes, problem)) {
+        std::cerr << "pelmora: " << problem << "\n";
+        return 2;
+    }
+    std::unique_ptr<replay::Player> player = replay::Player::Open(bytes, options, result);
+    if (!player) {
+        std::cerr << "pelmora: " << file << ": " << result.message << "\n";
+        return result.ExitCode();
+    }
+    auto window = render::GameWindow::Open("Pelmora replay", problem);
+    if (!window) {
+        std::cerr << "pelmora: " << problem << "\n";
+        return 1;
+    }
+    ui::GRoot& root = player->shell().root();
+    render::PerformanceClock clock;
+    render::DamageRenderer damage;
+    double speed = 1;
+    bool paused = false;
+    bool step = false;
+    bool closed = false;
+    bool playing = true;
+    auto say = [&speed, &paused, &player] {
+        std::cout << "replay: frame " << player->frames() << ", "
+                  << (paused ? "paused" : "x" + std::to_string(speed).substr(0, 3)) << std::endl;
+    };
+    render::WindowEvents events;
+    events.quit = [&closed] { closed = true; };
+    events.nav = [&](ui::NavKey key) {
+        switch (key) {
+            case ui::NavKey::Accept:
+            case ui::NavKey::Menu:
+                paused = !paused;
+                break;
+            case ui::NavKey::Right:
+                step = paused;
+                break;
+            case ui::NavKey::Up:
+                speed = std::min(8.0, speed * 2);
+                break;
+            case ui::NavKey::Down:
+                speed = std::max(0.5, speed / 2);
+                break;
+            case ui::NavKey::Cancel:
+                closed = true;
+                break;
+            default:
+                return;
+        }
+        say();
+    };
+    say();
+    double owedMs = 0;
+    std::int64_t lastUs = clock.NowMicroseconds();
+    engine::host::RunMainLoop([&]() -> bool {
+        if (!window->PumpEvents(events) || closed) {
+            return false;
+        }
+        const std::int64_t now = clock.NowMicroseconds();
+        if (!paused) {
+            // A long stall (the window dragged) does not make the replay race to catch up.
+            owedMs = std::min(owedMs + static_cast<double>(now - lastUs) * 1e-3 * speed, 1000.0);
+        }
+        lastUs = now;
+        while (playing &&
+               (step || (!paused && owedMs >= static_cast<double>(player->NextFrameMs())))) {
+            owedMs -= static_cast<double>(player->NextFrameMs());
+            step = false;
+            if (!player->StepFrame()) {
+                playing = false;
+                std::cout << "pelmora: " << file << ": " << player->Result().message << std::endl;
+            }
+        }
+        if (window->TakeRedrawRequest()) {
+            damage.Forget();
+        }
+        render::Canvas& canvas = window->BeginFrame();
+        if (!window->KeepsFrames()) {
+            damage.Forget();
+        }
+        window->Present(damage.Draw(canvas, root, render::GameWindow::kBackground));
+        window->WaitForEvents(playing && !paused ? 1 : 16);
+        return true;
+    });
+    return player->Result().ExitCode();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -362,6 +456,9 @@ int main(int argc, char** argv) {
     if (cl.options.headless) {
         engine::Log::Info("Pelmora " PELMORA_VERSION ", assets in " + cl.options.assets);
         return RunHeadless(std::move(cl.options), cl.script, cl.record);
+    }
+    if (!cl.replay.empty()) {
+        return WatchReplay(std::move(cl.options), cl.replay);
     }
     return RunWindowed(std::move(cl.options), cl.exitAfterFrames);
 }

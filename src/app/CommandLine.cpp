@@ -24,7 +24,8 @@ constexpr Option kOptions[] = {
     {"--script", "FILE|-",
      "with --headless: JSON-lines commands from FILE or standard input (docs/automation.md)"},
     {"--replay", "FILE",
-     "with --headless: play a recorded session to its end and compare the state it reaches "
+     "watch a recorded session in a window (space pauses, right steps a frame, up and down "
+     "change the speed); with --headless: play it to its end and compare the state it reaches "
      "(docs/replays.md)"},
     {"--record", "FILE",
      "with --headless --script: record the scripted session as a replay into FILE"},
@@ -107,10 +108,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (!cl.replay.empty() && !cl.script.empty()) {
         return fail("--replay and --script do not go together");
     }
-    if (!cl.replay.empty() && !headless) {
-        return fail(
-            "--replay plays back with --headless (a window to watch it in is not built yet)");
-    }
     if (headless && cl.script.empty() && cl.replay.empty()) {
         return fail("--headless needs --script FILE, --script - or --replay FILE");
     }
@@ -148,7 +145,7 @@ std::string CommandLine::HelpText() {
 
 std::string CommandLine::UsageText() {
     return "usage: pelmora [--showcase] [--data-dir DIR] [--assets DIR] [--config KEY=VALUE]...\n"
-           "       pelmora --headless --replay FILE [--assets DIR]\n"
+           "       pelmora [--headless] --replay FILE [--assets DIR]\n"
            "       pelmora --headless --script FILE|- [--showcase] [--data-dir DIR] [--assets DIR] "
            "[--config KEY=VALUE]...\n";
 }

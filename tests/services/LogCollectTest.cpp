@@ -116,6 +116,21 @@ TEST_F(LogCollectWithoutServerTest, NothingIsSentWhileNoServerIsConfigured) {
     EXPECT_TRUE(Received().empty());
 }
 
+TEST_F(LogCollectTest, AReportCarriesTheSessionsReplayWhileItIsSmall) {
+    // Bytes that need every base64url digit class and a short last group.
+    std::string replay = std::string("\xFB\xFF\x00", 3) + "PELM";
+    LogCollect::SetAttachment([&replay] { return replay; });
+    engine::Log::Write(LogType::Error, "first", "");
+    replay.assign(LogCollect::kMaxAttachment + 1, 'x');
+    engine::Log::Write(LogType::Error, "second", "");
+    LogCollect::SetAttachment({});
+    EXPECT_EQ(Received(),
+              (std::vector<std::string>{
+                  Target("Error%3A%20first%0Astack%20trace%3A%20%0A%20Sign%3Asig-7") +
+                      "&replay=-_8AUEVMTQ",
+                  Target("Error%3A%20second%0Astack%20trace%3A%20%0A%20Sign%3Asig-7")}));
+}
+
 TEST(LogCollectUrlTest, TheServerAddressMayEndInASlash) {
     EXPECT_EQ(LogCollect::ReportUrl("https://logs.example", "a b"),
               "https://logs.example/php/public/?log=a%20b&apkName=Pelmora/0.1.0");

@@ -71,158 +71,6 @@ bool IsInput(RecordType t) {
            t == RecordType::Pause || t == RecordType::Quit || t == RecordType::Seed;
 }
 
-// Walks the records while the game runs, answering what it reads and noting the first place
-// where it asks for something the recording does not hold.
-class Playback {
-  public:
-    Playback(const Decoded& d, AppShell& shell) : d_(d), shell_(shell) {}
-
-    PlayResult Run() {
-        engine::Readings::SetSource(
-            [this](engine::Readings::Kind kind, std::int64_t live) { return Answer(kind, live); });
-        shell_.SetAnswerRoute([this](std::vector<engine::MessageQueue::Message>& answers) {
-            answers.clear();
-            while (at_ < d_.records.size() && d_.records[at_].type == RecordType::Native) {
-                const Record& r = d_.records[at_++];
-                answers.push_back({r.object, r.method, r.argument});
-            }
-        });
-        shell_.Start();
-        LeftOver("the start");
-        while (!diverged_ && at_ < d_.records.size()) {
-            const Record& r = d_.records[at_++];
-            if (IsInput(r.type)) {
-                shell_.Input(r);
-                lastInput_ = at_ - 1;
-                lastInputFrame_ = frames_;
-            } else if (r.type == RecordType::Frame) {
-                ++frames_;
-                shell_.manualClock()->AdvanceMs(r.ms);
-                shell_.loop().Tick();
-                LeftOver("frame " + std::to_string(frames_));
-            } else if (r.type == RecordType::Check) {
-                Compare(r, false);
-                lastMatch_ = frames_;
-            } else if (r.type == RecordType::End) {
-                shell_.loop().Quit();
-                Compare(r, true);
-                ended_ = true;
-            } else {
-                Diverge(Describe(r) + " stands in the recording where the game took none");
-            }
-        }
-        engine::Readings::SetSource({});
-        shell_.SetAnswerRoute({});
-        return Result();
-    }
-
-  private:
-    std::int64_t Answer(engine::Readings::Kind kind, std::int64_t live) {
-        if (diverged_) {
-            return live;
-        }
-        std::optional<std::int64_t>& last = lastReading_[static_cast<int>(kind)];
-        if (at_ < d_.records.size() && d_.records[at_].type == RecordType::Reading &&
-            d_.records[at_].kind == static_cast<int>(kind)) {
-            last = d_.records[at_++].value;
-        }
-        if (last) {
-            return *last;
-        }
-        Diverge(std::string("the game read ") + ReadingName(static_cast<int>(kind)) +
-                " where the recording has " +
-                (at_ < d_.records.size() ? Describe(d_.records[at_]) : "nothing more"));
-        return live;
-    }
-
-    // After a frame: what the recording says the game read or was answered then, it must have.
-    void LeftOver(const std::string& when) {
-        if (diverged_ || at_ >= d_.records.size()) {
-            return;
-        }
-        const Record& r = d_.records[at_];
-        if (r.type == RecordType::Reading || r.type == RecordType::Native) {
-            Diverge("in " + when + " the recording has " + Describe(r) +
-                    " that the game did not take");
-        }
-    }
-
-    void Compare(const Record& r, bool end) {
-        ++checks_;
-        std::string what;
-        if (PrefsHash() != r.prefs) {
-            what = "the stored values";
-        } else if (SceneHash(shell_.root()) != r.scene) {
-            what = "the screen's objects";
-        } else if (end && r.hasScreen && ScreenHash(shell_.root()) != r.screen) {
-            what = "the screen's pixels";
-        }
-        if (!what.empty()) {
-            Diverge(what +
-                    (end ? " at the end differ from the recording"
-                         : " differ from the recording at frame " + std::to_string(frames_)));
-        }
-    }
-
-    void Diverge(const std::string& what) {
-        if (diverged_) {
-            return;
-        }
-        diverged_ = true;
-        message_ = "diverged in frame " + std::to_string(frames_) + " (game time " +
-                   std::to_string(static_cast<long long>(shell_.loop().timeMs())) +
-                   " ms): " + what + "; ";
-        if (lastInput_) {
-            message_ += "the last input before it was #" + std::to_string(*lastInput_) + ", " +
-                        Describe(d_.records[*lastInput_]) + " before frame " +
-                        std::to_string(lastInputFrame_ + 1);
-        } else {
-            message_ += "no input had come yet";
-        }
-        message_ += lastMatch_ > 0
-                        ? "; the state last matched at frame " + std::to_string(lastMatch_)
-                        : "; no check had matched yet";
-    }
-
-    PlayResult Result() const {
-        PlayResult res;
-        res.frames = frames_;
-        res.checks = checks_;
-        const std::string played =
-            std::to_string(frames_) + " frames, " + std::to_string(checks_) + " checks";
-        if (diverged_) {
-            res.outcome = PlayResult::Outcome::Diverged;
-            res.message = message_ + " (" + played + ")";
-        } else if (!d_.problem.empty() && !d_.truncated) {
-            res.outcome = PlayResult::Outcome::Damaged;
-            res.message = "the same for " + played + ", then the file is damaged at byte " +
-                          std::to_string(d_.problemOffset) + ": " + d_.problem;
-        } else if (!ended_) {
-            res.outcome = PlayResult::Outcome::Same;
-            res.message = "the same for " + played +
-                          "; the recording stops there without its final state (the session " +
-                          "was cut short)";
-        } else {
-            res.outcome = PlayResult::Outcome::Same;
-            res.message = "ended in the recorded state (" + played + ")";
-        }
-        return res;
-    }
-
-    const Decoded& d_;
-    AppShell& shell_;
-    std::size_t at_ = 0;
-    std::int64_t frames_ = 0;
-    std::int64_t lastMatch_ = 0;
-    int checks_ = 0;
-    std::optional<std::size_t> lastInput_;
-    std::int64_t lastInputFrame_ = 0;
-    std::optional<std::int64_t> lastReading_[engine::Readings::kKinds];
-    bool diverged_ = false;
-    bool ended_ = false;
-    std::string message_;
-};
-
 PlayResult Refuse(PlayResult::Outcome outcome, std::string message) {
     PlayResult res;
     res.outcome = outcome;
@@ -247,65 +95,237 @@ int PlayResult::ExitCode() const {
     return 2;
 }
 
-PlayResult PlayHeadless(const std::string& file, AppOptions options) {
+bool ReadReplayFile(const std::string& file, std::string& bytes, std::string& problem) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
-        return Refuse(PlayResult::Outcome::Unreadable, file + " is a folder, not a replay");
+        problem = file + " is a folder, not a replay";
+        return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return Refuse(PlayResult::Outcome::Unreadable, "cannot read " + file);
+        problem = "cannot read " + file;
+        return false;
     }
-    std::string bytes;
+    bytes.clear();
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > kMaxFileBytes) {
-            return Refuse(PlayResult::Outcome::Unreadable,
-                          file + " is larger than a replay can be");
+            problem = file + " is larger than a replay can be";
+            return false;
         }
+    }
+    return true;
+}
+
+PlayResult PlayHeadless(const std::string& file, AppOptions options) {
+    std::string bytes;
+    std::string problem;
+    if (!ReadReplayFile(file, bytes, problem)) {
+        return Refuse(PlayResult::Outcome::Unreadable, problem);
     }
     return PlayBytes(bytes, std::move(options));
 }
 
-PlayResult PlayBytes(const std::string& bytes, AppOptions options) {
-    const Decoded d = Decode(bytes);
+std::unique_ptr<Player> Player::Open(const std::string& bytes, AppOptions options,
+                                     PlayResult& refusal) {
+    Decoded d = Decode(bytes);
     if (d.unusable) {
-        return Refuse(PlayResult::Outcome::Unreadable,
-                      "not a replay this build can read: " + d.problem);
+        refusal = Refuse(PlayResult::Outcome::Unreadable,
+                         "not a replay this build can read: " + d.problem);
+        return nullptr;
     }
     if (d.header.buildVersion != engine::Application::version()) {
-        return Refuse(PlayResult::Outcome::Refused,
-                      "this replay was recorded by Pelmora " + d.header.buildVersion +
-                          " and would not play the same in Pelmora " +
-                          engine::Application::version() + "; play it with that version");
+        refusal = Refuse(PlayResult::Outcome::Refused,
+                         "this replay was recorded by Pelmora " + d.header.buildVersion +
+                             " and would not play the same in Pelmora " +
+                             engine::Application::version() + "; play it with that version");
+        return nullptr;
     }
     if (!d.header.hasSnapshot) {
-        return Refuse(PlayResult::Outcome::Refused,
-                      "this replay holds only a fingerprint of the stored values it began "
-                      "from, not the values: it cannot be played without them");
+        refusal = Refuse(PlayResult::Outcome::Refused,
+                         "this replay holds only a fingerprint of the stored values it began "
+                         "from, not the values: it cannot be played without them");
+        return nullptr;
     }
     ResetProcessState();
-    options.headless = true;
     options.dataDir.clear();
     options.configDir.clear();
     options.config = d.header.config;
-    AppShell shell(std::move(options), nullptr);
+    std::unique_ptr<Player> player(new Player(std::move(d), std::move(options)));
+    AppShell& shell = *player->shell_;
+    const Header& h = player->d_.header;
     shell.OpenStore();
-    if (!engine::PlatformStore::Get().Write(d.header.snapshot) ||
-        HashStore(engine::PlatformStore::Get().ReadAll()) != d.header.storeHash) {
-        return Refuse(PlayResult::Outcome::Unreadable,
-                      "the stored values of the replay do not make the store it began from");
+    if (!engine::PlatformStore::Get().Write(h.snapshot) ||
+        HashStore(engine::PlatformStore::Get().ReadAll()) != h.storeHash) {
+        refusal = Refuse(PlayResult::Outcome::Unreadable,
+                         "the stored values of the replay do not make the store it began from");
+        return nullptr;
     }
-    if (!d.header.userConfig.empty() && !shell.dataDir().empty()) {
+    if (!h.userConfig.empty() && !shell.dataDir().empty()) {
         std::ofstream(std::filesystem::path(shell.dataDir()) / "config.json", std::ios::binary)
-            << d.header.userConfig;
+            << h.userConfig;
     }
-    engine::Application::systemLanguageOverride(d.header.language);
-    engine::Random::Shared().Seed(d.header.sharedSeed);
-    engine::Random::Cosmetic().Seed(d.header.cosmeticSeed);
-    Playback playback(d, shell);
-    return playback.Run();
+    engine::Application::systemLanguageOverride(h.language);
+    engine::Random::Shared().Seed(h.sharedSeed);
+    engine::Random::Cosmetic().Seed(h.cosmeticSeed);
+    Player* raw = player.get();
+    engine::Readings::SetSource(
+        [raw](engine::Readings::Kind kind, std::int64_t live) { return raw->Answer(kind, live); });
+    shell.SetAnswerRoute([raw](std::vector<engine::MessageQueue::Message>& answers) {
+        answers.clear();
+        while (raw->at_ < raw->d_.records.size() &&
+               raw->d_.records[raw->at_].type == RecordType::Native) {
+            const Record& r = raw->d_.records[raw->at_++];
+            answers.push_back({r.object, r.method, r.argument});
+        }
+    });
+    shell.Start();
+    player->LeftOver("the start");
+    return player;
+}
+
+Player::Player(Decoded d, AppOptions options)
+    : d_(std::move(d)), shell_(std::make_unique<AppShell>(std::move(options), nullptr)) {}
+
+Player::~Player() {
+    engine::Readings::SetSource({});
+    shell_->SetAnswerRoute({});
+}
+
+bool Player::StepFrame() {
+    while (!diverged_ && at_ < d_.records.size()) {
+        const Record& r = d_.records[at_++];
+        if (IsInput(r.type)) {
+            shell_->Input(r);
+            lastInput_ = at_ - 1;
+            lastInputFrame_ = frames_;
+        } else if (r.type == RecordType::Frame) {
+            ++frames_;
+            shell_->manualClock()->AdvanceMs(r.ms);
+            shell_->loop().Tick();
+            LeftOver("frame " + std::to_string(frames_));
+            return !diverged_;
+        } else if (r.type == RecordType::Check) {
+            Compare(r, false);
+            lastMatch_ = diverged_ ? lastMatch_ : frames_;
+        } else if (r.type == RecordType::End) {
+            shell_->loop().Quit();
+            Compare(r, true);
+            ended_ = true;
+        } else {
+            Diverge(Describe(r) + " stands in the recording where the game took none");
+        }
+    }
+    return false;
+}
+
+std::int64_t Player::NextFrameMs() const {
+    for (std::size_t i = at_; i < d_.records.size(); ++i) {
+        if (d_.records[i].type == RecordType::Frame) {
+            return d_.records[i].ms;
+        }
+    }
+    return 0;
+}
+
+std::int64_t Player::Answer(engine::Readings::Kind kind, std::int64_t live) {
+    if (diverged_) {
+        return live;
+    }
+    std::optional<std::int64_t>& last = lastReading_[static_cast<int>(kind)];
+    if (at_ < d_.records.size() && d_.records[at_].type == RecordType::Reading &&
+        d_.records[at_].kind == static_cast<int>(kind)) {
+        last = d_.records[at_++].value;
+    }
+    if (last) {
+        return *last;
+    }
+    Diverge(std::string("the game read ") + ReadingName(static_cast<int>(kind)) +
+            " where the recording has " +
+            (at_ < d_.records.size() ? Describe(d_.records[at_]) : "nothing more"));
+    return live;
+}
+
+void Player::LeftOver(const std::string& when) {
+    if (diverged_ || at_ >= d_.records.size()) {
+        return;
+    }
+    const Record& r = d_.records[at_];
+    if (r.type == RecordType::Reading || r.type == RecordType::Native) {
+        Diverge("in " + when + " the recording has " + Describe(r) + " that the game did not take");
+    }
+}
+
+void Player::Compare(const Record& r, bool end) {
+    ++checks_;
+    std::string what;
+    if (PrefsHash() != r.prefs) {
+        what = "the stored values";
+    } else if (SceneHash(shell_->root()) != r.scene) {
+        what = "the screen's objects";
+    } else if (end && r.hasScreen && ScreenHash(shell_->root()) != r.screen) {
+        what = "the screen's pixels";
+    }
+    if (!what.empty()) {
+        Diverge(what + (end ? " at the end differ from the recording"
+                            : " differ from the recording at frame " + std::to_string(frames_)));
+    }
+}
+
+void Player::Diverge(const std::string& what) {
+    if (diverged_) {
+        return;
+    }
+    diverged_ = true;
+    message_ = "diverged in frame " + std::to_string(frames_) + " (game time " +
+               std::to_string(static_cast<long long>(shell_->loop().timeMs())) + " ms): " + what +
+               "; ";
+    if (lastInput_) {
+        message_ += "the last input before it was #" + std::to_string(*lastInput_) + ", " +
+                    Describe(d_.records[*lastInput_]) + " before frame " +
+                    std::to_string(lastInputFrame_ + 1);
+    } else {
+        message_ += "no input had come yet";
+    }
+    message_ += lastMatch_ > 0 ? "; the state last matched at frame " + std::to_string(lastMatch_)
+                               : "; no check had matched yet";
+}
+
+PlayResult Player::Result() const {
+    PlayResult res;
+    res.frames = frames_;
+    res.checks = checks_;
+    const std::string played =
+        std::to_string(frames_) + " frames, " + std::to_string(checks_) + " checks";
+    if (diverged_) {
+        res.outcome = PlayResult::Outcome::Diverged;
+        res.message = message_ + " (" + played + ")";
+    } else if (!d_.problem.empty() && !d_.truncated) {
+        res.outcome = PlayResult::Outcome::Damaged;
+        res.message = "the same for " + played + ", then the file is damaged at byte " +
+                      std::to_string(d_.problemOffset) + ": " + d_.problem;
+    } else if (!ended_) {
+        res.outcome = PlayResult::Outcome::Same;
+        res.message = "the same for " + played +
+                      "; the recording stops there without its final state (the session was "
+                      "cut short)";
+    } else {
+        res.outcome = PlayResult::Outcome::Same;
+        res.message = "ended in the recorded state (" + played + ")";
+    }
+    return res;
+}
+
+PlayResult PlayBytes(const std::string& bytes, AppOptions options) {
+    PlayResult refusal;
+    std::unique_ptr<Player> player = Player::Open(bytes, std::move(options), refusal);
+    if (!player) {
+        return refusal;
+    }
+    while (player->StepFrame()) {
+    }
+    return player->Result();
 }
 
 }  // namespace replay
