@@ -31,16 +31,19 @@ void TimeMgr::OnDestroy() {
 }
 
 void TimeMgr::SetTimesTamp() {
-    const std::int64_t now = engine::Readings::Take(engine::Readings::Kind::WallClockMs, [] {
-        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::system_clock::now().time_since_epoch())
-                                             .count());
-    });
     // On a manual clock (a headless run) every answer of a script is to come out the same in
     // every run: the base starts on a whole second, so the seconds turn at the same game times
     // whatever the fraction of the wall clock's second the run began in. Real time keeps its ms.
+    // The reading is what the base became, so that a replay of either kind gets it as it was.
     const bool manual = dynamic_cast<const engine::ManualClock*>(&Loop().clock()) != nullptr;
-    SetTimesTamp(static_cast<double>(manual ? now - now % 1000 : now));
+    const std::int64_t base = engine::Readings::Take(engine::Readings::Kind::WallClockMs, [manual] {
+        const auto now =
+            static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
+        return manual ? now - now % 1000 : now;
+    });
+    SetTimesTamp(static_cast<double>(base));
 }
 
 void TimeMgr::SetTimesTamp(double ts) {

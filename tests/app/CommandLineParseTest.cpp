@@ -32,6 +32,12 @@ TEST(CommandLineParse, OptionsAndTheirFaults) {
         {{"--headless"}, Action::Fail, "--headless needs --script"},
         {{"--config", "novalue"}, Action::Fail, "KEY=VALUE"},
         {{"--headless", "--script", "-", "--exit-after-frames", "5"}, Action::Fail, "windowed"},
+        {{"--headless", "--replay", "a.pelmora-replay"}, Action::Play, ""},
+        {{"--replay", "a.pelmora-replay"}, Action::Play, ""},
+        {{"--headless", "--script", "-", "--record", "out"}, Action::Play, ""},
+        {{"--record", "out"}, Action::Fail, "--record records a --headless --script session"},
+        {{"--headless", "--replay", "a", "--record", "b"}, Action::Fail, "--record records"},
+        {{"--headless", "--replay", "a", "--script", "-"}, Action::Fail, "do not go together"},
     };
     for (const Case& c : cases) {
         const CommandLine cl = CommandLine::Parse(c.args);
@@ -49,7 +55,8 @@ TEST(CommandLineParse, OptionsAndTheirFaults) {
 TEST(CommandLineParse, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText();
     for (const char* option : {"--data-dir", "--assets", "--config", "--headless", "--script",
-                               "--exit-after-frames", "--showcase", "--version", "--help"}) {
+                               "--exit-after-frames", "--showcase", "--version", "--help",
+                               "--replay", "--record"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
