@@ -6,8 +6,10 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 
 namespace replay {
@@ -73,7 +75,14 @@ std::unique_ptr<ReplayWriter> ReplayWriter::Create(const std::string& path) {
         engine::Log::Warning("Replay: cannot record this session into " + path);
         return nullptr;
     }
-    w->thread_ = std::thread([raw = w.get()] { raw->Run(); });
+    try {
+        w->thread_ = std::thread([raw = w.get()] { raw->Run(); });
+        w->threaded_ = true;
+    } catch (const std::system_error&) {
+        // A platform without threads (the browser) writes on the caller's thread: its files are
+        // in memory until the host keeps them.
+        w->threaded_ = false;
+    }
     return w;
 }
 
@@ -93,6 +102,14 @@ ReplayWriter::~ReplayWriter() {
 
 void ReplayWriter::Append(std::string chunk) {
     if (chunk.empty()) {
+        return;
+    }
+    if (!threaded_) {
+        if (std::fwrite(chunk.data(), 1, chunk.size(), file_) != chunk.size() ||
+            std::fflush(file_) != 0) {
+            failure_ = "Replay: writing " + path_ + " failed; the replay ends early";
+        }
+        engine::host::PersistFiles();
         return;
     }
     {

@@ -52,6 +52,7 @@ class ReplayWriter {
     std::condition_variable wake_;
     std::condition_variable drained_;
     std::string pending_;
+    bool threaded_ = false;
     bool busy_ = false;
     bool stop_ = false;
     std::string failure_;

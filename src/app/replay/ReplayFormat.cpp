@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 
 #include "platform/engine/Readings.h"
 #include "platform/ui/NavKey.h"
@@ -414,20 +413,31 @@ Decoded Decode(std::string_view bytes) {
 }
 
 std::uint64_t HashStore(const engine::KeyValueStore::Batch& values) {
-    std::vector<std::tuple<std::string_view, char, std::string>> entries;
+    std::vector<StoredEntry> entries;
     entries.reserve(values.ints.size() + values.strings.size());
     for (const auto& [key, value] : values.ints) {
-        entries.emplace_back(key, 'i', std::to_string(value));
+        entries.push_back({key, value, {}, false});
     }
     for (const auto& [key, value] : values.strings) {
-        entries.emplace_back(key, 's', value);
+        entries.push_back({key, 0, value, true});
     }
-    std::sort(entries.begin(), entries.end());
+    return HashStore(entries);
+}
+
+std::uint64_t HashStore(std::vector<StoredEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const StoredEntry& a, const StoredEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.isText < b.isText;
+    });
     Hasher h;
-    for (const auto& [key, kind, value] : entries) {
-        h.Add(key);
-        h.Add(std::string_view(&kind, 1));
-        h.Add(value);
+    for (const StoredEntry& e : entries) {
+        h.Add(e.key);
+        if (e.isText) {
+            h.Add(std::string_view("s"));
+            h.Add(e.text);
+        } else {
+            h.Add(std::string_view("i"));
+            h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.number)));
+        }
     }
     return h.value();
 }

@@ -110,6 +110,14 @@ Decoded Decode(std::string_view bytes);
 
 // Of stored values, independent of their order.
 std::uint64_t HashStore(const engine::KeyValueStore::Batch& values);
+// The same over views of values kept elsewhere (sorted in place).
+struct StoredEntry {
+    std::string_view key;
+    int number = 0;
+    std::string_view text;
+    bool isText = false;
+};
+std::uint64_t HashStore(std::vector<StoredEntry>& entries);
 // FNV-1a, 64 bits, for the scene and screen hashes.
 class Hasher {
   public:

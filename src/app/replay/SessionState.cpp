@@ -31,14 +31,15 @@ void HashTree(const ui::GObject& o, Hasher& h) {
 }  // namespace
 
 std::uint64_t PrefsHash() {
-    engine::KeyValueStore::Batch values;
+    std::vector<StoredEntry> entries;
+    entries.reserve(PlayerPrefsMgr::_PoolKeyInt().size() + PlayerPrefsMgr::_PoolKeyString().size());
     for (const DataKeyInt* k : PlayerPrefsMgr::_PoolKeyInt()) {
-        values.ints.emplace_back(k->key, k->value);
+        entries.push_back({k->key, k->value, {}, false});
     }
     for (const DataKeyString* k : PlayerPrefsMgr::_PoolKeyString()) {
-        values.strings.emplace_back(k->key, k->value);
+        entries.push_back({k->key, 0, k->value, true});
     }
-    return HashStore(values);
+    return HashStore(entries);
 }
 
 std::uint64_t SceneHash(ui::GRoot& root) {
