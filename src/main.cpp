@@ -339,7 +339,8 @@ int WatchReplay(AppOptions options, const std::string& file) {
         std::cerr << "pelmora: " << problem << "\n";
         return 2;
     }
-    std::unique_ptr<replay::Player> player = replay::Player::Open(bytes, options, result);
+    std::unique_ptr<replay::Player> player =
+        replay::Player::Open(bytes, std::move(options), result);
     if (!player) {
         std::cerr << "pelmora: " << file << ": " << result.message << "\n";
         return result.ExitCode();

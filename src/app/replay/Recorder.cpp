@@ -23,7 +23,8 @@ std::int64_t FrameClock::Latch() {
     return (nowUs_ - before) / 1000;
 }
 
-std::unique_ptr<Recorder> Recorder::Begin(AppShell& shell, const std::string& path, Header header) {
+std::unique_ptr<Recorder> Recorder::Begin(AppShell& shell, const std::string& path,
+                                          const Header& header) {
     auto writer = ReplayWriter::Create(path);
     if (!writer) {
         return nullptr;
@@ -109,7 +110,7 @@ std::unique_ptr<Recorder> Recorder::Start(AppShell& shell, const std::string& pa
     if (!header.hasSnapshot) {
         header.snapshot = {};
     }
-    return Begin(shell, path, std::move(header));
+    return Begin(shell, path, header);
 }
 
 Recorder::Recorder(AppShell& shell, std::unique_ptr<ReplayWriter> writer)

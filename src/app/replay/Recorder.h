@@ -36,7 +36,8 @@ class Recorder {
   public:
     // Records into `path`; the shell's store is open and the game not started yet. Null when
     // the file cannot be made (the game is played unrecorded).
-    static std::unique_ptr<Recorder> Begin(AppShell& shell, const std::string& path, Header header);
+    static std::unique_ptr<Recorder> Begin(AppShell& shell, const std::string& path,
+                                           const Header& header);
     // A played session's recording in the state folder's replays, the oldest ones removed so
     // that this one is the last of kSessionsKept. Null when there is nowhere to keep it.
     static std::unique_ptr<Recorder> StartSession(AppShell& shell, const std::string& stateFolder);

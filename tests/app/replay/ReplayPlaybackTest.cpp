@@ -157,7 +157,7 @@ TEST(ReplayPlayback, AnotherVersionsReplayOrOneWithoutItsStoreIsRefused) {
 }
 
 TEST(ReplayPlayback, ACutFilePlaysToItsCutAndADamagedOneSaysWhere) {
-    const std::string whole = Recorded();
+    const std::string& whole = Recorded();
     const PlayResult cut = Play(whole.substr(0, whole.size() / 2));
     EXPECT_EQ(cut.outcome, PlayResult::Outcome::Same) << cut.message;
     EXPECT_NE(cut.message.find("cut short"), std::string::npos) << cut.message;
@@ -234,7 +234,7 @@ TEST(ReplayFolder, KeepsTheNewestAndOnlyTouchesReplays) {
     EXPECT_EQ(replay::KeepNewest(dir.path(), 20), 0);
 
     // A new session makes room for itself: the folder holds 20 with it.
-    const std::string state = dir.path();
+    const std::string& state = dir.path();
     std::filesystem::create_directories(dir.File(replay::kFolderName));
     for (const std::string& f : left) {
         std::filesystem::rename(f, std::filesystem::path(dir.File(replay::kFolderName)) /
