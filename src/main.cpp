@@ -198,8 +198,13 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         rec.on = focus;
         input(rec);
     };
-    events.pause = [&input, &woke](bool paused) {
+    events.pause = [&input, &woke, &frameClock](bool paused) {
         woke = true;
+        if (!paused) {
+            // The loop skips the time spent minimised from the clock's time now, so the frame
+            // clock takes it now too; the next frame's time counts from here in the replay as well.
+            frameClock.Latch();
+        }
         replay::Record rec;
         rec.type = replay::RecordType::Pause;
         rec.on = paused;
