@@ -335,7 +335,9 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
 
 // A replay shown in a window, at the speed the player picks: space (or enter, or P) pauses and
 // resumes, the right arrow steps one frame while paused, up and down double and halve the speed
-// (x0.5 to x8), escape closes. Touches on the window do nothing: the recording plays.
+// (x0.5 to x8), Tab and the left arrow seek 5 s of game time on and back, escape closes. Touches
+// on the window do nothing: the recording plays. A seek back plays the replay again from its
+// start up to there, which takes a moment only for sessions of many minutes.
 int WatchReplay(AppOptions options, const std::string& file) {
     std::string bytes;
     std::string problem;
@@ -344,6 +346,7 @@ int WatchReplay(AppOptions options, const std::string& file) {
         std::cerr << "pelmora: " << problem << "\n";
         return 2;
     }
+    const AppOptions base = options;
     std::unique_ptr<replay::Player> player =
         replay::Player::Open(bytes, std::move(options), result);
     if (!player) {
@@ -355,7 +358,6 @@ int WatchReplay(AppOptions options, const std::string& file) {
         std::cerr << "pelmora: " << problem << "\n";
         return 1;
     }
-    ui::GRoot& root = player->shell().root();
     render::PerformanceClock clock;
     render::DamageRenderer damage;
     double speed = 1;
@@ -365,7 +367,27 @@ int WatchReplay(AppOptions options, const std::string& file) {
     bool playing = true;
     auto say = [&speed, &paused, &player] {
         std::cout << "replay: frame " << player->frames() << ", "
+                  << static_cast<long long>(player->shell().loop().timeMs()) / 1000 << " s, "
                   << (paused ? "paused" : "x" + std::to_string(speed).substr(0, 3)) << std::endl;
+    };
+    auto finished = [&playing, &player, &file] {
+        playing = false;
+        std::cout << "pelmora: " << file << ": " << player->Result().message << std::endl;
+    };
+    // Plays on without drawing until the game time reaches `ms`.
+    auto seek = [&](double ms) {
+        if (ms < player->shell().loop().timeMs()) {
+            player.reset();
+            player = replay::Player::Open(bytes, base, result);
+            playing = true;
+        }
+        while (playing &&
+               player->shell().loop().timeMs() + static_cast<double>(player->NextFrameMs()) <= ms) {
+            if (!player->StepFrame()) {
+                finished();
+            }
+        }
+        damage.Forget();
     };
     render::WindowEvents events;
     events.quit = [&closed] { closed = true; };
@@ -383,6 +405,12 @@ int WatchReplay(AppOptions options, const std::string& file) {
                 break;
             case ui::NavKey::Down:
                 speed = std::max(0.5, speed / 2);
+                break;
+            case ui::NavKey::Next:
+                seek(player->shell().loop().timeMs() + 5000);
+                break;
+            case ui::NavKey::Left:
+                seek(std::max(0.0, player->shell().loop().timeMs() - 5000));
                 break;
             case ui::NavKey::Cancel:
                 closed = true;
@@ -410,8 +438,7 @@ int WatchReplay(AppOptions options, const std::string& file) {
             owedMs -= static_cast<double>(player->NextFrameMs());
             step = false;
             if (!player->StepFrame()) {
-                playing = false;
-                std::cout << "pelmora: " << file << ": " << player->Result().message << std::endl;
+                finished();
             }
         }
         if (window->TakeRedrawRequest()) {
@@ -421,7 +448,8 @@ int WatchReplay(AppOptions options, const std::string& file) {
         if (!window->KeepsFrames()) {
             damage.Forget();
         }
-        window->Present(damage.Draw(canvas, root, render::GameWindow::kBackground));
+        window->Present(
+            damage.Draw(canvas, player->shell().root(), render::GameWindow::kBackground));
         window->WaitForEvents(playing && !paused ? 1 : 16);
         return true;
     });

@@ -25,8 +25,8 @@ constexpr Option kOptions[] = {
      "with --headless: JSON-lines commands from FILE or standard input (docs/automation.md)"},
     {"--replay", "FILE",
      "watch a recorded session in a window (space pauses, right steps a frame, up and down "
-     "change the speed); with --headless: play it to its end and compare the state it reaches "
-     "(docs/replays.md)"},
+     "change the speed, Tab and left seek); with --headless: play it to its end and compare "
+     "the state it reaches (docs/replays.md)"},
     {"--record", "FILE",
      "with --headless --script: record the scripted session as a replay into FILE"},
     {"--exit-after-frames", "N", "end a windowed run after N frames (start-up measurements)"},
