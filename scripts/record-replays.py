@@ -71,6 +71,10 @@ class Game:
         self.advance(300 + 6500)
         if not self.shows("GameOverWnd"):
             raise RuntimeError("no result window after the win")
+        # The level that frees a theme announces it over the result.
+        if self.shows("UnlockWnd"):
+            self.tap("UnlockWnd/okBtn")
+            self.advance(1000)
 
     def finish(self):
         self.p.stdin.close()
@@ -87,7 +91,8 @@ def start(g, level=None, seed=7):
 
 
 def first_levels(g):
-    """The guided boards of a new player and the first four levels, each one won."""
+    """The guided boards of a new player and the first ten levels, each one won; from level 5 an
+    interstitial comes between two levels and is watched to its end."""
     start(g)
     for a, b, wait in (((3, 6), (5, 6), 3500), ((2, 6), (5, 6), 4700), ((4, 6), (3, 7), 4100)):
         g.send("tap_tile", x=a[0], y=a[1])
@@ -95,10 +100,15 @@ def first_levels(g):
         g.advance(wait)
     g.tap("GameWnd/YinDaoOverBtn")
     g.advance(1500)
-    for _ in range(4):
+    for _ in range(10):
         g.win()
         g.tap("GameOverWnd/NextBtn")
         g.advance(3000)
+        if g.send("ads").get("overlay") is not None:
+            if not g.send("ad_finish").get("ok"):
+                raise RuntimeError("the interstitial did not close")
+            g.advance(500)
+        g.advance(2000)
 
 
 def bomb_revive(g):
