@@ -54,9 +54,9 @@ TEST(CommandLineParse, OptionsAndTheirFaults) {
 
 TEST(CommandLineParse, HelpNamesEveryOption) {
     const std::string help = CommandLine::HelpText();
-    for (const char* option : {"--data-dir", "--assets", "--config", "--headless", "--script",
-                               "--exit-after-frames", "--showcase", "--version", "--help",
-                               "--replay", "--record"}) {
+    for (const char* option :
+         {"--data-dir", "--assets", "--config", "--headless", "--script", "--exit-after-frames",
+          "--showcase", "--version", "--help", "--replay", "--record"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -14,6 +14,7 @@
 #include "app/replay/Recorder.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayFormat.h"
+#include "platform/engine/Clock.h"
 #include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
@@ -216,6 +217,21 @@ TEST(ReplayPlayback, AnUnfinishedSessionKeepsWhatWasHandedOver) {
     const PlayResult r = replay::PlayHeadless(file, AppOptions{});
     EXPECT_EQ(r.outcome, PlayResult::Outcome::Same) << r.message;
     EXPECT_NE(r.message.find("cut short"), std::string::npos) << r.message;
+}
+
+// The desktop's frames see whole ms, once per frame, so the replay holds their times exactly.
+TEST(ReplayFrameClock, LatchesWholeMsAndCountsFromTheLastLatch) {
+    engine::ManualClock source(5'000'700);
+    replay::FrameClock clock(source);
+    EXPECT_EQ(clock.NowMicroseconds(), 5'000'000);
+    source.AdvanceMicroseconds(16'600);
+    EXPECT_EQ(clock.NowMicroseconds(), 5'000'000) << "the time holds until the next frame";
+    EXPECT_EQ(clock.Latch(), 17);
+    EXPECT_EQ(clock.NowMicroseconds(), 5'017'000);
+    source.AdvanceMicroseconds(200);
+    EXPECT_EQ(clock.Latch(), 0);
+    source.AdvanceMicroseconds(16'000);
+    EXPECT_EQ(clock.Latch(), 16);
 }
 
 TEST(ReplayFolder, KeepsTheNewestAndOnlyTouchesReplays) {
