@@ -343,14 +343,14 @@ int WatchReplay(AppOptions options, const std::string& file) {
     std::string problem;
     replay::PlayResult result;
     if (!replay::ReadReplayFile(file, bytes, problem)) {
-        std::cerr << "pelmora: " << problem << "\n";
+        engine::Log::Error("Replay: " + problem);
         return 2;
     }
     const AppOptions base = options;
     std::unique_ptr<replay::Player> player =
         replay::Player::Open(bytes, std::move(options), result);
     if (!player) {
-        std::cerr << "pelmora: " << file << ": " << result.message << "\n";
+        engine::Log::Error("Replay: " + file + ": " + result.message);
         return result.ExitCode();
     }
     auto window = render::GameWindow::Open("Pelmora replay", problem);
@@ -483,8 +483,12 @@ int main(int argc, char** argv) {
     }
     if (cl.options.headless && !cl.replay.empty()) {
         const replay::PlayResult result = replay::PlayHeadless(cl.replay, std::move(cl.options));
-        (result.ExitCode() == 0 ? std::cout : std::cerr)
-            << "pelmora: " << cl.replay << ": " << result.message << "\n";
+        // The result line for whoever runs the playback; a file that does not play is an error
+        // of the log as well.
+        std::cout << "pelmora: " << cl.replay << ": " << result.message << std::endl;
+        if (result.ExitCode() != 0) {
+            engine::Log::Error("Replay: " + cl.replay + ": " + result.message);
+        }
         return result.ExitCode();
     }
     if (cl.options.headless) {
