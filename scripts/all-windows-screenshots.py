@@ -20,7 +20,7 @@ import subprocess
 import shotkit
 from windowtour import ALL, sessions
 
-DENSE = {"MainWnd", "GameWnd", "GameOverWnd_won", "ShopWnd", "SettingWnd", "SettingWnd_access",
+DENSE = {"MainWnd", "GameWnd", "GameOverWnd_won", "ShopWnd", "SettingWnd", "SettingWnd_access", "SettingWnd_more",
          "ThemeWnd", "TaskWnd_daily", "TaskWnd_goals", "TaskWnd_achievements", "GamesLeaderboard"}
 
 

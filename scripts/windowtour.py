@@ -82,6 +82,11 @@ def sessions(lang):
     s.append(start(lang) + tap("MainWnd/SettingBtn", 1200) + tap("SettingWnd/accessBtn", 400)
              + tap("SettingWnd/motionBtn", 100) + tap("SettingWnd/clockBtn", 100)
              + tap("SettingWnd/clockBtn", 400) + [{"shot": "SettingWnd_access"}])
+    # Its page of more options, also away from their defaults (high contrast among them).
+    s.append(start(lang) + tap("MainWnd/SettingBtn", 1200) + tap("SettingWnd/accessBtn", 400)
+             + tap("SettingWnd/moreBtn", 400) + tap("SettingWnd/contrastBtn", 100)
+             + tap("SettingWnd/switchBtn", 100) + tap("SettingWnd/musicVolume/downBtn", 100)
+             + tap("SettingWnd/soundVolume/downBtn", 400) + [{"shot": "SettingWnd_more"}])
     s.append(start(lang, 12) + tap("MainWnd/imgBtn") + [{"shot": "ThemeWnd"}]
              + tap("ThemeWnd/list/theme7") + [{"shot": "HandleUnlockWnd"}])
     s.append(start(lang) + [{"cmd": "preview", "component": "UnlockWnd", "language": lang},

@@ -5,6 +5,7 @@
 #include "economy/MyData.h"
 #include "flow/ImgMgr.h"
 #include "foundation/AccessOptions.h"
+#include "foundation/AccessPlay.h"
 #include "foundation/SoundManager.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
@@ -47,6 +48,8 @@ void MainScript::Init() {
     MyData::SetAudioSwitches(&SoundSwitches::Shared());
     MyData::Load();
     access_options::ApplyTextScale();
+    access_play::ApplyHighContrast();
+    access_play::ApplyVolumes();
     ImgMgr::Open();
 
     ui::GRoot& root = ui::GRoot::inst();

@@ -361,6 +361,9 @@ void LLLookWnd::ResetLineTip() {
         if (*tip != nullptr) {
             ui::GTween::Kill(*tip, true);
             (*tip)->SetScale(1, 1);
+            if (ui::Controller* mark = (*tip)->GetController("tip")) {
+                mark->selectedPage("0");
+            }
             *tip = nullptr;
         }
     }

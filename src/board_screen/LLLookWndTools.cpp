@@ -60,6 +60,10 @@ void LLLookWnd::OnTip() {
     for (ui::GButton* tip : {_TipA, _TipB}) {
         if (tip != nullptr) {
             ui::GTween::Kill(tip, true);
+            // A bulb in its corner marks it, whatever the colours and the motion.
+            if (ui::Controller* mark = tip->GetController("tip")) {
+                mark->selectedPage("1");
+            }
             if (access_options::ReducedMotion()) {
                 // Held smaller instead of throbbing: the pair still stands out, by its shape.
                 tip->SetScale(kStillHintScale, kStillHintScale);

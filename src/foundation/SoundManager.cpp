@@ -1,5 +1,7 @@
 #include "foundation/SoundManager.h"
 
+#include <algorithm>
+
 #include "platform/engine/Resources.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/ui/GRoot.h"
@@ -10,6 +12,8 @@ const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values, &Sou
 
 struct SoundState {
     bool musicEnabled = true;
+    float musicVolume = 1;
+    float effectsVolume = 1;
     std::unique_ptr<engine::AudioSource> starCollent;
     std::unique_ptr<engine::AudioSource> music;
 };
@@ -75,6 +79,7 @@ engine::AudioSource* SoundManager::PlayStarCollent(const std::string& name) {
     if (!state.starCollent) {
         state.starCollent = engine::Audio::Backend().CreateSource();
         state.starCollent->Clip(GetClipData(name));
+        state.starCollent->Volume(state.effectsVolume);
     }
     return state.starCollent.get();
 }
@@ -87,6 +92,7 @@ engine::AudioSource* SoundManager::PlayMusic(const std::string& name) {
     state.music->Stop();
     state.music->Clip(GetClipData(name));
     state.music->Loop(true);
+    state.music->Volume(state.musicVolume);
     state.music->PlayOnEnable(true);
     state.music->Enabled(state.musicEnabled);
     state.music->Play();
@@ -113,6 +119,19 @@ void SoundManager::SetMusicEnabled(bool enabled) {
     }
 }
 
+void SoundManager::SetVolumes(float music, float effects) {
+    SoundState& state = State();
+    state.musicVolume = std::clamp(music, 0.0f, 1.0f);
+    state.effectsVolume = std::clamp(effects, 0.0f, 1.0f);
+    if (state.music) {
+        state.music->Volume(state.musicVolume);
+    }
+    if (state.starCollent) {
+        state.starCollent->Volume(state.effectsVolume);
+    }
+    ui::GRoot::inst().soundVolume(state.effectsVolume);
+}
+
 bool SoundManager::MusicEnabled() {
     return State().musicEnabled;
 }
@@ -122,8 +141,11 @@ void SoundManager::Reset() {
     state.starCollent.reset();
     state.music.reset();
     state.musicEnabled = true;
+    state.musicVolume = 1;
+    state.effectsVolume = 1;
     if (ui::GRoot::HasInstance()) {
         ui::GRoot::inst().soundEnabled(true);
+        ui::GRoot::inst().soundVolume(1);
     }
     ResetInstance();
 }

@@ -40,6 +40,10 @@ class SoundManager : public TableManagerOf<SoundManager, Sound> {
     static void SetMusicEnabled(bool enabled);
     static bool MusicEnabled();
 
+    // The volumes, 0 to 1, under the switches: the music's source and the effects (the one-shot
+    // output and the star-collection sound). A source made later starts at its volume.
+    static void SetVolumes(float music, float effects);
+
     // The file of a clip resource such as "Sound/coin"; empty when there is none.
     static std::string ClipPath(const std::string& resource);
 

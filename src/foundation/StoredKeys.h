@@ -82,13 +82,20 @@ inline constexpr StoredIntKey AccessMotion{"AccessMotion", 0, 0, 1};
 inline constexpr StoredIntKey AccessClock{"AccessClock", 0, 0, 2};
 inline constexpr StoredIntKey AccessText{"AccessText", 100, 100, 150};
 inline constexpr StoredIntKey BoxCalm{"BoxCalm", 0, 0, 1};
+// More options, each off (or as designed) by default: the high-contrast look (1: on), one-switch
+// play's step in seconds (0: off) and the music's and the effects' volume in percent.
+inline constexpr StoredIntKey AccessContrast{"AccessContrast", 0, 0, 1};
+inline constexpr StoredIntKey AccessSwitch{"AccessSwitch", 0, 0, 10};
+inline constexpr StoredIntKey VolumeMusic{"VolumeMusic", 100, 0, 100};
+inline constexpr StoredIntKey VolumeSound{"VolumeSound", 100, 0, 100};
 // The bomb-tile tip has been shown; written straight to the platform store.
 inline constexpr StoredDirectIntKey BomTipWnd{"BomTipWnd", 0};
 
 inline constexpr StoredIntKey kIntKeys[] = {
-    MyDataCoinNum, MyDataSound, MyDataMusic,  Bom_Num,     Refash_Num, Tip_Num,    jumpOk,
-    IsGuide,       LLKMaxNum,   StarNum,      BgID,        BoxMaxTime, BoxCurTime, ResultLv,
-    ResultWin,     ResultCoins, AccessMotion, AccessClock, AccessText, BoxCalm,
+    MyDataCoinNum, MyDataSound, MyDataMusic,    Bom_Num,      Refash_Num,   Tip_Num,
+    jumpOk,        IsGuide,     LLKMaxNum,      StarNum,      BgID,         BoxMaxTime,
+    BoxCurTime,    ResultLv,    ResultWin,      ResultCoins,  AccessMotion, AccessClock,
+    AccessText,    BoxCalm,     AccessContrast, AccessSwitch, VolumeMusic,  VolumeSound,
 };
 inline constexpr StoredStringKey kStringKeys[] = {Task, lge, BoxData, LvStatus, LvClose};
 inline constexpr StoredDirectIntKey kDirectIntKeys[] = {BomTipWnd};

@@ -34,6 +34,7 @@ void SettingWnd::Init() {
     sound_toggles::Show(_SoundBtn, _MusicBtn);
     ShowLanguageName();
     ShowDirection();
+    InitMore();
     ShowAccess();
 }
 
@@ -56,7 +57,9 @@ void SettingWnd::OpenAccess() {
 
 void SettingWnd::CloseAccess() {
     PlaySound(kButtonSound);
-    SelectPage("main");
+    // Back from the more options goes to the accessibility page.
+    const ui::Controller* page = ui::GetController(Wnd, "page");
+    SelectPage(page != nullptr && page->selectedPage() == "more" ? "access" : "main");
 }
 
 void SettingWnd::OnMotion() {
@@ -129,6 +132,7 @@ void SettingWnd::ShowAccess() {
             desc->text(std::to_string(access_options::TextScale()) + "%");
         }
     }
+    ShowMore();
 }
 
 void SettingWnd::OnPrivacy() {

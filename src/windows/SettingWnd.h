@@ -6,6 +6,7 @@
 
 namespace ui {
 class GButton;
+class GComponent;
 class GTextField;
 }  // namespace ui
 
@@ -51,6 +52,21 @@ class SettingWnd : public UIBase<SettingWnd> {
     ui::GButton* _ClockBtn = nullptr;
     ui::GButton* _TextBtn = nullptr;
 
+    // The page of more options (high contrast, one-switch play, the volumes), from the
+    // accessibility page.
+    void OpenMore();
+    void OnContrast();
+    // One-switch play's step to the next of off, 1, 2, 3 and 5 seconds.
+    void OnSwitch();
+    // A volume a step up or down, or to where the bar was touched.
+    void StepVolume(bool music, int steps);
+    void ShowMore();
+
+    ui::GButton* _ContrastBtn = nullptr;
+    ui::GButton* _SwitchBtn = nullptr;
+    ui::GComponent* _MusicVolume = nullptr;
+    ui::GComponent* _SoundVolume = nullptr;
+
   protected:
     void Construct() override { Init(); }
 
@@ -60,4 +76,5 @@ class SettingWnd : public UIBase<SettingWnd> {
     void ShowDirection();
     bool OnAccessPage() const;
     void SelectPage(const char* name);
+    void InitMore();
 };

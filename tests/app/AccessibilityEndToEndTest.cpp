@@ -216,15 +216,21 @@ TEST(AccessibilityEndToEnd, ReducedMotionOpensWindowsWithAFade) {
 
 namespace {
 
-// The tiles of the board's tree: how many show their tick, and the scales of those not at 1.
+// The tiles of the board's tree: how many show each state's mark, and the scales of those not
+// at 1.
 struct TileLook {
     int ticks = 0;
+    int bulbs = 0;
+    int bombs = 0;
     std::vector<double> scales;
 };
 
 void Collect(const json& node, TileLook& look) {
-    if (node.value("name", "") == "selMark" && node.value("visible", false)) {
-        ++look.ticks;
+    const std::string name = node.value("name", "");
+    if (node.value("visible", false)) {
+        look.ticks += name == "selMark" ? 1 : 0;
+        look.bulbs += name == "tipMark" ? 1 : 0;
+        look.bombs += name == "bombMark" ? 1 : 0;
     }
     if (node.contains("children")) {
         for (const json& child : node["children"]) {
@@ -245,25 +251,34 @@ TileLook Look(Game& g) {
 
 }  // namespace
 
-// A chosen tile carries a tick in every look; with reduced motion a hinted pair is held smaller
-// instead of pulsing.
+// Each state of a tile carries a picture of its own besides its colours, in the designed look
+// and in high contrast: a chosen tile a tick, a hinted pair a bulb, a bomb tile a bomb. With
+// reduced motion a hinted pair is held smaller instead of pulsing.
 TEST(AccessibilityEndToEnd, BoardStatesShowByShape) {
-    for (const bool still : {false, true}) {
-        SCOPED_TRACE(still);
-        testsupport::TempDir dir(still ? "access-board-still" : "access-board-moving");
-        Game g(dir.File("data"),
-               {{"LLKMaxNum", 3}, {"BomTipWnd", 1}, {"AccessMotion", still ? 1 : 0}});
+    struct Case {
+        bool still;
+        bool contrast;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "still " << c.still << ", contrast " << c.contrast);
+        testsupport::TempDir dir("access-board");
+        Game g(dir.File("data"), {{"LLKMaxNum", 3},
+                                  {"BomTipWnd", 1},
+                                  {"AccessMotion", c.still ? 1 : 0},
+                                  {"AccessContrast", c.contrast ? 1 : 0}});
         g.Tap("MainWnd/LoginBtn");
         g.Advance(2200);
         EXPECT_EQ(Look(g).ticks, 0);
+        EXPECT_EQ(Look(g).bulbs, 0);
         g.Tap("GameWnd/tipbtn");
         g.Advance(600);
         const TileLook first = Look(g);
+        EXPECT_EQ(first.bulbs, 2);
         g.Advance(130);
         const TileLook later = Look(g);
         ASSERT_EQ(first.scales.size(), 2u);
         ASSERT_EQ(later.scales.size(), 2u);
-        if (still) {
+        if (c.still) {
             EXPECT_EQ(first.scales, later.scales);
             EXPECT_DOUBLE_EQ(first.scales[0], 0.75);
         } else {
@@ -276,5 +291,15 @@ TEST(AccessibilityEndToEnd, BoardStatesShowByShape) {
             true);
         g.Advance(100);
         EXPECT_EQ(Look(g).ticks, 1);
+        EXPECT_EQ(g.Send(Cmd("access")).value("high_contrast", !c.contrast), c.contrast);
+    }
+    // A bomb tile, in both looks.
+    for (const bool contrast : {false, true}) {
+        testsupport::TempDir dir("access-bomb");
+        Game g(dir.File("data"),
+               {{"LLKMaxNum", 35}, {"BomTipWnd", 1}, {"AccessContrast", contrast ? 1 : 0}});
+        g.Tap("MainWnd/LoginBtn");
+        g.Advance(2200);
+        EXPECT_EQ(Look(g).bombs, 1) << contrast;
     }
 }

@@ -3,8 +3,10 @@
 #include "app/ProcessState.h"
 #include "app/SoundSwitches.h"
 #include "economy/MyData.h"
+#include "foundation/AccessPlay.h"
 #include "foundation/PlayerPrefsMgr.h"
 #include "foundation/SoundManager.h"
+#include "foundation/StoredKeys.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlatformStore.h"
@@ -51,4 +53,31 @@ TEST_F(WalletSoundSwitches, StoredSwitchesOffApplyAtStart) {
     MyData::Load();
     EXPECT_FALSE(SoundManager::EffectsEnabled());
     EXPECT_FALSE(music->IsPlaying());
+}
+
+// The volumes scale what plays and are kept under the switches: a switch off silences its sound
+// whatever its volume, and on again it plays at the volume chosen.
+TEST_F(WalletSoundSwitches, VolumesScaleTheMusicAndTheEffects) {
+    engine::AudioSource* music = SoundManager::PlayMusic("背景");
+    MyData::Load();
+    access_play::MusicVolume(40);
+    access_play::EffectsVolume(30);
+    EXPECT_FLOAT_EQ(music->Volume(), 0.4f);
+    SoundManager::PlayClip("通用按钮", 1);
+    ASSERT_EQ(engine::Audio::Null()->OneShots().size(), 1u);
+    EXPECT_FLOAT_EQ(engine::Audio::Null()->OneShots().back().volume, 0.3f);
+
+    MyData::_Sound = 0;
+    MyData::SetSound();
+    SoundManager::PlayClip("通用按钮", 1);
+    EXPECT_EQ(engine::Audio::Null()->OneShots().size(), 1u);
+    MyData::_Sound = 1;
+    MyData::SetSound();
+    SoundManager::PlayClip("通用按钮", 1);
+    EXPECT_FLOAT_EQ(engine::Audio::Null()->OneShots().back().volume, 0.3f);
+
+    // The music started again (another track, or a new session) keeps its volume.
+    EXPECT_FLOAT_EQ(SoundManager::PlayMusic("背景")->Volume(), 0.4f);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt(Keys::VolumeMusic), 40);
+    EXPECT_EQ(PlayerPrefsMgr::GetInt(Keys::VolumeSound), 30);
 }

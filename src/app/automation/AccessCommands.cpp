@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/automation/AccessMore.h"
 #include "app/automation/Commands.h"
 #include "foundation/AccessOptions.h"
 #include "windows/SettingWnd.h"
@@ -12,9 +13,11 @@ namespace automation {
 namespace {
 
 nlohmann::json Options() {
-    return {{"reduced_motion", access_options::ReducedMotion()},
-            {"clock", access_options::ClockName(access_options::Clock())},
-            {"text_scale", access_options::TextScale()}};
+    nlohmann::json options = {{"reduced_motion", access_options::ReducedMotion()},
+                              {"clock", access_options::ClockName(access_options::Clock())},
+                              {"text_scale", access_options::TextScale()}};
+    AddMoreAccess(options);
+    return options;
 }
 
 }  // namespace
@@ -34,6 +37,7 @@ void RegisterAccessCommands(ScriptRunner& runner) {
             bool motion = access_options::ReducedMotion();
             access_options::ClockPace pace = access_options::Clock();
             int text = access_options::TextScale();
+            MoreAccess more = CurrentMoreAccess();
             for (const auto& [name, value] : set.items()) {
                 if (name == "reduced_motion") {
                     if (!value.is_boolean()) {
@@ -53,12 +57,13 @@ void RegisterAccessCommands(ScriptRunner& runner) {
                         throw CommandError("\"text_scale\" is 100, 125 or 150");
                     }
                     text = value.get<int>();
-                } else {
+                } else if (!ReadMoreAccess(name, value, more)) {
                     throw CommandError("no accessibility option \"" + name + "\"");
                 }
             }
             access_options::ReducedMotion(motion);
             access_options::Clock(pace);
+            ApplyMoreAccess(more);
             if (text != access_options::TextScale()) {
                 access_options::TextScale(text);
             }
@@ -69,8 +74,9 @@ void RegisterAccessCommands(ScriptRunner& runner) {
             return Options();
         },
         "{} the accessibility options: reduced_motion (bool), clock (\"normal\", \"half\", "
-        "\"stopped\") and text_scale (100, 125, 150); {\"set\": {...}} changes the ones it "
-        "names first");
+        "\"stopped\"), text_scale (100, 125, 150), high_contrast (bool), switch_seconds (0, 1, 2, "
+        "3, 5; 0 is off), music_volume and sound_volume (0 to 100 in steps of 10); {\"set\": "
+        "{...}} changes the ones it names first");
 }
 
 }  // namespace automation

@@ -17,6 +17,7 @@
 #include "platform/ui/GLoader.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
+#include "platform/ui/HighContrast.h"
 #include "platform/ui/UIPackage.h"
 
 namespace render {
@@ -122,6 +123,10 @@ Rgba DisabledTint(Rgba t) {
                 static_cast<std::uint8_t>(t.b * kDisabledDim / 255), t.a};
 }
 
+bool HighContrast() {
+    return ui::GRoot::HasInstance() && ui::GRoot::inst().highContrast();
+}
+
 TextAlign ToAlign(ui::AlignType a) {
     return a == ui::AlignType::Center  ? TextAlign::Center
            : a == ui::AlignType::Right ? TextAlign::Right
@@ -185,7 +190,13 @@ std::span<const TextSpan> SpansOf(Canvas& canvas, const std::vector<ui::TextRun>
 
 void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float alpha, bool grayed) {
     const ui::TextFormat& f = t.format();
-    auto look = [grayed](Rgba c) { return grayed ? DisabledColor(c) : c; };
+    const bool contrast = HighContrast();
+    auto look = [grayed, contrast](Rgba c) {
+        if (contrast) {
+            c = ui::high_contrast::Text(c);
+        }
+        return grayed ? DisabledColor(c) : c;
+    };
     const std::vector<ui::TextRun>& runs = t.runs();
     if (runs.empty()) {
         return;
@@ -204,13 +215,18 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
     const VAlign valign = f.verticalAlign == ui::VertAlignType::Middle   ? VAlign::Middle
                           : f.verticalAlign == ui::VertAlignType::Bottom ? VAlign::Bottom
                                                                          : VAlign::Top;
-    if (f.outline > 0) {
+    if (contrast) {
+        // Its own black edge, whatever lies under it.
+        style.outline = static_cast<int>(std::max(ui::high_contrast::kOutlineSize, f.outline));
+        style.outlineColor =
+            grayed ? DisabledColor(ui::high_contrast::kOutline) : Rgba(ui::high_contrast::kOutline);
+    } else if (f.outline > 0) {
         style.outline = std::max(1, static_cast<int>(std::lround(f.outline)));
         style.outlineColor = look(f.outlineColor);
     }
     if (f.shadowOffset.x != 0 || f.shadowOffset.y != 0) {
         // The shadow has the outlined shape, all in the shadow's colour.
-        const Rgba c = look(f.shadowColor);
+        const Rgba c = contrast ? Rgba{0, 0, 0, f.shadowColor.a} : look(f.shadowColor);
         TextStyle shadow = style;
         shadow.outlineColor = c;
         const auto shaded = SpansOf(canvas, runs, [&](Rgba run) {
@@ -219,7 +235,7 @@ void DrawText(Canvas& canvas, const ui::GTextField& t, const Affine& m, float al
         canvas.DrawTextSpans(shaded, shadow, t.width(), t.height(), valign,
                              m * Affine::Translate(f.shadowOffset.x, f.shadowOffset.y), alpha);
     }
-    if (grayed) {
+    if (grayed || contrast) {
         canvas.DrawTextSpans(SpansOf(canvas, runs, look), style, t.width(), t.height(), valign, m,
                              alpha);
     } else {
@@ -232,18 +248,27 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
         return;
     }
     auto look = [grayed](Rgba c) { return grayed ? DisabledColor(c) : c; };
+    // In high contrast a shape with a look of its own for it draws that, flat; any other darkens
+    // and its outline lightens.
+    const bool contrast = HighContrast();
+    const ui::ContrastLook* own = contrast && g.contrastLook() ? &*g.contrastLook() : nullptr;
+    auto fill = [&](ui::Color c) { return look(contrast ? ui::high_contrast::Fill(c) : c); };
     ShapeSpec desc;
-    desc.fill = look(g.fillColor());
+    desc.fill = own != nullptr ? look(own->fill) : fill(g.fillColor());
     desc.ellipse = g.shape() == ui::ShapeType::Ellipse;
     desc.radius = g.shape() == ui::ShapeType::RoundRect ? g.cornerRadius() : 0;
-    desc.borderWidth = g.lineSize();
-    desc.border = look(g.lineColor());
+    desc.borderWidth = own != nullptr ? own->lineSize : g.lineSize();
+    desc.border = own != nullptr ? look(own->line)
+                  : contrast     ? look(ui::high_contrast::Line(g.lineColor()))
+                                 : look(g.lineColor());
     desc.sweep = g.sweep();
     if (desc.sweep <= 0.f) {
         return;
     }
-    if (const auto& grad = g.gradient()) {
-        desc.fill2 = look(grad->to);
+    const bool gradient = g.gradient() && own == nullptr;
+    if (gradient) {
+        const auto& grad = g.gradient();
+        desc.fill2 = fill(grad->to);
         desc.gradient = grad->direction == ui::GradientDirection::Vertical
                             ? GradientDir::Vertical
                             : GradientDir::Horizontal;
@@ -256,8 +281,8 @@ void DrawGraph(Canvas& canvas, const ui::GGraph& g, const Affine& m, float alpha
         desc.shadowOffsetX = g.shadowOffset().x;
         desc.shadowOffsetY = g.shadowOffset().y;
     }
-    if (g.shape() == ui::ShapeType::Rect && desc.borderWidth <= 0 && !g.gradient() &&
-        !g.hasShadow() && desc.sweep >= 1.f) {
+    if (g.shape() == ui::ShapeType::Rect && desc.borderWidth <= 0 && !gradient && !g.hasShadow() &&
+        desc.sweep >= 1.f) {
         canvas.FillRect(g.width(), g.height(), desc.fill, m, alpha);
         return;
     }

@@ -24,6 +24,15 @@ struct ShapeShadow {
     bool operator==(const ShapeShadow& o) const = default;
 };
 
+// How a shape draws in the high-contrast look, when it has a look of its own for it: one flat fill
+// and an outline.
+struct ContrastLook {
+    Color fill;
+    Color line;
+    float lineSize = 0;
+    bool operator==(const ContrastLook& o) const = default;
+};
+
 // A drawn shape: rectangle, rounded rectangle or ellipse, filled with a colour or a two-colour
 // gradient, with an optional outline and drop shadow. An empty shape draws nothing but can still
 // take touches.
@@ -46,6 +55,12 @@ class GGraph : public GObject {
     // (a ring drawn with a sweep drains like a clock hand).
     float sweep() const { return sweep_; }
     void sweep(float value);
+    // Its own look in high contrast; without one it darkens (see HighContrast.h).
+    const std::optional<ContrastLook>& contrastLook() const { return contrastLook_; }
+    void contrastLook(std::optional<ContrastLook> value) {
+        contrastLook_ = value;
+        MarkDirty();
+    }
 
     void DrawRect(float lineSize, Color lineColor, Color fillColor);
     void DrawRoundRect(float cornerRadius, float lineSize, Color lineColor, Color fillColor);
@@ -93,6 +108,7 @@ class GGraph : public GObject {
     std::optional<Gradient> gradient_;
     ShapeShadow shadow_;
     float sweep_ = 1;
+    std::optional<ContrastLook> contrastLook_;
 };
 
 }  // namespace ui

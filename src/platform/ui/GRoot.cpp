@@ -421,6 +421,13 @@ void GRoot::textScale(float value) {
     relayout(relayout, *this);
 }
 
+void GRoot::highContrast(bool value) {
+    if (value != highContrast_) {
+        highContrast_ = value;
+        MarkDirty();
+    }
+}
+
 }  // namespace ui
 
 namespace ui {

@@ -126,6 +126,10 @@ class GRoot : public GComponent {
     // later is laid out at it from the start.
     float textScale() const { return textScale_; }
     void textScale(float value);
+    // The high-contrast look: shapes darken, texts turn white with a black outline and shapes that
+    // carry a look of their own for it draw that one (see HighContrast.h). Setting it redraws all.
+    bool highContrast() const { return highContrast_; }
+    void highContrast(bool value);
 
     // The names window code has asked for, by design (see WindowKit.h).
     RequiredNames& requiredNames() { return requiredNames_; }
@@ -164,6 +168,7 @@ class GRoot : public GComponent {
     float soundVolume_ = 1;
     std::shared_ptr<ITextMetrics> textMetrics_;
     float textScale_ = 1;
+    bool highContrast_ = false;
     RequiredNames requiredNames_;
     std::uint64_t revision_ = 1;
 };

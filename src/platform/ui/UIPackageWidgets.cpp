@@ -164,6 +164,20 @@ void PackageBuilder::ReadGraph(GGraph& g, const json& d, const std::string& wher
             g.gradient(gradient);
         }
     }
+    if (auto it = d.find("contrast"); it != d.end()) {
+        // {"fill": colour, "line": {"size": n, "color": colour}}: the shape's high-contrast look.
+        ContrastLook look{fill, lineColor, lineSize};
+        if (!it->is_object()) {
+            Fault(where, "\"contrast\" must be an object");
+        } else {
+            ReadColor(*it, "fill", look.fill, where);
+            if (auto line = it->find("line"); line != it->end() && line->is_object()) {
+                Read(*line, "size", look.lineSize, where);
+                ReadColor(*line, "color", look.line, where);
+            }
+            g.contrastLook(look);
+        }
+    }
     if (d.contains("sweep")) {
         float sweep = 1;
         Read(d, "sweep", sweep, where);
