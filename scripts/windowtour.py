@@ -84,9 +84,10 @@ def sessions(lang):
              + tap("SettingWnd/clockBtn", 400) + [{"shot": "SettingWnd_access"}])
     # Its page of more options, also away from their defaults (high contrast among them).
     s.append(start(lang) + tap("MainWnd/SettingBtn", 1200) + tap("SettingWnd/accessBtn", 400)
-             + tap("SettingWnd/moreBtn", 400) + tap("SettingWnd/contrastBtn", 100)
-             + tap("SettingWnd/switchBtn", 100) + tap("SettingWnd/musicVolume/downBtn", 100)
-             + tap("SettingWnd/soundVolume/downBtn", 400) + [{"shot": "SettingWnd_more"}])
+             + tap("SettingWnd/moreBtn", 400) + tap("SettingWnd/musicVolume/downBtn", 100)
+             + tap("SettingWnd/soundVolume/downBtn", 100) + tap("SettingWnd/contrastBtn", 100)
+             # the last: with one-switch play on, a tap is the switch
+             + tap("SettingWnd/switchBtn", 400) + [{"shot": "SettingWnd_more"}])
     s.append(start(lang, 12) + tap("MainWnd/imgBtn") + [{"shot": "ThemeWnd"}]
              + tap("ThemeWnd/list/theme7") + [{"shot": "HandleUnlockWnd"}])
     s.append(start(lang) + [{"cmd": "preview", "component": "UnlockWnd", "language": lang},

@@ -19,6 +19,7 @@
 #include "windows/ScreenSpace.h"
 #include "windows/SettingsWindows.h"
 #include "windows/ShopAndGiftsSetup.h"
+#include "windows/SwitchScan.h"
 #include "windows/TaskWnd.h"
 #include "windows/ThemeWindows.h"
 #include "windows/WindowFocus.h"
@@ -67,6 +68,7 @@ void MainScript::Init() {
     InstallShopAndGifts();
     InstallTaskWindows();
     window_focus::InstallWindowFocus();
+    switch_scan::InstallSwitchScan();
     splash_ = BuildSplash(root);
     ui::Transition* show = ui::GetTransition(splash_, "show");
     if (show == nullptr) {

@@ -11,7 +11,9 @@
 #include "platform/ui/GRoot.h"
 #include "puzzle/LLLBox.h"
 #include "puzzle/LLLookLogic.h"
+#include "windows/TaskTexts.h"
 #include "windows/UIBase.h"
+#include "windows/WindowFocus.h"
 
 using ui::NavKey;
 
@@ -110,6 +112,7 @@ BoardCursor::~BoardCursor() {
 }
 
 void BoardCursor::OnTouch() {
+    LeaveScan();
     if (!shown_) {
         return;
     }
@@ -156,14 +159,15 @@ bool BoardCursor::TakesKeys() const {
     if (status == LLKStatus::End) {
         return false;
     }
-    // Another screen above the board (a window, an advertisement) has the keys.
+    // Another screen above the board (a window, an advertisement) has the keys; the tutorial's
+    // finger, which takes no touches either, does not.
     const int index = root.GetChildIndex(wnd_.Wnd);
     if (index < 0) {
         return false;
     }
     for (int i = index + 1; i < root.numChildren(); ++i) {
         const ui::GObject* above = root.GetChildAt(i);
-        if (above->visible() && !IsPassingNotice(above)) {
+        if (above->visible() && above->touchable() && !IsPassingNotice(above)) {
             return false;
         }
     }
@@ -175,6 +179,27 @@ bool BoardCursor::OnKey(NavKey key) {
         return false;
     }
     const std::vector<BoardCell> tiles = Tiles();
+    if (key == NavKey::Next || key == NavKey::Previous) {
+        if (!shown_ || scan_ == Scan::Off) {
+            if (!shown_) {
+                Show();
+            }
+            // From the row the frame is on.
+            scan_ = Scan::Rows;
+            scanRow_ = cell_.y;
+            Place();
+            return true;
+        }
+        Step(key == NavKey::Next);
+        return true;
+    }
+    if (key == NavKey::Accept && shown_ && scan_ != Scan::Off) {
+        Choose();
+        return true;
+    }
+    if (IsDirection(key)) {
+        LeaveScan();
+    }
     if (IsDirection(key) || key == NavKey::Accept) {
         if (!shown_) {
             Show();
@@ -268,6 +293,146 @@ void BoardCursor::Show() {
     Place();
 }
 
+std::vector<BoardCursor::ScanItem> BoardCursor::ScanItems() const {
+    std::vector<ScanItem> items;
+    std::vector<int> rows;
+    for (const BoardCell& t : Tiles()) {
+        rows.push_back(t.y);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int y : rows) {
+        items.push_back({y, nullptr});
+    }
+    // The screen's other buttons in reading order.
+    std::vector<ui::GButton*> buttons;
+    std::vector<ui::Rect> rects;
+    for (ui::GButton* b : window_focus::Focusable(*wnd_.Wnd)) {
+        if (LLLookWnd::TileOf(b) == nullptr) {
+            buttons.push_back(b);
+            rects.push_back(b->TransformRect({0, 0, b->width(), b->height()}, nullptr));
+        }
+    }
+    const bool rtl = task_texts::RightToLeft();
+    int at = window_focus::FirstIndex(rects, rtl);
+    for (std::size_t n = 0; at >= 0 && n < buttons.size(); ++n) {
+        items.push_back({0, buttons[static_cast<std::size_t>(at)]});
+        at = window_focus::NextIndex(rects, at, NavKey::Next, rtl);
+    }
+    return items;
+}
+
+const ui::GButton* BoardCursor::scanButton() const {
+    return scan_ == Scan::Rows && !ringedToken_.expired() ? ringed_ : nullptr;
+}
+
+void BoardCursor::Step(bool forward) {
+    if (scan_ == Scan::Tiles) {
+        // Along the row, and past its end back to the rows.
+        std::optional<BoardCell> next;
+        for (const BoardCell& t : Tiles()) {
+            if (t.y != cell_.y) {
+                continue;
+            }
+            const bool ahead = forward ? t.x > cell_.x : t.x < cell_.x;
+            if (ahead && (!next || (forward ? t.x < next->x : t.x > next->x))) {
+                next = t;
+            }
+        }
+        if (next) {
+            cell_ = *next;
+        } else {
+            scan_ = Scan::Rows;
+            scanRow_ = cell_.y;
+        }
+        Place();
+        return;
+    }
+    const std::vector<ScanItem> items = ScanItems();
+    if (items.empty()) {
+        return;
+    }
+    // Where the frame is among them: a row or a button that has gone since counts as the place
+    // it left.
+    const ui::GButton* button = scanButton();
+    const std::size_t n = items.size();
+    std::size_t at = 0;
+    bool exact = false;
+    if (button != nullptr) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (items[i].button == button) {
+                at = i;
+                exact = true;
+                break;
+            }
+        }
+    } else {
+        while (at < n && items[at].button == nullptr && items[at].row < scanRow_) {
+            ++at;
+        }
+        exact = at < n && items[at].button == nullptr && items[at].row == scanRow_;
+    }
+    const std::size_t next =
+        exact ? (forward ? at + 1 : at + n - 1) % n : (forward ? at % n : (at + n - 1) % n);
+    Ring(items[next].button);
+    if (items[next].button == nullptr) {
+        scanRow_ = items[next].row;
+    }
+    Place();
+}
+
+void BoardCursor::Choose() {
+    if (scan_ == Scan::Rows) {
+        if (ui::GButton* button = ringed_; scanButton() != nullptr) {
+            // What it opens has the focus now; back on the board the next step starts again at
+            // the rows.
+            LeaveScan();
+            Press(button);
+            return;
+        }
+        // Along the row, from its first tile in reading order.
+        std::optional<BoardCell> first;
+        const bool rtl = task_texts::RightToLeft();
+        for (const BoardCell& t : Tiles()) {
+            if (t.y == scanRow_ && (!first || (rtl ? t.x > first->x : t.x < first->x))) {
+                first = t;
+            }
+        }
+        if (first) {
+            scan_ = Scan::Tiles;
+            cell_ = *first;
+            Place();
+        }
+        return;
+    }
+    const int row = cell_.y;
+    Press(wnd_.FindBox(cell_.x, cell_.y));
+    // Back to the rows, on this one.
+    if (scan_ == Scan::Tiles) {
+        scan_ = Scan::Rows;
+        scanRow_ = row;
+        if (shown_ && !frameToken_.expired()) {
+            Place();
+        }
+    }
+}
+
+void BoardCursor::LeaveScan() {
+    Ring(nullptr);
+    scan_ = Scan::Off;
+}
+
+void BoardCursor::Ring(ui::GButton* button) {
+    if (!ringedToken_.expired() && ringed_ != nullptr) {
+        window_focus::RemoveRing(*ringed_);
+    }
+    ringed_ = button;
+    ringedToken_ = button != nullptr ? button->token() : std::weak_ptr<void>();
+    if (button != nullptr) {
+        window_focus::DrawRing(*button);
+    }
+}
+
 void BoardCursor::Place() {
     ui::GComponent* layer = wnd_._Boxs;
     if (frameToken_.expired()) {
@@ -283,22 +448,50 @@ void BoardCursor::Place() {
         frame_ = static_cast<ui::GGraph*>(layer->AddChild(std::move(frame)));
         frameToken_ = frame_->token();
     }
+    const auto tile = static_cast<float>(wnd_._SingleSize);
+    const auto x = static_cast<float>(wnd_.GetX(cell_.x));
+    const auto y = static_cast<float>(wnd_.GetY(cell_.y));
+    bool onButton = false;
+    if (scan_ == Scan::Rows) {
+        onButton = scanButton() != nullptr;
+        // Round the whole row.
+        int x0 = 0;
+        int x1 = 0;
+        for (const BoardCell& t : Tiles()) {
+            if (t.y == scanRow_) {
+                x0 = x0 == 0 ? t.x : std::min(x0, t.x);
+                x1 = std::max(x1, t.x);
+            }
+        }
+        if (x0 > 0) {
+            const auto left = static_cast<float>(std::min(wnd_.GetX(x0), wnd_.GetX(x1)));
+            const auto right = static_cast<float>(std::max(wnd_.GetX(x0), wnd_.GetX(x1)));
+            Frame(left, static_cast<float>(wnd_.GetY(scanRow_)), right - left + tile, tile);
+        }
+    } else {
+        Frame(x, y, tile, tile);
+    }
+    // Above the tiles, which may have been added since.
+    layer->SetChildIndex(rim_, layer->numChildren() - 1);
+    layer->SetChildIndex(frame_, layer->numChildren() - 1);
+    rim_->visible(shown_ && !onButton);
+    frame_->visible(shown_ && !onButton);
+}
+
+void BoardCursor::Frame(float x, float y, float w, float h) {
     // The frame keeps to its cell's share of the gap between tiles, on every board size.
     const auto tile = static_cast<float>(wnd_._SingleSize);
     const float margin = std::clamp(tile * 0.08f, 3.0f, kMargin);
     const float line = std::clamp(tile * 0.075f, 4.0f, 6.0f);
-    const float size = tile + 2 * margin;
-    const float x = static_cast<float>(wnd_.GetX(cell_.x)) - margin;
-    const float y = static_cast<float>(wnd_.GetY(cell_.y)) - margin;
-    rim_->SetSize(size + 4, size + 4);
-    rim_->SetXY(x - 2, y - 2);
+    const float fw = w + 2 * margin;
+    const float fh = h + 2 * margin;
+    rim_->SetSize(fw + 4, fh + 4);
+    rim_->SetXY(x - margin - 2, y - margin - 2);
     rim_->DrawRoundRect(tile * 0.2f + 2, line + 4, kInk, kNone);
-    frame_->SetSize(size, size);
-    frame_->SetXY(x, y);
+    rim_->contrastLook(ui::ContrastLook{kNone, kInk, line + 4});
+    frame_->SetSize(fw, fh);
+    frame_->SetXY(x - margin, y - margin);
     frame_->DrawRoundRect(tile * 0.2f, line, kGold, kGlow);
-    // Above the tiles, which may have been added since.
-    layer->SetChildIndex(rim_, layer->numChildren() - 1);
-    layer->SetChildIndex(frame_, layer->numChildren() - 1);
-    rim_->visible(shown_);
-    frame_->visible(shown_);
+    // As bright in high contrast.
+    frame_->contrastLook(ui::ContrastLook{kGlow, kGold, line});
 }

@@ -53,6 +53,16 @@ class BoardCursor {
 
     bool shown() const { return shown_; }
     BoardCell cell() const { return cell_; }
+
+    // Next (Tab, and one-switch play's step) goes through the board in two steps: its rows of
+    // tiles, then its other buttons, one after another; accept on a row goes along its tiles,
+    // and past its last one back to the rows; accept on a tile chooses it and goes back to its
+    // row. Previous goes the other way. A direction leaves it for the cell the frame is on.
+    enum class Scan { Off, Rows, Tiles };
+    Scan scan() const { return scan_; }
+    // The row framed while going through the rows (0 on a button), and the button ringed.
+    int scanRow() const { return scan_ == Scan::Rows && scanButton() == nullptr ? scanRow_ : 0; }
+    const ui::GButton* scanButton() const;
     // The tile cells now on the board.
     std::vector<BoardCell> Tiles() const;
 
@@ -64,6 +74,19 @@ class BoardCursor {
     void Place();
     void OnTouch();
     void Press(ui::GButton* button);
+    // The rows with tiles (their y) and the board's other buttons, in the order they are gone
+    // through.
+    struct ScanItem {
+        int row = 0;
+        ui::GButton* button = nullptr;
+    };
+    std::vector<ScanItem> ScanItems() const;
+    void Step(bool forward);
+    void Choose();
+    void LeaveScan();
+    void Ring(ui::GButton* button);
+    // The frame round a rectangle of the board's layer.
+    void Frame(float x, float y, float w, float h);
 
     LLLookWnd& wnd_;
     int handle_ = 0;
@@ -73,4 +96,8 @@ class BoardCursor {
     std::weak_ptr<void> frameToken_;
     bool shown_ = false;
     BoardCell cell_;
+    Scan scan_ = Scan::Off;
+    int scanRow_ = 0;
+    ui::GButton* ringed_ = nullptr;
+    std::weak_ptr<void> ringedToken_;
 };

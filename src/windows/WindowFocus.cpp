@@ -148,34 +148,6 @@ void ScrollIntoView(ui::GButton& button) {
     }
 }
 
-void RemoveRing(ui::GButton& button) {
-    for (const char* name : {kRimName, kRingName}) {
-        if (ui::GObject* o = button.FindChild(name)) {
-            button.RemoveChild(o);
-        }
-    }
-}
-
-void DrawRing(ui::GButton& button) {
-    const float w = button.width() + 2 * kRingGap;
-    const float h = button.height() + 2 * kRingGap;
-    const float radius = std::min(std::min(w, h) / 2, 26.0f);
-    auto rim = std::make_unique<ui::GGraph>();
-    rim->name(kRimName);
-    rim->touchable(false);
-    rim->SetXY(-kRingGap - 2, -kRingGap - 2);
-    rim->SetSize(w + 4, h + 4);
-    rim->DrawRoundRect(radius + 2, kRingLine + 4, kInk, kNone);
-    auto ring = std::make_unique<ui::GGraph>();
-    ring->name(kRingName);
-    ring->touchable(false);
-    ring->SetXY(-kRingGap, -kRingGap);
-    ring->SetSize(w, h);
-    ring->DrawRoundRect(radius, kRingLine, kGold, kNone);
-    button.AddChild(std::move(rim));
-    button.AddChild(std::move(ring));
-}
-
 // Where the keys go: the topmost screen drawn (a higher render layer above a lower one, then
 // the later child) that is a window holding the keys or an ad overlay. Banners, effects and
 // passing notices are skipped. Null, with leave set, when the topmost is a window that moves
@@ -487,7 +459,8 @@ class Focus {
 
 ui::GButton* FindRing(ui::GObject& object) {
     auto* c = dynamic_cast<ui::GComponent*>(&object);
-    if (c == nullptr) {
+    // A ring left on a screen that has been hidden since is not seen.
+    if (c == nullptr || !object.visible()) {
         return nullptr;
     }
     if (object.type() == ui::ObjectType::Button && c->FindChild(kRingName) != nullptr) {
@@ -502,6 +475,37 @@ ui::GButton* FindRing(ui::GObject& object) {
 }
 
 }  // namespace
+
+void RemoveRing(ui::GButton& button) {
+    for (const char* name : {kRimName, kRingName}) {
+        if (ui::GObject* o = button.FindChild(name)) {
+            button.RemoveChild(o);
+        }
+    }
+}
+
+void DrawRing(ui::GButton& button) {
+    const float w = button.width() + 2 * kRingGap;
+    const float h = button.height() + 2 * kRingGap;
+    const float radius = std::min(std::min(w, h) / 2, 26.0f);
+    auto rim = std::make_unique<ui::GGraph>();
+    rim->name(kRimName);
+    rim->touchable(false);
+    rim->SetXY(-kRingGap - 2, -kRingGap - 2);
+    rim->SetSize(w + 4, h + 4);
+    rim->DrawRoundRect(radius + 2, kRingLine + 4, kInk, kNone);
+    // As bright in high contrast: the ring keeps its colours there.
+    rim->contrastLook(ui::ContrastLook{kNone, kInk, kRingLine + 4});
+    auto ring = std::make_unique<ui::GGraph>();
+    ring->name(kRingName);
+    ring->touchable(false);
+    ring->SetXY(-kRingGap, -kRingGap);
+    ring->SetSize(w, h);
+    ring->DrawRoundRect(radius, kRingLine, kGold, kNone);
+    ring->contrastLook(ui::ContrastLook{kNone, kGold, kRingLine});
+    button.AddChild(std::move(rim));
+    button.AddChild(std::move(ring));
+}
 
 void InstallWindowFocus() {
     auto focus = std::make_shared<Focus>();

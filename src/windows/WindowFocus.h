@@ -37,6 +37,11 @@ int FirstIndex(const std::vector<ui::Rect>& buttons, bool rightToLeft);
 // The focused button, when a window shows the focus ring.
 ui::GButton* FocusedButton(ui::GRoot& root);
 
+// The ring on a button, and off it again: the board draws it on its own buttons when one-switch
+// play goes through them.
+void DrawRing(ui::GButton& button);
+void RemoveRing(ui::GButton& button);
+
 // The name of the ring's outline inside the focused button.
 inline constexpr const char* kRingName = "focusRing";
 

@@ -30,6 +30,16 @@ class Game {
         return Send({{"cmd", "object"}, {"path", path}})["object"].value("text", "?");
     }
     void Close() { game_.Close(); }
+    // Whether the focus ring is on the button.
+    bool Ringed(const std::string& path) {
+        const json tree = Send({{"cmd", "tree"}, {"path", path}, {"depth", 1}})["tree"];
+        for (const json& child : tree.value("children", json::array())) {
+            if (child.value("name", "") == "focusRing") {
+                return true;
+            }
+        }
+        return false;
+    }
 
   private:
     testsupport::LiveProgram game_;
@@ -54,10 +64,24 @@ TEST(AccessMoreEndToEnd, PageShowsChangesAndStoresEachOption) {
         EXPECT_EQ(g.Text("SettingWnd/contrastBtn/desc"), "Off");
         g.Tap("SettingWnd/contrastBtn");
         EXPECT_EQ(g.Text("SettingWnd/contrastBtn/desc"), "On");
-        for (const char* step : {"1 s", "2 s", "3 s", "5 s", "Off", "1 s"}) {
-            g.Tap("SettingWnd/switchBtn");
+        // One-switch play on: from now on a touch is the switch. It touches nothing else (the
+        // contrast stays on) and, once the ring has come round to the row, steps it on.
+        g.Tap("SettingWnd/switchBtn");
+        EXPECT_EQ(g.Text("SettingWnd/switchBtn/desc"), "1 s");
+        g.Tap("SettingWnd/contrastBtn");
+        EXPECT_EQ(g.Text("SettingWnd/contrastBtn/desc"), "On");
+        for (const char* step : {"2 s", "3 s", "5 s", "Off"}) {
+            for (int wait = 0; wait < 40 && !g.Ringed("SettingWnd/switchBtn"); ++wait) {
+                g.Send({{"cmd", "advance"}, {"ms", 500}});
+            }
+            ASSERT_TRUE(g.Ringed("SettingWnd/switchBtn"));
+            g.Send({{"cmd", "tap"}, {"x", 320}, {"y", 1000}});
             EXPECT_EQ(g.Text("SettingWnd/switchBtn/desc"), step);
         }
+        // Off again, a touch is a touch.
+        g.Tap("SettingWnd/switchBtn");
+        EXPECT_EQ(g.Text("SettingWnd/switchBtn/desc"), "1 s");
+        g.Send({{"cmd", "access"}, {"set", {{"switch_seconds", 0}}}});
         // A volume goes no louder than designed, and a step at a time.
         EXPECT_EQ(g.Text("SettingWnd/musicVolume/desc"), "100%");
         g.Send({{"cmd", "tap"}, {"path", "SettingWnd/musicVolume/upBtn"}});
@@ -83,7 +107,7 @@ TEST(AccessMoreEndToEnd, PageShowsChangesAndStoresEachOption) {
     Game again(data);
     const json options = again.Send(Cmd("access"));
     EXPECT_EQ(options["high_contrast"], true);
-    EXPECT_EQ(options["switch_seconds"], 1);
+    EXPECT_EQ(options["switch_seconds"], 0);
     EXPECT_EQ(options["music_volume"], 70);
     EXPECT_EQ(options["sound_volume"], 10);
 }

@@ -377,6 +377,55 @@ TEST_P(EveryWindow, TheGamepadReachesEachButtonTapsAndCloses) {
         << focus;
 }
 
+// The path of the button that wears the focus ring in a tree, empty for none.
+std::string Ringed(const json& node) {
+    for (const json& child : node.value("children", json::array())) {
+        if (child.value("name", "") == "focusRing") {
+            return node.value("path", "");
+        }
+        if (std::string found = Ringed(child); !found.empty()) {
+            return found;
+        }
+    }
+    return "";
+}
+
+// One-switch play: the focus comes round to every button of the window by itself, a second a
+// step, with no key pressed.
+TEST_P(EveryWindow, OneSwitchPlayComesRoundToEachButton) {
+    const WindowCase& c = GetParam();
+    const std::string window = c.window;
+    if (window == "GameWnd" || window == "TipWnd") {
+        GTEST_SKIP() << "the board goes its own way (OneSwitchEndToEndTest); the toast takes no "
+                        "keys";
+    }
+    const testsupport::TempDir dir(std::string("switch_") + c.window);
+    std::vector<std::string> steps = {R"({"cmd":"tree","path":")" + window + R"(","id":100})",
+                                      R"({"cmd":"access","set":{"switch_seconds":1}})"};
+    constexpr int kSteps = 40;
+    constexpr int kFirst = 1000;
+    for (int i = 0; i < kSteps; ++i) {
+        steps.emplace_back(R"({"cmd":"advance","ms":1000})");
+        steps.push_back(R"({"cmd":"tree","path":")" + window + R"(","id":)" +
+                        std::to_string(kFirst + i) + "}");
+    }
+    const auto s = testsupport::RunScriptLines(dir, Join({Start(c.level), c.open, steps}), kArgs);
+    const json& tree = s.Answer(100)["tree"];
+    ASSERT_TRUE(tree.is_object()) << c.window << " did not open";
+    std::vector<std::string> buttons;
+    Buttons(tree, true, Rect{0, 0, 640, 1136}, buttons);
+    std::set<std::string> reached;
+    for (int i = 0; i < kSteps; ++i) {
+        const json& a = s.Answer(kFirst + i);
+        if (a.contains("tree")) {
+            reached.insert(Ringed(a["tree"]));
+        }
+    }
+    for (const std::string& b : buttons) {
+        EXPECT_TRUE(reached.contains(b)) << b << " never had the focus";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.window); });
 

@@ -186,7 +186,11 @@ TEST_F(BoardKeys, ShortcutsWorkAsTapsOnTheirButtons) {
     const json before = Board();
     std::vector<Point*> pair;
     ASSERT_TRUE(LLLookWnd::Current()->Logic()->DrawLine(pair));
-    const json hinted = {{"x", pair.front()->X}, {"y", pair.front()->Y}, {"shown", true}};
+    const json hinted = {{"x", pair.front()->X},
+                         {"y", pair.front()->Y},
+                         {"shown", true},
+                         {"scan", "off"},
+                         {"row", 0}};
     Key("action1");
     Advance(100);
     json after = Board();
@@ -264,14 +268,18 @@ TEST_F(BoardKeys, ATapHidesTheCursorAndTheNextKeyShowsItOnTheTileItLeftOrChose) 
     EXPECT_FALSE(board["cursor"]["shown"].get<bool>());
     Key("right");
     board = Board();
-    EXPECT_EQ(board["cursor"], json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}}))
+    EXPECT_EQ(
+        board["cursor"],
+        json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}, {"scan", "off"}, {"row", 0}}))
         << "back on the tile the tap chose, and not moved on";
     // With nothing chosen, it comes back on the tile it was on.
     Key("cancel");
     Run({{"cmd", "tap"}, {"x", 320}, {"y", 40}});
     EXPECT_FALSE(Board()["cursor"]["shown"].get<bool>());
     Key("down");
-    EXPECT_EQ(Board()["cursor"], json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}}));
+    EXPECT_EQ(
+        Board()["cursor"],
+        json({{"x", far["x"]}, {"y", far["y"]}, {"shown", true}, {"scan", "off"}, {"row", 0}}));
 }
 
 TEST_F(BoardKeys, TheBoardLeavesTheKeysToAScreenAboveIt) {

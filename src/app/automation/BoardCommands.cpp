@@ -15,6 +15,18 @@ namespace automation {
 
 namespace {
 
+const char* ScanName(BoardCursor::Scan scan) {
+    switch (scan) {
+        case BoardCursor::Scan::Rows:
+            return "rows";
+        case BoardCursor::Scan::Tiles:
+            return "tiles";
+        case BoardCursor::Scan::Off:
+            break;
+    }
+    return "off";
+}
+
 LLLookWnd& Board() {
     LLLookWnd* wnd = LLLookWnd::Current();
     if (wnd == nullptr || wnd->Logic() == nullptr) {
@@ -103,14 +115,19 @@ void RegisterBoardCommands(ScriptRunner& runner, AppShell& shell) {
                       {"shuffle", MyData::Refash_Num()},
                       {"bomb", MyData::Bom_Num()}}},
                     {"cursor",
-                     {{"x", cursor.cell().x}, {"y", cursor.cell().y}, {"shown", cursor.shown()}}},
+                     {{"x", cursor.cell().x},
+                      {"y", cursor.cell().y},
+                      {"shown", cursor.shown()},
+                      {"scan", ScanName(cursor.scan())},
+                      {"row", cursor.scanRow()}}},
                     {"buttons",
                      {{"made", wnd.CreatedBoxes()},
                       {"idle", wnd.IdleBoxes()},
                       {"segments", wnd.CreatedSegments()}}}};
         },
         "{} the board on screen: level, size, cells (x, y, picture, bomb ms), selection, stars, "
-        "time left, tool stock");
+        "time left, tool stock, the cursor (its cell, and what Tab or one-switch play goes "
+        "through: scan \"off\", \"rows\" with the row framed, 0 on a button, or \"tiles\")");
 
     runner.Register(
         "tap_tile",

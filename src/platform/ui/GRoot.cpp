@@ -270,6 +270,9 @@ void GRoot::Bubble(EventType type, GObject* initiator, const InputEvent& input) 
 }
 
 void GRoot::TouchBegin(int touchId, Vec2 position) {
+    if (touchSwitch_ && FindTouch(touchId) == nullptr && touchSwitch_()) {
+        return;
+    }
     // A copy: a watcher may add or remove watchers.
     const auto watchers = touchWatchers_;
     for (const auto& [handle, watcher] : watchers) {
@@ -453,6 +456,9 @@ void GRoot::RemoveTouchWatcher(int handle) {
 }
 
 bool GRoot::Nav(NavKey key) {
+    if (navWatcher_) {
+        navWatcher_(key);
+    }
     // A copy: a handler may open or close a screen, adding or removing handlers.
     const auto handlers = navHandlers_;
     for (std::size_t i = handlers.size(); i-- > 0;) {

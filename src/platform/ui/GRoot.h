@@ -100,6 +100,12 @@ class GRoot : public GComponent {
     // keys' focus hides while the player plays by touch. Removed by the handle.
     int AddTouchWatcher(std::function<void()> watcher);
     void RemoveTouchWatcher(int handle);
+    // Playing with one switch, a touch anywhere is that switch: while the handler answers true
+    // for a touch going down, it has taken the touch whole (no watcher, no object and no click
+    // hear of it). None by default.
+    void SetTouchSwitch(std::function<bool()> handler) { touchSwitch_ = std::move(handler); }
+    // Hears every key before the handlers do (one-switch play restarts its wait at a choice).
+    void SetNavWatcher(std::function<void(NavKey)> watcher) { navWatcher_ = std::move(watcher); }
 
     // The topmost visible, touchable object at a global point; nothing when the root is not
     // touchable or nothing is hit. Topmost is as drawn: a higher render layer is above every lower
@@ -159,6 +165,8 @@ class GRoot : public GComponent {
     std::vector<std::pair<int, std::function<bool(NavKey)>>> navHandlers_;
     int nextNavHandle_ = 1;
     std::vector<std::pair<int, std::function<void()>>> touchWatchers_;
+    std::function<bool()> touchSwitch_;
+    std::function<void(NavKey)> navWatcher_;
     std::vector<std::pair<GList*, std::weak_ptr<void>>> scrollers_;
     Vec2 lastTouch_;
     Vec2 screenSize_{kDesignWidth, kDesignHeight};
