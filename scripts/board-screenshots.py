@@ -3,22 +3,26 @@
 level-cleared moment on the three board sizes, at scale 1 and 2, in the languages given
 (default English, Arabic and ChineseSimplified).
 
-    scripts/board-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...]
+    scripts/board-screenshots.py BUILD/pelmora OUT_DIR [LANGUAGE ...] [--high-contrast]
+
+--high-contrast shoots them in the high-contrast look (the accessibility option).
 """
 import os
 import sys
 
 import shotkit
 
-EXE, OUT = sys.argv[1], sys.argv[2]
-LANGS = sys.argv[3:] or ["English", "Arabic", "ChineseSimplified"]
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+CONTRAST = "--high-contrast" in sys.argv[1:]
+EXE, OUT = ARGS[0], ARGS[1]
+LANGS = ARGS[2:] or ["English", "Arabic", "ChineseSimplified"]
 # Per size class: a level that shifts its tiles, a level with a bomb tile, a level to clear.
 LEVELS = {0: (2, 3, 1), 1: (6, 35, 6), 2: (21, 27, 21)}
 PAIRS = {0: 20, 1: 30, 2: 42}
 
 
 def start(lv, lang):
-    return shotkit.start_level(lv, lang, seed=3)
+    return shotkit.start_level(lv, lang, {"AccessContrast": 1} if CONTRAST else None, seed=3)
 
 
 def shot(name):
