@@ -328,14 +328,16 @@ const ui::GButton* BoardCursor::scanButton() const {
 
 void BoardCursor::Step(bool forward) {
     if (scan_ == Scan::Tiles) {
-        // Along the row, and past its end back to the rows.
+        // Along the row in reading order (right to left in Arabic), and past its end back to
+        // the rows.
+        const bool rightward = forward != task_texts::RightToLeft();
         std::optional<BoardCell> next;
         for (const BoardCell& t : Tiles()) {
             if (t.y != cell_.y) {
                 continue;
             }
-            const bool ahead = forward ? t.x > cell_.x : t.x < cell_.x;
-            if (ahead && (!next || (forward ? t.x < next->x : t.x > next->x))) {
+            const bool ahead = rightward ? t.x > cell_.x : t.x < cell_.x;
+            if (ahead && (!next || (rightward ? t.x < next->x : t.x > next->x))) {
                 next = t;
             }
         }

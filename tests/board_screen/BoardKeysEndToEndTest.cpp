@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,18 @@ namespace {
 
 using nlohmann::json;
 using ui::NavKey;
+
+// The tiles of a row, left to right.
+std::vector<int> RowTiles(const json& board, int y) {
+    std::vector<int> xs;
+    for (const json& c : board["cells"]) {
+        if (c["y"] == y) {
+            xs.push_back(c["x"]);
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    return xs;
+}
 
 class BoardKeys : public ::testing::Test {
   protected:
@@ -93,6 +106,54 @@ class BoardKeys : public ::testing::Test {
         ASSERT_EQ(board["cursor"]["x"], cell.x);
         ASSERT_EQ(board["cursor"]["y"], cell.y);
         EXPECT_TRUE(Key("accept")["taken"].get<bool>());
+    }
+
+    // Tab goes down the rows, Shift+Tab back up; accept on a row goes along its tiles in reading
+    // order (right to left in Arabic) and back to the rows past the last; accept on a tile
+    // chooses it; past the last row come the board's buttons, and accept presses them.
+    void TabWalk(bool arabic) {
+        if (arabic) {
+            Run({{"cmd", "preset"}, {"values", {{"lge", "Arabic"}}}});
+        }
+        StartLevel(5);
+        int pauses = 0;
+        WindowOpeners::Set("PauseWnd", [&pauses] { ++pauses; });
+        Key("next");
+        json cursor = Board()["cursor"];
+        EXPECT_EQ(cursor["scan"], "rows");
+        EXPECT_EQ(cursor["row"], 1);
+        Key("next");
+        EXPECT_EQ(Board()["cursor"]["row"], 2);
+        Key("previous");
+        EXPECT_EQ(Board()["cursor"]["row"], 1);
+        std::vector<int> xs = RowTiles(Board(), 1);
+        ASSERT_GE(xs.size(), 2u);
+        if (arabic) {
+            std::reverse(xs.begin(), xs.end());
+        }
+        Key("accept");
+        for (const int x : xs) {
+            cursor = Board()["cursor"];
+            EXPECT_EQ(cursor["scan"], "tiles");
+            EXPECT_EQ(cursor["x"], x);
+            Key("next");
+        }
+        cursor = Board()["cursor"];
+        EXPECT_EQ(cursor["scan"], "rows") << "past the row's last tile";
+        EXPECT_EQ(cursor["row"], 1);
+        Key("accept");
+        Key("accept");
+        EXPECT_EQ(Board()["selection"], json({{"x", xs.front()}, {"y", 1}}));
+        EXPECT_EQ(Board()["cursor"]["scan"], "rows");
+        // On to the buttons, and the pause among them.
+        json focus;
+        for (int i = 0; i < 40 && focus != "GameWnd/pauseBtn"; ++i) {
+            focus = Key("next")["focus"];
+        }
+        ASSERT_EQ(focus, "GameWnd/pauseBtn");
+        EXPECT_EQ(Board()["cursor"]["row"], 0);
+        Key("accept");
+        EXPECT_EQ(pauses, 1);
     }
 
     testsupport::GameSession game{"board-keys"};
@@ -299,3 +360,11 @@ TEST_F(BoardKeys, TheBoardLeavesTheKeysToAScreenAboveIt) {
 }
 
 }  // namespace
+
+TEST_F(BoardKeys, TabGoesThroughTheRowsTheirTilesAndTheButtons) {
+    TabWalk(false);
+}
+
+TEST_F(BoardKeys, TabGoesAlongARowRightToLeftInArabic) {
+    TabWalk(true);
+}
