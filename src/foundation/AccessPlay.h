@@ -5,8 +5,8 @@
 // default.
 namespace access_play {
 
-// Shapes and texts in the high-contrast look, tiles as white cards with black edges and a
-// chosen tile black and yellow. Setting it redraws at once; ApplyHighContrast shows the stored
+// Shapes and texts in the high-contrast look: tiles as white cards with black edges, a chosen
+// tile yellow in a black frame. Setting it redraws at once; ApplyHighContrast shows the stored
 // choice (at start).
 bool HighContrast();
 void HighContrast(bool on);
