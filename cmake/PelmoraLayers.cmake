@@ -5,7 +5,7 @@
 #     tree that holds links to the layer's own source folders and nothing else. A layer that does
 #     not link another, directly or through a PUBLIC dependency, cannot include its headers.
 #   - The third-party libraries whose headers sit in the system include folder (SQLite, libcurl,
-#     FriBidi, Fontconfig, and SDL under its SDL2/ prefix) would be reachable from anywhere, so a layer that
+#     FriBidi, Fontconfig, speech-dispatcher, and SDL under its SDL2/ prefix) would be reachable from anywhere, so a layer that
 #     does not list a library in USES gets stand-in headers for it that stop the compile with a
 #     message saying where that library belongs.
 #
@@ -13,7 +13,7 @@
 
 set(PELMORA_LAYER_INCLUDE_DIR ${CMAKE_BINARY_DIR}/layer-include)
 set(PELMORA_DENY_DIR ${CMAKE_BINARY_DIR}/layer-deny)
-set(PELMORA_THIRD_PARTY sdl sqlite curl fribidi fontconfig)
+set(PELMORA_THIRD_PARTY sdl sqlite curl fribidi fontconfig speechd)
 
 # Writes a stand-in header that stops the compile of a layer that may not use a library.
 function(pelmora_deny_header lib header message)
@@ -37,6 +37,7 @@ pelmora_deny_header(curl curl/curl.h "libcurl is used only by the HTTP client in
 pelmora_deny_header(fribidi fribidi.h "FriBidi is used only by the text layout in src/platform/render")
 pelmora_deny_header(fribidi fribidi/fribidi.h "FriBidi is used only by the text layout in src/platform/render")
 pelmora_deny_header(fontconfig fontconfig/fontconfig.h "Fontconfig is used only by the font lookup in src/platform/render")
+pelmora_deny_header(speechd speech-dispatcher/libspeechd.h "speech-dispatcher is used only by the desktop's voice in src/platform/engine")
 
 # pelmora_layer(<target> DIRS <folder below src>... [USES <third-party>...]
 #               [PUBLIC <target>...] [PRIVATE <target>...])

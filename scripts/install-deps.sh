@@ -8,6 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang-format clang-tidy clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libfast-float-dev libfribidi-dev libfontconfig-dev libicu-dev
+  libspeechd-dev
   libgtest-dev libgmock-dev libbenchmark-dev appstream openssl
   fonts-noto-core fonts-droid-fallback fonts-nanum fonts-noto-color-emoji
 )

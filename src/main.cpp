@@ -27,6 +27,7 @@
 #include "platform/engine/LogFile.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Speech.h"
 #include "platform/engine/UserFolders.h"
 #include "platform/native/SdlDesktopHost.h"
 #include "platform/render/Effects.h"
@@ -141,6 +142,8 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
         audio->Hold();
         engine::Audio::SetBackend(std::move(audio));
     }
+    // Heard only when the player turns Speech on; the service is asked for on the first utterance.
+    engine::Speech::SetVoice(engine::OpenHostVoice());
     std::string problem;
     // The window opens where the player left it.
     const std::string placeFile =

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board_screen/LLLookWnd.h"
+#include "flow/Narration.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GGraph.h"
 #include "platform/ui/GRoot.h"
@@ -218,6 +219,7 @@ bool BoardCursor::OnKey(NavKey key) {
             cell_ = *next;
         }
         Place();
+        SayTile();
         return true;
     }
     switch (key) {
@@ -235,6 +237,7 @@ bool BoardCursor::OnKey(NavKey key) {
                 shown_ && wnd_.isTiping && tip != nullptr) {
                 cell_ = {tip->X, tip->Y};
                 Place();
+                SayTile();
             }
             return true;
         case NavKey::Action2:
@@ -291,6 +294,14 @@ void BoardCursor::Show() {
         });
     }
     Place();
+    SayTile();
+}
+
+void BoardCursor::SayTile() const {
+    const ui::GButton* button = wnd_.FindBox(cell_.x, cell_.y);
+    if (const LLLBox* tile = LLLookWnd::TileOf(button)) {
+        narration::Say(narration::TileWords(tile->_BigImgIndex, tile->_ImgIndex, cell_.y, cell_.x));
+    }
 }
 
 std::vector<BoardCursor::ScanItem> BoardCursor::ScanItems() const {

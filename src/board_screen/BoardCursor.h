@@ -72,6 +72,8 @@ class BoardCursor {
     void SnapToTile(const std::vector<BoardCell>& tiles);
     void Show();
     void Place();
+    // Speech: the picture under the frame, with its row and column.
+    void SayTile() const;
     void OnTouch();
     void Press(ui::GButton* button);
     // The rows with tiles (their y) and the board's other buttons, in the order they are gone

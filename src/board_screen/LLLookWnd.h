@@ -257,6 +257,8 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     ui::GButton* _SKIPBtn = nullptr;
     bool isTiping = false;
     ui::Transition* _DJSEff = nullptr;
+    // Speech said that the clock turned urgent; said again after it has recovered.
+    bool urgentSaid_ = false;
     ui::Transition* _LevelUp = nullptr;
     ui::Controller* _BgModel = nullptr;
     ui::Controller* _HaveTipCtrl = nullptr;

@@ -5,6 +5,7 @@
 #include "economy/TaskCounter.h"
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
+#include "flow/Narration.h"
 #include "flow/PooledEffects.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/PoolsMgr.h"
@@ -206,14 +207,21 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
         if (_BarDesc != nullptr) {
             _BarDesc->text(std::to_string(_CurTime / 1000) + "s");
         }
+        if (!urgentSaid_) {
+            urgentSaid_ = true;
+            narration::Say(narration::Words("剩余{0}秒", {std::to_string(_CurTime / 1000)}));
+        }
         if (_DJSEff != nullptr && !_DJSEff->isPlaying()) {
             // Reduced motion: the warning glows without the bar's throb.
             _DJSEff->still(access_options::ReducedMotion());
             _DJSEff->Play();
             SoundManager::PlayClip("警报", 2);
         }
-    } else if (_DJSEff != nullptr && _DJSEff->isPlaying()) {
-        _DJSEff->Stop(true, false);
+    } else {
+        urgentSaid_ = false;
+        if (_DJSEff != nullptr && _DJSEff->isPlaying()) {
+            _DJSEff->Stop(true, false);
+        }
     }
 
     // The rules count the bomb down by the frame's length; the screen shows what they decided.

@@ -81,4 +81,12 @@ int ClockLoss(ClockPace pace, int tick, int& carry) {
     return tick;
 }
 
+bool Speech() {
+    return PlayerPrefsMgr::GetInt(Keys::AccessSpeech) == 1;
+}
+
+void Speech(bool on) {
+    PlayerPrefsMgr::SetInt(Keys::AccessSpeech, on ? 1 : 0);
+}
+
 }  // namespace access_options

@@ -32,4 +32,8 @@ inline constexpr int kTextScales[] = {100, 125, 150};
 // half millisecond an odd step leaves, so half speed is exact over any run of steps.
 int ClockLoss(ClockPace pace, int tick, int& carry);
 
+// The game speaks what has the focus, the windows' titles, the urgent clock and the result.
+bool Speech();
+void Speech(bool on);
+
 }  // namespace access_options

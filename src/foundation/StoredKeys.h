@@ -88,14 +88,16 @@ inline constexpr StoredIntKey AccessContrast{"AccessContrast", 0, 0, 1};
 inline constexpr StoredIntKey AccessSwitch{"AccessSwitch", 0, 0, 10};
 inline constexpr StoredIntKey VolumeMusic{"VolumeMusic", 100, 0, 100};
 inline constexpr StoredIntKey VolumeSound{"VolumeSound", 100, 0, 100};
+// Speech, off by default (1: the game speaks what has the focus).
+inline constexpr StoredIntKey AccessSpeech{"AccessSpeech", 0, 0, 1};
 // The bomb-tile tip has been shown; written straight to the platform store.
 inline constexpr StoredDirectIntKey BomTipWnd{"BomTipWnd", 0};
 
 inline constexpr StoredIntKey kIntKeys[] = {
-    MyDataCoinNum, MyDataSound, MyDataMusic,    Bom_Num,      Refash_Num,   Tip_Num,
-    jumpOk,        IsGuide,     LLKMaxNum,      StarNum,      BgID,         BoxMaxTime,
-    BoxCurTime,    ResultLv,    ResultWin,      ResultCoins,  AccessMotion, AccessClock,
-    AccessText,    BoxCalm,     AccessContrast, AccessSwitch, VolumeMusic,  VolumeSound,
+    MyDataCoinNum, MyDataSound, MyDataMusic,  Bom_Num,      Refash_Num, Tip_Num,    jumpOk,
+    IsGuide,       LLKMaxNum,   StarNum,      BgID,         BoxMaxTime, BoxCurTime, ResultLv,
+    ResultWin,     ResultCoins, AccessMotion, AccessClock,  AccessText, BoxCalm,    AccessContrast,
+    AccessSwitch,  VolumeMusic, VolumeSound,  AccessSpeech,
 };
 inline constexpr StoredStringKey kStringKeys[] = {Task, lge, BoxData, LvStatus, LvClose};
 inline constexpr StoredDirectIntKey kDirectIntKeys[] = {BomTipWnd};

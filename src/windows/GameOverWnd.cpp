@@ -9,6 +9,7 @@
 #include "economy/TaskMgr.h"
 #include "flow/GameCtrl.h"
 #include "flow/ImgMgr.h"
+#include "flow/Narration.h"
 #include "flow/PendingResult.h"
 #include "flow/PooledEffects.h"
 #include "flow/UIUtils.h"
@@ -126,6 +127,16 @@ int GameOverWnd::GetDoubleNum() const {
     return static_cast<int>(std::clamp<long long>(doubled, kDoubleMinimum, 1'000'000'000LL));
 }
 
+std::string GameOverWnd::SpokenTitle() const {
+    const std::string lge = AppParam::Lge();
+    std::string words = (won_ ? LgeLib::YOUWIN[lge] : LgeLib::YOU_CLOSE[lge]) + " " +
+                        LgeLib::LEVEL[lge] + " " + std::to_string(level_);
+    if (won_) {
+        words += ", " + narration::Words("{0}颗星", {std::to_string(stars_)});
+    }
+    return words;
+}
+
 void GameOverWnd::HoldWin(int starNum, int time) {
     PendingResult::Hold(ImgMgr::_MaxLv, true, StarCoins(starNum) + TimeCoins(time));
 }
@@ -137,6 +148,9 @@ void GameOverWnd::Show(bool isWin, int starNum, int time) {
     } else {
         AnalyseUtils::FailLevel(n);
     }
+    won_ = isWin;
+    stars_ = starNum;
+    level_ = n;
     WindowBase::Show();
     const std::string lge = AppParam::Lge();
     // The level logic stored the board, with its clock's pace, before the result opened.

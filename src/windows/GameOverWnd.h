@@ -49,6 +49,8 @@ class GameOverWnd : public UIBase<GameOverWnd> {
 
     void ClosePanel() override {}
     void Update(int t1, float t2) override;
+    // Speech: won or lost, the level and, for a win, the stars.
+    std::string SpokenTitle() const override;
 
     ui::GProgressBar* _LoseCoin = nullptr;
     ui::GProgressBar* _TimeCoin = nullptr;
@@ -88,4 +90,8 @@ class GameOverWnd : public UIBase<GameOverWnd> {
     // answer may come after the window has gone: it then pays what the doubled reward still owes.
     std::shared_ptr<int> paid_ = std::make_shared<int>(0);
     bool closed_ = false;
+    // The result shown, for SpokenTitle.
+    bool won_ = false;
+    int stars_ = 0;
+    int level_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "windows/SettingWnd.h"
 
+#include "flow/Narration.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/LgeLib.h"
 #include "platform/engine/Application.h"
@@ -31,6 +32,7 @@ void SettingWnd::Init() {
     _MotionBtn = ui::Bind<ui::GButton>(Wnd, "motionBtn", [this] { OnMotion(); });
     _ClockBtn = ui::Bind<ui::GButton>(Wnd, "clockBtn", [this] { OnClock(); });
     _TextBtn = ui::Bind<ui::GButton>(Wnd, "textBtn", [this] { OnText(); });
+    _SpeechBtn = ui::Bind<ui::GButton>(Wnd, "speechBtn", [this] { OnSpeech(); });
     sound_toggles::Show(_SoundBtn, _MusicBtn);
     ShowLanguageName();
     ShowDirection();
@@ -44,10 +46,16 @@ bool SettingWnd::OnAccessPage() const {
 }
 
 void SettingWnd::SelectPage(const char* name) {
-    if (ui::Controller* page = ui::GetController(Wnd, "page")) {
+    ui::Controller* page = ui::GetController(Wnd, "page");
+    const bool turns = page != nullptr && page->selectedPage() != name;
+    if (page != nullptr) {
         page->selectedPage(name);
     }
     ShowAccess();
+    // A page of its own opens like a window: Speech says its title.
+    if (turns && Wnd->visible()) {
+        narration::Say(SpokenTitle());
+    }
 }
 
 void SettingWnd::OpenAccess() {
@@ -98,6 +106,15 @@ void SettingWnd::OnText() {
     ShowAccess();
 }
 
+void SettingWnd::OnSpeech() {
+    PlaySound(kButtonSound);
+    access_options::Speech(!access_options::Speech());
+    ShowAccess();
+    if (_SpeechBtn != nullptr) {
+        narration::Say(narration::ButtonWords(*_SpeechBtn));
+    }
+}
+
 void SettingWnd::ShowAccess() {
     if (Wnd == nullptr) {
         return;
@@ -126,6 +143,7 @@ void SettingWnd::ShowAccess() {
         pace = "停止";
     }
     row(_ClockBtn, "平缓计时", pace);
+    row(_SpeechBtn, "语音朗读", access_options::Speech() ? "开" : "关");
     if (_TextBtn != nullptr) {
         _TextBtn->title(Text("更大文字"));
         if (auto* desc = ui::Get<ui::GTextField>(_TextBtn, "desc")) {
@@ -177,8 +195,8 @@ void SettingWnd::ShowLanguageName() {
 
 void SettingWnd::ShowDirection() {
     // The rows sink when pressed, so they mirror through their "mirror" switch.
-    for (const char* row :
-         {"lgeBtn", "emailBtn", "ysqBtn", "accessBtn", "motionBtn", "clockBtn", "textBtn"}) {
+    for (const char* row : {"lgeBtn", "emailBtn", "ysqBtn", "accessBtn", "motionBtn", "clockBtn",
+                            "textBtn", "speechBtn"}) {
         ui::ApplyDirection(ui::Find<ui::GComponent>(Wnd, row), task_texts::RightToLeft());
     }
     // Back points the way the page reads.

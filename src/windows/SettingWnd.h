@@ -33,6 +33,8 @@ class SettingWnd : public UIBase<SettingWnd> {
     void OnClock();
     // The text size to the next of 100, 125 and 150 %.
     void OnText();
+    // Speech on or off; turned on, it says so at once.
+    void OnSpeech();
     // The panel's title and the option rows' texts and values, for the page shown.
     void ShowAccess();
     // Copies the localised share title and text through the native side. Other windows use it.
@@ -51,6 +53,7 @@ class SettingWnd : public UIBase<SettingWnd> {
     ui::GButton* _MotionBtn = nullptr;
     ui::GButton* _ClockBtn = nullptr;
     ui::GButton* _TextBtn = nullptr;
+    ui::GButton* _SpeechBtn = nullptr;
 
     // The page of more options (high contrast, one-switch play, the volumes), from the
     // accessibility page.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/MyData.h"
+#include "flow/Narration.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TimeMgr.h"
@@ -98,6 +99,8 @@ void WindowBase::Build() {
     }
     Construct();
     CoverCoinDisplays();
+    // A window opens as it is built.
+    SayTitleSoon();
 }
 
 void WindowBase::CoverCoinDisplays() {
@@ -267,12 +270,27 @@ void WindowBase::Show() {
     InitLanguage();
     if (!Wnd->visible()) {
         ShowEffect();
+        SayTitleSoon();
     }
     Wnd->visible(true);
     if (ui::GComponent* parent = Wnd->parent()) {
         parent->SetChildIndex(Wnd, parent->numChildren());
     }
     CoverCoinDisplays();
+}
+
+void WindowBase::SayTitleSoon() {
+    // On the next frame, once the window has set the texts it opens with; not when it has been
+    // hidden again meanwhile.
+    ui::GRoot::inst().timers().CallLaterUnbound(0.0f, [this, life = std::weak_ptr<void>(life())] {
+        if (!life.expired() && Wnd != nullptr && Wnd->visible()) {
+            narration::Say(SpokenTitle());
+        }
+    });
+}
+
+std::string WindowBase::SpokenTitle() const {
+    return Wnd != nullptr ? narration::TitleWords(*Wnd) : std::string();
 }
 
 void WindowBase::Update(int /*t1*/, float /*t2*/) {}

@@ -62,6 +62,8 @@ class WindowBase : public UI, public ICoinDisplay {
     // A window that moves through its own keys (the board's cursor); the others' keys move the
     // focus between their buttons (see WindowFocus.h).
     virtual bool MovesItsOwnFocus() const { return false; }
+    // What Speech says as the window opens: its title by default (narration::TitleWords).
+    virtual std::string SpokenTitle() const;
     // The button the menu key (P, a controller's Start) taps in this window; none by default.
     virtual ui::GButton* MenuButton() const { return nullptr; }
     void SetGlobalData(int coin_num, int star_num) override;
@@ -136,6 +138,8 @@ class WindowBase : public UI, public ICoinDisplay {
     void OnWndGone();
     void Release();
     void LockTouches(bool lock);
+    // Speech: the window's title, as it opens.
+    void SayTitleSoon();
 
     std::string wndName_;
     int wndGoneHandle_ = 0;

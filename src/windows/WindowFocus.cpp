@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/Narration.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GGraph.h"
@@ -407,6 +408,7 @@ class Focus {
         if (button != nullptr) {
             ScrollIntoView(*button);
             DrawRing(*button);
+            narration::Say(narration::ButtonWords(*button));
         }
     }
 

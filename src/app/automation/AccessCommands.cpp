@@ -15,7 +15,8 @@ namespace {
 nlohmann::json Options() {
     nlohmann::json options = {{"reduced_motion", access_options::ReducedMotion()},
                               {"clock", access_options::ClockName(access_options::Clock())},
-                              {"text_scale", access_options::TextScale()}};
+                              {"text_scale", access_options::TextScale()},
+                              {"speech", access_options::Speech()}};
     AddMoreAccess(options);
     return options;
 }
@@ -38,6 +39,7 @@ void RegisterAccessCommands(ScriptRunner& runner) {
             access_options::ClockPace pace = access_options::Clock();
             int text = access_options::TextScale();
             MoreAccess more = CurrentMoreAccess();
+            bool speech = access_options::Speech();
             for (const auto& [name, value] : set.items()) {
                 if (name == "reduced_motion") {
                     if (!value.is_boolean()) {
@@ -57,6 +59,11 @@ void RegisterAccessCommands(ScriptRunner& runner) {
                         throw CommandError("\"text_scale\" is 100, 125 or 150");
                     }
                     text = value.get<int>();
+                } else if (name == "speech") {
+                    if (!value.is_boolean()) {
+                        throw CommandError("\"speech\" is true or false");
+                    }
+                    speech = value.get<bool>();
                 } else if (!ReadMoreAccess(name, value, more)) {
                     throw CommandError("no accessibility option \"" + name + "\"");
                 }
@@ -64,6 +71,7 @@ void RegisterAccessCommands(ScriptRunner& runner) {
             access_options::ReducedMotion(motion);
             access_options::Clock(pace);
             ApplyMoreAccess(more);
+            access_options::Speech(speech);
             if (text != access_options::TextScale()) {
                 access_options::TextScale(text);
             }
@@ -74,9 +82,9 @@ void RegisterAccessCommands(ScriptRunner& runner) {
             return Options();
         },
         "{} the accessibility options: reduced_motion (bool), clock (\"normal\", \"half\", "
-        "\"stopped\"), text_scale (100, 125, 150), high_contrast (bool), switch_seconds (0, 1, 2, "
-        "3, 5; 0 is off), music_volume and sound_volume (0 to 100 in steps of 10); {\"set\": "
-        "{...}} changes the ones it names first");
+        "\"stopped\"), text_scale (100, 125, 150), speech (bool), high_contrast (bool), "
+        "switch_seconds (0, 1, 2, 3, 5; 0 is off), music_volume and sound_volume (0 to 100 in "
+        "steps of 10); {\"set\": {...}} changes the ones it names first");
 }
 
 }  // namespace automation

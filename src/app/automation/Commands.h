@@ -23,6 +23,8 @@ void RegisterTaskCommands(ScriptRunner& runner, AppShell& shell);
 void RegisterAdsCommands(ScriptRunner& runner, AppShell& shell);
 // The accessibility options: access (read, and set with "set").
 void RegisterAccessCommands(ScriptRunner& runner);
+// What Speech has said: spoken.
+void RegisterSpeechCommands(ScriptRunner& runner);
 // The board screen's commands: board, tap_tile and move (registered by RegisterGameCommands).
 void RegisterBoardCommands(ScriptRunner& runner, AppShell& shell);
 

@@ -27,6 +27,7 @@ void RegisterGameCommands(ScriptRunner& runner, AppShell& shell) {
     (void)shell;
     RegisterBoardCommands(runner, shell);
     RegisterAccessCommands(runner);
+    RegisterSpeechCommands(runner);
     runner.Register(
         "windows",
         [](const nlohmann::json&) -> nlohmann::json {

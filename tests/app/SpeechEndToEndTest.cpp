@@ -1,0 +1,195 @@
+// Speech through the real program, headless: what it says as the player moves through the
+// settings window and the board, the clock's warning and the result, in the interface language,
+// read back with the automation's spoken command.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/LiveProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using testsupport::Cmd;
+
+class Game {
+  public:
+    explicit Game(const std::string& dataDir, json presets = json::object())
+        : game_(dataDir, {"--config", "native.network=online"}) {
+        presets["IsGuide"] = 1;
+        Send({{"cmd", "preset"}, {"values", presets}});
+        Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
+        Advance(2000);
+    }
+
+    json Send(const json& command) {
+        json answer = game_.Send(command);
+        EXPECT_FALSE(answer.is_null()) << "the game stopped answering at " << command.dump();
+        return answer;
+    }
+    void Advance(int ms) { Send({{"cmd", "advance"}, {"ms", ms}}); }
+    void Tap(const std::string& path) {
+        const json a = Send({{"cmd", "tap"}, {"path", path}});
+        EXPECT_TRUE(a.value("ok", false)) << path << ": " << a.dump();
+    }
+    void Key(const std::string& key) { Send({{"cmd", "key"}, {"key", key}}); }
+    // The texts said since the last call, each checked to be in `language`.
+    std::vector<std::string> Spoken(const std::string& language = "en") {
+        const json a = Send(Cmd("spoken"));
+        EXPECT_EQ(a.value("voice", ""), "none") << "a headless run says nothing aloud";
+        std::vector<std::string> texts;
+        for (const json& u : a["spoken"]) {
+            EXPECT_EQ(u["language"], language) << u.dump();
+            texts.push_back(u["text"].get<std::string>());
+        }
+        return texts;
+    }
+    json Board() { return Send(Cmd("board")); }
+
+  private:
+    testsupport::LiveProgram game_;
+};
+
+bool Has(const std::vector<std::string>& said, const std::string& text) {
+    return std::find(said.begin(), said.end(), text) != said.end();
+}
+
+std::string Joined(const std::vector<std::string>& said) {
+    std::string all;
+    for (const std::string& s : said) {
+        all += "[" + s + "] ";
+    }
+    return all;
+}
+
+}  // namespace
+
+// Off by default: the same moves say nothing. Turned on from its row, it says so, then the button
+// the focus moves to, with the value it shows, and the page's title as it turns.
+TEST(SpeechEndToEnd, SettingsPageTurnsItOnAndItSaysTheFocus) {
+    testsupport::TempDir dir("speech-page");
+    Game g(dir.File("data"));
+    EXPECT_EQ(g.Send(Cmd("access")).value("speech", true), false);
+    g.Tap("MainWnd/SettingBtn");
+    g.Advance(1200);
+    g.Key("down");
+    g.Key("down");
+    g.Tap("SettingWnd/accessBtn");
+    g.Advance(300);
+    EXPECT_TRUE(g.Spoken().empty());
+
+    g.Tap("SettingWnd/speechBtn");
+    EXPECT_EQ(g.Spoken(), (std::vector<std::string>{"Speech, On"}));
+    EXPECT_EQ(g.Send(Cmd("access")).value("speech", false), true);
+    // The first key shows the ring on the first button in reading order, an icon that says what
+    // it does; the next ones go down the rows, each with the value it shows.
+    for (const char* key : {"down", "down", "down"}) {
+        g.Key(key);
+    }
+    EXPECT_EQ(g.Spoken(),
+              (std::vector<std::string>{"Back", "Reduced motion, Off", "Calmer clock, Off"}));
+    g.Tap("SettingWnd/backBtn");
+    g.Advance(300);
+    EXPECT_EQ(g.Spoken(), (std::vector<std::string>{"SETTINGS"}));
+    g.Tap("SettingWnd/close_btn");
+    g.Advance(1200);
+    g.Tap("MainWnd/SettingBtn");
+    g.Advance(1200);
+    EXPECT_EQ(g.Spoken(), (std::vector<std::string>{"SETTINGS"})) << "said again as it opens again";
+}
+
+// A window says its title as it opens, in the interface language with that language's tag.
+TEST(SpeechEndToEnd, WindowTitlesInTheInterfaceLanguage) {
+    const struct {
+        const char* language;
+        const char* tag;
+        const char* title;
+    } cases[] = {
+        {"English", "en", "SETTINGS"}, {"Japanese", "ja", "設定"}, {"Arabic", "ar", "الإعدادات"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testsupport::TempDir dir(std::string("speech-title-") + c.language);
+        Game g(dir.File("data"), {{"AccessSpeech", 1}});
+        g.Send({{"cmd", "language"}, {"value", c.language}});
+        g.Spoken(c.tag);
+        g.Tap("MainWnd/SettingBtn");
+        g.Advance(1200);
+        EXPECT_EQ(g.Spoken(c.tag), (std::vector<std::string>{c.title}));
+    }
+}
+
+// On the board the cursor says each tile it moves to as its picture's name with its row and
+// column; the clock says the seconds left once as it turns urgent; the result says how it ended.
+TEST(SpeechEndToEnd, BoardTilesTheUrgentClockAndTheResult) {
+    testsupport::TempDir dir("speech-board");
+    Game g(dir.File("data"), {{"LLKMaxNum", 2}, {"AccessSpeech", 1}});
+    g.Tap("MainWnd/LoginBtn");
+    g.Advance(3000);
+    EXPECT_TRUE(Has(g.Spoken(), "Lv-2")) << "the board's title as it opens";
+
+    // The picture each cell shows, as the board names it ("set_picture").
+    const auto pictureAt = [&g](const json& cell) {
+        const json board = g.Board();
+        for (const json& c : board["cells"]) {
+            if (c["x"] == cell["x"] && c["y"] == cell["y"]) {
+                return c["picture"].get<std::string>();
+            }
+        }
+        return std::string("none");
+    };
+    // This seed deals the home set: a bed and a shower come first.
+    const std::vector<std::pair<std::string, std::string>> names = {{"15_1", "bed"},
+                                                                    {"15_5", "shower"}};
+    int named = 0;
+    for (const char* key : {"right", "right", "down"}) {
+        g.Key(key);
+        const json cursor = g.Board()["cursor"];
+        const std::vector<std::string> said = g.Spoken();
+        ASSERT_EQ(said.size(), 1u) << key << ": " << Joined(said);
+        const std::string where = ", row " + std::to_string(cursor["y"].get<int>()) + ", column " +
+                                  std::to_string(cursor["x"].get<int>());
+        ASSERT_GT(said[0].size(), where.size());
+        EXPECT_EQ(said[0].substr(said[0].size() - where.size()), where) << said[0];
+        const std::string picture = pictureAt(cursor);
+        for (const auto& [item, name] : names) {
+            if (picture == item) {
+                EXPECT_EQ(said[0], name + where);
+                ++named;
+            }
+        }
+    }
+    EXPECT_EQ(named, 3);
+
+    // The clock starts at the first link; below a fifth of the level's time it is urgent.
+    ASSERT_EQ(g.Send(Cmd("move")).value("ok", false), true);
+    const int all = g.Board()["time_all"].get<int>();
+    g.Advance(all * 4 / 5 + 500);
+    const int left = g.Board()["time_left"].get<int>();
+    std::vector<std::string> said = g.Spoken();
+    const auto urgent = std::count_if(said.begin(), said.end(), [](const std::string& s) {
+        return s.find("seconds left") != std::string::npos;
+    });
+    EXPECT_EQ(urgent, 1) << Joined(said);
+    EXPECT_TRUE(Has(said, std::to_string(all / 5 / 1000) + " seconds left") ||
+                Has(said, std::to_string(all / 5 / 1000 - 1) + " seconds left"))
+        << Joined(said) << " with " << left << " ms left";
+
+    for (int tries = 0; tries < 200 && g.Board()["tiles"].get<int>() > 0; ++tries) {
+        if (!g.Send(Cmd("move")).value("ok", false)) {
+            g.Advance(500);
+        }
+    }
+    ASSERT_EQ(g.Board()["tiles"], 0);
+    g.Spoken();
+    g.Advance(6000);
+    said = g.Spoken();
+    const auto result = std::find_if(said.begin(), said.end(), [](const std::string& s) {
+        return s.rfind("YOU WIN! LEVEL: 2, ", 0) == 0 && s.find(" stars") != std::string::npos;
+    });
+    EXPECT_NE(result, said.end()) << Joined(said);
+}
