@@ -59,6 +59,9 @@ def used_characters(roots):
         for path in Path(root).rglob('*'):
             if path.suffix not in ('.json', '.txt', '.csv', '.xml', '.cpp', '.h', '.lua'):
                 continue
+            # The pictures' names are spoken, never drawn.
+            if path.name == 'PictureName.txt':
+                continue
             try:
                 chars.update(path.read_text(encoding='utf-8'))
             except (UnicodeDecodeError, OSError):

@@ -53,7 +53,7 @@ void SettingWnd::SelectPage(const char* name) {
     }
     ShowAccess();
     // A page of its own opens like a window: Speech says its title.
-    if (turns && Wnd->visible()) {
+    if (turns && Wnd != nullptr && Wnd->visible()) {
         narration::Say(SpokenTitle());
     }
 }

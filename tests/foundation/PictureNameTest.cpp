@@ -13,6 +13,22 @@
 
 namespace {
 
+// U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069, as UTF-8.
+bool HasDirectionMark(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        const auto b2 = static_cast<unsigned char>(text[i + 2]);
+        if (static_cast<unsigned char>(text[i]) != 0xE2) {
+            continue;
+        }
+        if ((b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE))) ||
+            (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class PictureNames : public ::testing::Test {
   protected:
     void SetUp() override { ResetProcessState(); }
@@ -45,8 +61,7 @@ TEST_F(PictureNames, EveryPictureOfEverySetHasANameInTenLanguages) {
             const std::string text = PictureNameManager::Name(set, picture, language);
             EXPECT_FALSE(text.empty()) << name << " in " << language;
             EXPECT_EQ(text.find_first_of("\t\n\r"), std::string::npos) << name;
-            EXPECT_EQ(text.find("\u202b"), std::string::npos) << name << " in " << language;
-            EXPECT_EQ(text.find("\u200f"), std::string::npos) << name << " in " << language;
+            EXPECT_FALSE(HasDirectionMark(text)) << name << " in " << language;
             distinct.insert(text);
         }
         // Latin, Cyrillic, Arabic and CJK scripts cannot all spell a name alike.

@@ -150,7 +150,7 @@ TEST(StoredKeys, EveryKeyIsDeclaredOnce) {
     for (const auto& k : Keys::kDirectIntKeys) {
         names.push_back(k.name);
     }
-    EXPECT_EQ(names.size(), 30u);
+    EXPECT_EQ(names.size(), 31u);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }

@@ -14,7 +14,7 @@ class EchoVoice : public engine::Voice {
   public:
     explicit EchoVoice(std::vector<std::string>& heard) : heard_(heard) {}
     void Speak(const engine::Utterance& u) override { heard_.push_back(u.language + ":" + u.text); }
-    void Silence() override { heard_.push_back("silence"); }
+    void Silence() override { heard_.emplace_back("silence"); }
     const char* Name() const override { return "echo"; }
 
   private:
