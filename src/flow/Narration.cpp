@@ -97,8 +97,12 @@ std::string LanguageTag(const std::string& language) {
     return "en";
 }
 
+bool On() {
+    return access_options::Speech();
+}
+
 void Say(const std::string& text) {
-    if (!access_options::Speech() || text.empty()) {
+    if (!On() || text.empty()) {
         return;
     }
     engine::Speech::Say(text, LanguageTag(AppParam::Lge()));

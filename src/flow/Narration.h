@@ -17,6 +17,8 @@ namespace narration {
 // for a name that is not one of the ten.
 std::string LanguageTag(const std::string& language);
 
+// Whether the player has Speech on.
+bool On();
 // Says `text` in the interface language when Speech is on.
 void Say(const std::string& text);
 

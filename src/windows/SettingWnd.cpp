@@ -10,6 +10,7 @@
 #include "platform/ui/Direction.h"
 #include "platform/ui/GButton.h"
 #include "platform/ui/GComponent.h"
+#include "platform/ui/GRoot.h"
 #include "platform/ui/GTextField.h"
 #include "platform/ui/WindowKit.h"
 #include "services/AdsData.h"
@@ -18,6 +19,7 @@
 #include "windows/LanguageWnd.h"
 #include "windows/SoundToggles.h"
 #include "windows/TaskTexts.h"
+#include "windows/WindowFocus.h"
 
 SettingWnd::SettingWnd() : UIBase<SettingWnd>("SettingWnd") {}
 
@@ -110,7 +112,8 @@ void SettingWnd::OnSpeech() {
     PlaySound(kButtonSound);
     access_options::Speech(!access_options::Speech());
     ShowAccess();
-    if (_SpeechBtn != nullptr) {
+    // Turned on by a tap, it says so; the focus ring says a row's new value itself.
+    if (_SpeechBtn != nullptr && window_focus::FocusedButton(ui::GRoot::inst()) != _SpeechBtn) {
         narration::Say(narration::ButtonWords(*_SpeechBtn));
     }
 }

@@ -221,7 +221,15 @@ class Focus {
                 return true;
             }
             if (key == NavKey::Accept) {
+                // A button that stays focused and shows a new value (an option's row) says it.
+                const std::string before =
+                    narration::On() ? narration::ButtonWords(*current) : std::string();
                 Tap(root, *current);
+                if (narration::On() && Current() == current && !hidden_) {
+                    if (std::string after = narration::ButtonWords(*current); after != before) {
+                        narration::Say(after);
+                    }
+                }
                 return true;
             }
             if (key == NavKey::Next || key == NavKey::Previous) {

@@ -93,6 +93,9 @@ TEST(SpeechEndToEnd, SettingsPageTurnsItOnAndItSaysTheFocus) {
     }
     EXPECT_EQ(g.Spoken(),
               (std::vector<std::string>{"Back", "Reduced motion, Off", "Calmer clock, Off"}));
+    // Accept changes the row's value, and the focus says the new one.
+    g.Key("accept");
+    EXPECT_EQ(g.Spoken(), (std::vector<std::string>{"Calmer clock, Half speed"}));
     g.Tap("SettingWnd/backBtn");
     g.Advance(300);
     EXPECT_EQ(g.Spoken(), (std::vector<std::string>{"SETTINGS"}));
