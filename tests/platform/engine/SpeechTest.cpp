@@ -6,6 +6,13 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define PELMORA_LEAK_CHECK 1
+#endif
+#endif
 #include "platform/engine/Speech.h"
 
 namespace {
@@ -64,9 +71,17 @@ TEST(HostVoice, WithoutTheServiceLogsOneLineAndStaysSilent) {
     {
         const std::unique_ptr<engine::Voice> voice = engine::OpenHostVoice();
         EXPECT_TRUE(log.Entries().empty()) << "opening asks nothing of the service";
+#ifdef PELMORA_LEAK_CHECK
+        // speech-dispatcher's library keeps the report of its failed start for good; it is not
+        // ours to free.
+        __lsan_disable();
+#endif
         for (const char* text : {"one", "two", "three"}) {
             voice->Speak({text, "en"});
         }
+#ifdef PELMORA_LEAK_CHECK
+        __lsan_enable();
+#endif
         voice->Silence();
     }
     unsetenv("SPEECHD_ADDRESS");
