@@ -6,6 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Config.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Speech.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Direction.h"
 #include "platform/ui/GButton.h"
@@ -111,6 +112,9 @@ void SettingWnd::OnText() {
 void SettingWnd::OnSpeech() {
     PlaySound(kButtonSound);
     access_options::Speech(!access_options::Speech());
+    if (!access_options::Speech()) {
+        engine::Speech::Silence();  // what was still being said stops with it
+    }
     ShowAccess();
     // Turned on by a tap, it says so; the focus ring says a row's new value itself.
     if (_SpeechBtn != nullptr && window_focus::FocusedButton(ui::GRoot::inst()) != _SpeechBtn) {

@@ -280,6 +280,9 @@ void WindowBase::Show() {
 }
 
 void WindowBase::SayTitleSoon() {
+    if (!narration::On()) {
+        return;
+    }
     // On the next frame, once the window has set the texts it opens with; not when it has been
     // hidden again meanwhile.
     ui::GRoot::inst().timers().CallLaterUnbound(0.0f, [this, life = std::weak_ptr<void>(life())] {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// One thing said: its text and the language it is in, as a BCP 47 tag ("en", "zh-Hant", "ar").
+// One thing said: its text and the language it is in, as a BCP 47 tag ("en", "zh-TW", "ar").
 struct Utterance {
     std::string text;
     std::string language;
