@@ -81,11 +81,16 @@ TEST(SpeechEndToEnd, SettingsPageTurnsItOnAndItSaysTheFocus) {
     g.Key("down");
     g.Tap("SettingWnd/accessBtn");
     g.Advance(300);
+    g.Tap("SettingWnd/moreBtn");
+    g.Advance(300);
     EXPECT_TRUE(g.Spoken().empty());
 
     g.Tap("SettingWnd/speechBtn");
     EXPECT_EQ(g.Spoken(), (std::vector<std::string>{"Speech, On"}));
     EXPECT_EQ(g.Send(Cmd("access")).value("speech", false), true);
+    g.Tap("SettingWnd/backBtn");
+    g.Advance(300);
+    EXPECT_EQ(g.Spoken(), (std::vector<std::string>{"ACCESSIBILITY"}));
     // The first key shows the ring on the first button in reading order, an icon that says what
     // it does; the next ones go down the rows, each with the value it shows.
     for (const char* key : {"down", "down", "down"}) {
