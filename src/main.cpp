@@ -20,6 +20,7 @@
 #include "app/automation/ScriptRunner.h"
 #include "app/replay/Player.h"
 #include "app/replay/Recorder.h"
+#include "app/replay/SeekBar.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Host.h"
@@ -338,9 +339,10 @@ int RunWindowed(AppOptions options, long exitAfterFrames) {
 
 // A replay shown in a window, at the speed the player picks: space (or enter, or P) pauses and
 // resumes, the right arrow steps one frame while paused, up and down double and halve the speed
-// (x0.5 to x8), Tab and the left arrow seek 5 s of game time on and back, escape closes. Touches
-// on the window do nothing: the recording plays. A seek back plays the replay again from its
-// start up to there, which takes a moment only for sessions of many minutes.
+// (x0.5 to x8), Tab and the left arrow seek 5 s of game time on and back, escape closes. A bar
+// along the bottom shows where the playback is, its speed or that it is paused; a click or a drag
+// on it seeks. Other touches on the window do nothing: the recording plays. A seek back plays the
+// replay again from its start up to there, which takes a moment only for sessions of many minutes.
 int WatchReplay(AppOptions options, const std::string& file) {
     std::string bytes;
     std::string problem;
@@ -370,31 +372,48 @@ int WatchReplay(AppOptions options, const std::string& file) {
     bool playing = true;
     auto say = [&speed, &paused, &player] {
         std::cout << "replay: frame " << player->frames() << ", "
-                  << static_cast<long long>(player->shell().loop().timeMs()) / 1000 << " s, "
+                  << static_cast<long long>(player->PlayedMs()) / 1000 << " s, "
                   << (paused ? "paused" : "x" + std::to_string(speed).substr(0, 3)) << std::endl;
     };
     auto finished = [&playing, &player, &file] {
         playing = false;
         std::cout << "pelmora: " << file << ": " << player->Result().message << std::endl;
     };
-    // Plays on without drawing until the game time reaches `ms`.
+    // Plays on without drawing until the recording's time reaches `ms`.
     auto seek = [&](double ms) {
-        if (ms < player->shell().loop().timeMs()) {
+        if (ms < static_cast<double>(player->PlayedMs())) {
             player.reset();
             player = replay::Player::Open(bytes, base, result);
             playing = true;
         }
-        while (playing &&
-               player->shell().loop().timeMs() + static_cast<double>(player->NextFrameMs()) <= ms) {
+        while (playing && static_cast<double>(player->PlayedMs() + player->NextFrameMs()) <= ms) {
             if (!player->StepFrame()) {
                 finished();
             }
         }
         damage.Forget();
     };
+    // A drag on the bar seeks once a loop turn, to where it is then.
+    std::optional<double> seekTo;
+    bool dragging = false;
     render::WindowEvents events;
     events.quit = [&closed] { closed = true; };
+    events.touch = [&](int id, render::TouchPhase phase, float x, float y) {
+        if (id != 0) {
+            return;
+        }
+        if (phase == render::TouchPhase::Begin) {
+            dragging = replay::SeekBar::Hits(x, y);
+        }
+        if (dragging) {
+            seekTo = replay::SeekBar::TimeAt(x, static_cast<double>(player->TotalMs()));
+        }
+        if (phase == render::TouchPhase::End) {
+            dragging = false;
+        }
+    };
     events.nav = [&](ui::NavKey key) {
+        const double at = static_cast<double>(player->PlayedMs());
         switch (key) {
             case ui::NavKey::Accept:
             case ui::NavKey::Menu:
@@ -410,10 +429,10 @@ int WatchReplay(AppOptions options, const std::string& file) {
                 speed = std::max(0.5, speed / 2);
                 break;
             case ui::NavKey::Next:
-                seek(player->shell().loop().timeMs() + 5000);
+                seek(at + 5000);
                 break;
             case ui::NavKey::Left:
-                seek(std::max(0.0, player->shell().loop().timeMs() - 5000));
+                seek(std::max(0.0, at - 5000));
                 break;
             case ui::NavKey::Cancel:
                 closed = true;
@@ -426,9 +445,16 @@ int WatchReplay(AppOptions options, const std::string& file) {
     say();
     double owedMs = 0;
     std::int64_t lastUs = clock.NowMicroseconds();
+    std::optional<replay::SeekBar::State> shown;
     engine::host::RunMainLoop([&]() -> bool {
         if (!window->PumpEvents(events) || closed) {
             return false;
+        }
+        if (seekTo) {
+            seek(*seekTo);
+            seekTo.reset();
+            owedMs = 0;
+            say();
         }
         const std::int64_t now = clock.NowMicroseconds();
         if (!paused) {
@@ -446,13 +472,33 @@ int WatchReplay(AppOptions options, const std::string& file) {
         }
         if (window->TakeRedrawRequest()) {
             damage.Forget();
+            shown.reset();
         }
         render::Canvas& canvas = window->BeginFrame();
         if (!window->KeepsFrames()) {
             damage.Forget();
+            shown.reset();
         }
-        window->Present(
-            damage.Draw(canvas, player->shell().root(), render::GameWindow::kBackground));
+        std::vector<render::PixelRect> changed =
+            damage.Draw(canvas, player->shell().root(), render::GameWindow::kBackground);
+        // The bar is opaque and drawn over the frame: again where the game drew under it, and
+        // whenever what it shows moved on.
+        replay::SeekBar::State bar;
+        bar.positionMs = static_cast<double>(player->PlayedMs());
+        bar.totalMs = static_cast<double>(player->TotalMs());
+        bar.speed = speed;
+        bar.paused = paused;
+        bar.ended = !playing;
+        const render::PixelRect place = replay::SeekBar::Place(canvas);
+        const bool under =
+            std::any_of(changed.begin(), changed.end(),
+                        [&place](const render::PixelRect& r) { return r.Intersects(place); });
+        if (under || !shown || !replay::SeekBar::SameLook(*shown, bar, canvas.ViewScale())) {
+            replay::SeekBar::Draw(canvas, bar);
+            changed.push_back(place);
+            shown = bar;
+        }
+        window->Present(changed);
         window->WaitForEvents(playing && !paused ? 1 : 16);
         return true;
     });

@@ -186,7 +186,13 @@ std::unique_ptr<Player> Player::Open(const std::string& bytes, AppOptions option
 }
 
 Player::Player(Decoded d, AppOptions options)
-    : d_(std::move(d)), shell_(std::make_unique<AppShell>(std::move(options), nullptr)) {}
+    : d_(std::move(d)), shell_(std::make_unique<AppShell>(std::move(options), nullptr)) {
+    for (const Record& r : d_.records) {
+        if (r.type == RecordType::Frame) {
+            totalMs_ += r.ms;
+        }
+    }
+}
 
 Player::~Player() {
     engine::Readings::SetSource({});
@@ -202,6 +208,7 @@ bool Player::StepFrame() {
             lastInputFrame_ = frames_;
         } else if (r.type == RecordType::Frame) {
             ++frames_;
+            playedMs_ += r.ms;
             shell_->manualClock()->AdvanceMs(r.ms);
             shell_->loop().Tick();
             LeftOver("frame " + std::to_string(frames_));

@@ -47,6 +47,9 @@ class Player {
     bool StepFrame();
     // The recorded time of the next frame (0 when none is left).
     std::int64_t NextFrameMs() const;
+    // The recorded frames' times added up: of those played so far, and of all of them.
+    std::int64_t PlayedMs() const { return playedMs_; }
+    std::int64_t TotalMs() const { return totalMs_; }
     std::int64_t frames() const { return frames_; }
     AppShell& shell() { return *shell_; }
     PlayResult Result() const;
@@ -63,6 +66,8 @@ class Player {
     std::unique_ptr<AppShell> shell_;
     std::size_t at_ = 0;
     std::int64_t frames_ = 0;
+    std::int64_t playedMs_ = 0;
+    std::int64_t totalMs_ = 0;
     std::int64_t lastMatch_ = 0;
     int checks_ = 0;
     std::optional<std::size_t> lastInput_;
