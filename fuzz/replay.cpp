@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         second.header.storeHash != first.header.storeHash ||
         second.header.snapshot.ints != first.header.snapshot.ints ||
         second.header.snapshot.strings != first.header.snapshot.strings ||
-        second.header.config != first.header.config) {
+        second.header.config != first.header.config ||
+        second.header.hasGames != first.header.hasGames ||
+        second.header.games != first.header.games) {
         fuzzsupport::Finding("a replay read from bytes does not read back the same after writing");
     }
     for (std::size_t i = 0; i < first.records.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Readings.h"
+#include "platform/sdk/GamesService.h"
 #include "platform/ui/GRoot.h"
 #include "platform/ui/NavKey.h"
 
@@ -166,6 +167,9 @@ std::unique_ptr<Player> Player::Open(const std::string& bytes, AppOptions option
         std::ofstream(std::filesystem::path(shell.dataDir()) / "config.json", std::ios::binary)
             << h.userConfig;
     }
+    // Without its rows (an older replay, or a large database) the service starts from the fresh
+    // data folder's empty file.
+    sdk::GamesService::StartFrom(h.hasGames ? std::optional(h.games) : std::nullopt);
     engine::Application::systemLanguageOverride(h.language);
     engine::Random::Shared().Seed(h.sharedSeed);
     engine::Random::Cosmetic().Seed(h.cosmeticSeed);
@@ -195,6 +199,7 @@ Player::Player(Decoded d, AppOptions options)
 }
 
 Player::~Player() {
+    sdk::GamesService::StartFrom(std::nullopt);
     engine::Readings::SetSource({});
     shell_->SetAnswerRoute({});
 }

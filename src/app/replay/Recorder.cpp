@@ -12,6 +12,7 @@
 #include "platform/engine/PlatformStore.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Readings.h"
+#include "platform/sdk/GamesService.h"
 #include "platform/ui/GRoot.h"
 
 namespace replay {
@@ -109,6 +110,24 @@ std::unique_ptr<Recorder> Recorder::Start(AppShell& shell, const std::string& pa
     header.hasSnapshot = snapshotBytes <= kMaxSnapshotBytes;
     if (!header.hasSnapshot) {
         header.snapshot = {};
+    }
+    // The games service's file as the session will find it; the game opens it again as it starts.
+    sdk::GamesService::Open(shell.dataDir());
+    header.games = sdk::GamesService::Read();
+    sdk::GamesService::Close();
+    std::size_t gamesBytes = header.games.user.size();
+    for (const auto& s : header.games.scores) {
+        gamesBytes += s.board.size() + s.player.size() + s.name.size() + 14;
+    }
+    for (const auto& a : header.games.achievements) {
+        gamesBytes += a.id.size() + 15;
+    }
+    for (const std::string& b : header.games.boards) {
+        gamesBytes += b.size() + 2;
+    }
+    header.hasGames = gamesBytes <= kMaxGamesBytes;
+    if (!header.hasGames) {
+        header.games = {};
     }
     return Begin(shell, path, header);
 }

@@ -71,6 +71,8 @@ class Recorder {
     static constexpr int kFramesPerCheck = 120;
     // A store larger than this goes into the replay as its fingerprint alone.
     static constexpr std::size_t kMaxSnapshotBytes = 64u << 10;
+    // A games service database larger than this is left out (a playback starts it fresh).
+    static constexpr std::size_t kMaxGamesBytes = 64u << 10;
     // A configuration file larger than this is not kept (the replay then says none).
     static constexpr std::size_t kMaxConfigBytes = 64u << 10;
 

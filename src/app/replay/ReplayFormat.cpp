@@ -119,7 +119,40 @@ class Reader {
     std::size_t at_ = 0;
 };
 
-Header ReadHeader(Reader& r) {
+sdk::GamesService::Contents ReadGames(Reader& r) {
+    sdk::GamesService::Contents c;
+    c.user = r.Text("the user name's length");
+    const std::size_t scores = r.Bounded(kMaxEntries, "the number of scores");
+    for (std::size_t i = 0; i < scores; ++i) {
+        sdk::GamesService::Contents::Score s;
+        s.board = r.Text("a leaderboard's name length");
+        s.player = r.Text("a player id's length");
+        s.name = r.Text("a player name's length");
+        s.score = r.Signed();
+        s.rival = r.Flag("the rival flag");
+        c.scores.push_back(std::move(s));
+    }
+    const std::size_t achievements = r.Bounded(kMaxEntries, "the number of achievements");
+    for (std::size_t i = 0; i < achievements; ++i) {
+        sdk::GamesService::AchievementState a;
+        a.id = r.Text("an achievement's id length");
+        a.steps = static_cast<int>(r.Bounded(1u << 30, "an achievement's steps"));
+        const std::uint64_t bits = r.Fixed64();
+        std::memcpy(&a.percent, &bits, sizeof a.percent);
+        if (!(a.percent >= 0 && a.percent <= 100)) {
+            throw Stop{"the progress of achievement \"" + a.id + "\" is not a percentage", false};
+        }
+        a.unlocked = r.Flag("the unlocked flag");
+        c.achievements.push_back(std::move(a));
+    }
+    const std::size_t boards = r.Bounded(kMaxEntries, "the number of leaderboards");
+    for (std::size_t i = 0; i < boards; ++i) {
+        c.boards.push_back(r.Text("a leaderboard's name length"));
+    }
+    return c;
+}
+
+Header ReadHeader(Reader& r, int version) {
     Header h;
     h.buildVersion = r.Text("the build version's length");
     h.sharedSeed = static_cast<std::uint32_t>(r.Bounded(UINT32_MAX, "the shared seed"));
@@ -147,6 +180,12 @@ Header ReadHeader(Reader& r) {
         for (std::size_t i = 0; i < strings; ++i) {
             std::string key = r.Text("a stored key's length");
             h.snapshot.strings.emplace_back(std::move(key), r.Text("a stored text's length"));
+        }
+    }
+    if (version >= 2) {
+        h.hasGames = r.Flag("the games service flag");
+        if (h.hasGames) {
+            h.games = ReadGames(r);
         }
     }
     return h;
@@ -292,6 +331,33 @@ void Encoder::WriteHeader(const Header& h) {
             Text(value);
         }
     }
+    out_.push_back(h.hasGames ? 1 : 0);
+    if (h.hasGames) {
+        const sdk::GamesService::Contents& g = h.games;
+        Text(g.user);
+        Varint(g.scores.size());
+        for (const auto& s : g.scores) {
+            Text(s.board);
+            Text(s.player);
+            Text(s.name);
+            Signed(s.score);
+            out_.push_back(s.rival ? 1 : 0);
+        }
+        Varint(g.achievements.size());
+        for (const auto& a : g.achievements) {
+            Text(a.id);
+            Varint(static_cast<std::uint64_t>(std::clamp(a.steps, 0, 1 << 30)));
+            const double percent = std::isnan(a.percent) ? 0.0 : std::clamp(a.percent, 0.0, 100.0);
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &percent, sizeof bits);
+            Fixed64(bits);
+            out_.push_back(a.unlocked ? 1 : 0);
+        }
+        Varint(g.boards.size());
+        for (const std::string& b : g.boards) {
+            Text(b);
+        }
+    }
 }
 
 void Encoder::Write(const Record& rec) {
@@ -380,16 +446,16 @@ Decoded Decode(std::string_view bytes) {
         return d;
     }
     const auto version = static_cast<std::uint8_t>(bytes[sizeof kMagic]);
-    if (version != kFormatVersion) {
+    if (version < 1 || version > kFormatVersion) {
         d.unusable = true;
-        d.problem = "a replay of format " + std::to_string(version) + "; this build reads format " +
-                    std::to_string(kFormatVersion);
+        d.problem = "a replay of format " + std::to_string(version) +
+                    "; this build reads formats 1 to " + std::to_string(kFormatVersion);
         return d;
     }
     Reader r(bytes.substr(sizeof kMagic + 1));
     const std::size_t base = sizeof kMagic + 1;
     try {
-        d.header = ReadHeader(r);
+        d.header = ReadHeader(r, version);
     } catch (const Stop& stop) {
         d.unusable = true;
         d.truncated = stop.truncated;

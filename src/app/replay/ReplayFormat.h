@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/engine/KeyValueStore.h"
+#include "platform/sdk/GamesService.h"
 
 // The replay file: what a session started from and every input it took, in order, with the frames
 // between them. docs/replays.md describes the bytes; this is their one reader and writer.
 namespace replay {
 
 inline constexpr char kMagic[8] = {'P', 'E', 'L', 'M', 'R', 'E', 'P', 'L'};
-inline constexpr std::uint8_t kFormatVersion = 1;
+// Format 1 has no games service; a build reads both.
+inline constexpr std::uint8_t kFormatVersion = 2;
 // Beyond these a file is damaged, not merely large.
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 inline constexpr std::size_t kMaxTextBytes = 1u << 20;
@@ -36,6 +38,10 @@ struct Header {
     std::uint64_t storeHash = 0;
     bool hasSnapshot = false;
     engine::KeyValueStore::Batch snapshot;
+    // The games service's database (leaderboards with their rivals, achievements) and the user
+    // the player is named after, when they were small enough; a playback starts fresh without.
+    bool hasGames = false;
+    sdk::GamesService::Contents games;
 };
 
 enum class RecordType : std::uint8_t {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/sdk/GamesDatabase.h"
 
@@ -34,6 +35,12 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+// Outlives Reset: a playback sets it before the game starts and plugs its services.
+std::optional<GamesService::Contents>& Start() {
+    static std::optional<GamesService::Contents> start;
+    return start;
 }
 
 void LogDb(const char* what) {
@@ -113,7 +120,57 @@ const char* const kSecond[] = {"ra", "no", "vi", "lin", "ko", "the", "ma",  "do"
 bool GamesService::Open(const std::string& dataDir) {
     Close();
     S().db = OpenGamesDatabase(dataDir, kFileName);
+    if (S().db != nullptr && Start()) {
+        const Contents& c = *Start();
+        Exec("BEGIN; DELETE FROM scores; DELETE FROM achievements; DELETE FROM boards;");
+        for (const Contents::Score& r : c.scores) {
+            Stmt put(
+                "INSERT OR REPLACE INTO scores(board, player, name, score, rival) "
+                "VALUES(?1, ?2, ?3, ?4, ?5);");
+            put.Text(1, r.board).Text(2, r.player).Text(3, r.name).Int(4, r.score);
+            put.Int(5, r.rival ? 1 : 0).Step();
+        }
+        for (const AchievementState& a : c.achievements) {
+            Stmt put(
+                "INSERT OR REPLACE INTO achievements(id, steps, percent, unlocked) "
+                "VALUES(?1, ?2, ?3, ?4);");
+            put.Text(1, a.id).Int(2, a.steps).Real(3, a.percent).Int(4, a.unlocked ? 1 : 0);
+            put.Step();
+        }
+        for (const std::string& b : c.boards) {
+            Stmt put("INSERT OR IGNORE INTO boards(board) VALUES(?1);");
+            put.Text(1, b).Step();
+        }
+        Exec("COMMIT;");
+    }
     return S().db != nullptr;
+}
+
+GamesService::Contents GamesService::Read() {
+    Contents c;
+    c.user = UserName();
+    Stmt scores(
+        "SELECT board, player, name, score, rival FROM scores WHERE typeof(score)='integer' AND "
+        "typeof(rival)='integer' ORDER BY board, player;");
+    while (scores.Step() == SQLITE_ROW) {
+        c.scores.push_back({scores.ColText(0), scores.ColText(1), scores.ColText(2),
+                            scores.ColInt(3), scores.ColInt(4) != 0});
+    }
+    Stmt achievements(
+        "SELECT id FROM achievements WHERE typeof(steps)='integer' AND "
+        "typeof(percent) IN ('integer', 'real') AND typeof(unlocked)='integer' ORDER BY id;");
+    while (achievements.Step() == SQLITE_ROW) {
+        c.achievements.push_back(Achievement(achievements.ColText(0)));
+    }
+    Stmt boards("SELECT board FROM boards ORDER BY board;");
+    while (boards.Step() == SQLITE_ROW) {
+        c.boards.push_back(boards.ColText(0));
+    }
+    return c;
+}
+
+void GamesService::StartFrom(std::optional<Contents> contents) {
+    Start() = std::move(contents);
 }
 
 void GamesService::Close() {
@@ -136,6 +193,9 @@ const GamesService::Settings& GamesService::settings() {
 }
 
 std::string GamesService::UserName() {
+    if (Start()) {
+        return Start()->user;
+    }
     for (const char* var : {"USER", "LOGNAME", "USERNAME"}) {
         if (const char* v = std::getenv(var); v != nullptr && *v != '\0') {
             return v;
@@ -222,8 +282,13 @@ void GamesService::MakeRivals(const std::string& board) {
             return;
         }
     }
-    // Looks, not rules: a fresh seed per install.
-    std::mt19937 rng(std::random_device{}());
+    // Looks, not rules: from the cosmetic generator's seed, which a played session draws fresh
+    // and a replay keeps, and the board's name. Made once, the rivals stay for this install.
+    std::uint32_t salt = 2166136261u;
+    for (const char ch : board) {
+        salt = (salt ^ static_cast<unsigned char>(ch)) * 16777619u;
+    }
+    std::mt19937 rng(engine::Random::Cosmetic().seed() ^ salt);
     Exec("BEGIN;");
     for (int i = 0; i < 30; ++i) {
         const std::string name = std::string(kFirst[rng() % std::size(kFirst)]) +

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class GamesService {
         int steps = 0;
         double percent = 0;
         bool unlocked = false;
+        bool operator==(const AchievementState&) const = default;
     };
 
     // Opens (or creates) the service's file in the folder; an empty folder keeps everything in
@@ -96,6 +98,31 @@ class GamesService {
 
     // Forgets the sign-in, pending answers and definitions, and closes the file.
     static void Reset();
+
+    // What the service holds: its rows, and the user the player is named after. A replay
+    // starts from them.
+    struct Contents {
+        struct Score {
+            std::string board;
+            std::string player;
+            std::string name;
+            long long score = 0;
+            bool rival = false;
+            bool operator==(const Score&) const = default;
+        };
+        std::string user;
+        std::vector<Score> scores;
+        std::vector<AchievementState> achievements;
+        std::vector<std::string> boards;
+        bool operator==(const Contents&) const = default;
+    };
+    // The open database's rows (in key order) and the user name; rows whose numbers are not
+    // numbers are left out, as the service reads past them.
+    static Contents Read();
+    // From the next Open on, until it is cleared: the database starts with these rows, whatever
+    // the file held, and the player is named after their user (a replay played back). Reset
+    // keeps it.
+    static void StartFrom(std::optional<Contents> contents);
 
   private:
     static void MakeRivals(const std::string& board);

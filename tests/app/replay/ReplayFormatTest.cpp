@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ Header SomeHeader() {
     h.snapshot.ints = {{"LLKMaxNum", 12}, {"Coins", -5}, {"Big", 2147483647}};
     h.snapshot.strings = {{"Lge", "English"}, {"Empty", ""}};
     h.storeHash = replay::HashStore(h.snapshot);
+    h.hasGames = true;
+    h.games.user = "ana";
+    h.games.scores = {{"levels", "local:ana", "Ana", 40, false},
+                      {"levels", "rival:0", "Kara12", -3, true}};
+    h.games.achievements = {{"first", 2, 12.5, false}, {"all", 0, 100, true}};
+    h.games.boards = {"levels"};
     return h;
 }
 
@@ -124,6 +131,8 @@ TEST(ReplayFormat, EveryRecordReadsBackAsWritten) {
     EXPECT_EQ(d.header.storeHash, h.storeHash);
     EXPECT_EQ(d.header.snapshot.ints, h.snapshot.ints);
     EXPECT_EQ(d.header.snapshot.strings, h.snapshot.strings);
+    EXPECT_TRUE(d.header.hasGames);
+    EXPECT_EQ(d.header.games, h.games);
     ASSERT_EQ(d.records.size(), records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
@@ -229,14 +238,47 @@ TEST(ReplayFormat, DamageIsNamedWithItsByte) {
     }
 }
 
+// A file of the first format, before the games service was kept: the same header without its
+// games flag.
+TEST(ReplayFormat, TheFirstFormatStillReads) {
+    Header h = SomeHeader();
+    h.hasGames = false;
+    std::string v1 = Encode(h, {});
+    ASSERT_EQ(v1.back(), '\0');
+    v1.pop_back();
+    v1[8] = 1;
+    Encoder records;
+    for (const Record& r : EveryKind()) {
+        records.Write(r);
+    }
+    const replay::Decoded d = Decode(v1 + records.Take());
+    EXPECT_EQ(d.problem, "");
+    EXPECT_FALSE(d.header.hasGames);
+    EXPECT_EQ(d.header.snapshot.ints, h.snapshot.ints);
+    EXPECT_EQ(d.records.size(), EveryKind().size());
+
+    // A damaged games service in the header is named like any other field: a progress of NaN.
+    Header bad = SomeHeader();
+    bad.games.achievements = {{"x", 0, 50, false}};
+    std::string bytes = Encode(bad, {});
+    const double fifty = 50;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&fifty), 8));
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 8, std::string(reinterpret_cast<const char*>(&nan), 8));
+    const replay::Decoded damaged = Decode(bytes);
+    EXPECT_TRUE(damaged.unusable);
+    EXPECT_NE(damaged.problem.find("not a percentage"), std::string::npos) << damaged.problem;
+}
+
 TEST(ReplayFormat, ForeignFilesAreRefusedBeforeAnyRecord) {
     std::string other = Encode(SomeHeader(), EveryKind());
-    other[8] = 2;  // a later format
+    other[8] = 3;  // a later format
     const std::vector<std::pair<std::string, const char*>> cases = {
         {"", "not a replay"},
         {"PELMREPL", "not a replay"},
         {"{\"cmd\":\"advance\"}", "not a replay"},
-        {other, "a replay of format 2; this build reads format 1"},
+        {other, "a replay of format 3; this build reads formats 1 to 2"},
     };
     for (const auto& [bytes, says] : cases) {
         const replay::Decoded d = Decode(bytes);

@@ -15,6 +15,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayFormat.h"
 #include "platform/engine/Clock.h"
+#include "platform/sdk/GamesService.h"
 #include "support/HeadlessRun.h"
 #include "support/TempDir.h"
 
@@ -217,6 +218,52 @@ TEST(ReplayPlayback, AnUnfinishedSessionKeepsWhatWasHandedOver) {
     const PlayResult r = replay::PlayHeadless(file, AppOptions{});
     EXPECT_EQ(r.outcome, PlayResult::Outcome::Same) << r.message;
     EXPECT_NE(r.message.find("cut short"), std::string::npos) << r.message;
+}
+
+// The games service's file (rivals made up by another run, the player's achievements) and the user
+// it names the player after go into the replay, and a playback starts from them: its leaderboard
+// and achievement screens show what the session's showed.
+TEST(ReplayPlayback, TheGamesServiceStartsFromWhatTheSessionFound) {
+    testsupport::TempDir dir("replay-games");
+    const std::string file = dir.File("games.pelmora-replay");
+    sdk::GamesService::Contents found;
+    found.user = "someone";
+    found.scores = {{"levels", "local:someone", "Someone", 12, false},
+                    {"levels", "rival:0", "Zorbatron", 480, true}};
+    found.achievements = {{"levels-10", 4, 40, false}};
+    found.boards = {"levels"};
+    sdk::GamesService::StartFrom(found);
+    ASSERT_TRUE(sdk::GamesService::Open(dir.path()));
+    sdk::GamesService::StartFrom(std::nullopt);
+    sdk::GamesService::Close();
+    {
+        AppOptions options;
+        options.dataDir = dir.path();
+        AppShell shell(options, nullptr);
+        auto recorder = replay::Recorder::Start(shell, file);
+        ASSERT_NE(recorder, nullptr);
+        shell.Start();
+        shell.Advance(500, 16);
+        Record quit;
+        quit.type = RecordType::Quit;
+        shell.Input(quit);
+        recorder->Finish();
+    }
+    const replay::Decoded d = replay::Decode(ReadFile(file));
+    ASSERT_TRUE(d.header.hasGames);
+    EXPECT_EQ(d.header.games.scores, found.scores);
+    EXPECT_EQ(d.header.games.achievements, found.achievements);
+    EXPECT_EQ(d.header.games.user, sdk::GamesService::UserName());
+    {
+        PlayResult refusal;
+        auto player = replay::Player::Open(ReadFile(file), AppOptions{}, refusal);
+        ASSERT_NE(player, nullptr) << refusal.message;
+        EXPECT_EQ(sdk::GamesService::Read(), d.header.games);
+        while (player->StepFrame()) {
+        }
+        EXPECT_EQ(player->Result().outcome, PlayResult::Outcome::Same) << player->Result().message;
+    }
+    EXPECT_EQ(sdk::GamesService::UserName(), d.header.games.user) << "the live user again";
 }
 
 // The desktop's frames see whole ms, once per frame, so the replay holds their times exactly.
