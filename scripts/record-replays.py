@@ -7,6 +7,11 @@ Each golden replay is a session played by a small driver below through the autom
 (`pelmora --headless --script - --record FILE`). Before a golden is replaced, the old one is
 played on the current build: its first difference (which frame, which input, what differs) is
 what the change did. The new recording must then play back the same, or it is not kept.
+
+When nothing changed, the file is left as it was, byte for byte: a new recording differs from the
+old one in the wall clock and the calendar day it read (and in the checks' fingerprints where
+those show), so the old one is kept when it still plays back the same on this build and the new
+one starts the same and takes the same inputs in the same frames.
 """
 import argparse
 import json
@@ -23,10 +28,13 @@ class Game:
     """One headless program driven a command at a time, recording itself into `record`."""
 
     def __init__(self, pelmora, record):
+        # The games service names the player after the user, whoever records.
+        env = dict(os.environ, USER="player", LOGNAME="player")
         self.p = subprocess.Popen(
             [pelmora, "--headless", "--script", "-", "--record", record,
              "--config", "native.network=online"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+            env=env)
 
     def send(self, cmd, **args):
         args["cmd"] = cmd
@@ -176,6 +184,120 @@ SESSIONS = {"first-levels": first_levels, "bomb-revive": bomb_revive,
             "shift-keyboard": shift_keyboard}
 
 
+class Bytes:
+    """Walks a replay file (docs/replays.md, "The format")."""
+
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def byte(self):
+        self.at += 1
+        return self.data[self.at - 1]
+
+    def take(self, n):
+        self.at += n
+        return self.data[self.at - n:self.at]
+
+    def varint(self):
+        v, shift = 0, 0
+        while True:
+            b = self.byte()
+            v |= (b & 0x7F) << shift
+            shift += 7
+            if b < 0x80:
+                return v
+
+    def text(self):
+        return self.take(self.varint())
+
+    def header(self):
+        """Skips the header; returns its bytes."""
+        version = self.data[8]
+        self.at = 9
+        self.text()
+        self.varint()
+        self.varint()
+        self.text()
+        self.text()
+        for _ in range(self.varint()):
+            self.text()
+        self.take(8)
+        if self.byte():
+            for _ in range(self.varint()):
+                self.text()
+                self.varint()
+            for _ in range(self.varint()):
+                self.text()
+                self.text()
+        if version >= 2 and self.byte():
+            self.text()
+            for _ in range(self.varint()):
+                self.text()
+                self.text()
+                self.text()
+                self.varint()
+                self.byte()
+            for _ in range(self.varint()):
+                self.text()
+                self.varint()
+                self.take(9)
+            for _ in range(self.varint()):
+                self.text()
+        return self.data[:self.at]
+
+    def records(self):
+        """The records with the values read of the world and the checks' fingerprints left out:
+        what a session took and in which frames."""
+        out = []
+        while self.at < len(self.data):
+            start = self.at
+            tag = self.byte()
+            if 0x40 <= tag <= 0x7F or tag == 0x0A:
+                pass
+            elif tag in (0x02, 0x04):
+                self.varint()
+            elif tag == 0x03:
+                self.byte()
+                self.varint()
+                self.take(8)
+            elif tag in (0x05, 0x06):
+                self.byte()
+            elif tag == 0x07:
+                self.text()
+                self.text()
+                self.text()
+            elif tag == 0x08:
+                out.append(bytes([tag, self.varint()]))
+                self.varint()
+                continue
+            elif tag == 0x09:
+                self.take(16)
+                out.append(bytes([tag]))
+                continue
+            elif tag == 0x0B:
+                self.take(16)
+                if self.byte():
+                    self.take(8)
+                out.append(bytes([tag]))
+                continue
+            elif tag == 0x0C:
+                self.byte()
+                self.varint()
+            else:
+                raise ValueError("no record starts with the byte %d" % tag)
+            out.append(self.data[start:self.at])
+        return out
+
+
+def same_session(old, new):
+    """Whether two recordings start the same and take the same inputs in the same frames."""
+    try:
+        a, b = Bytes(old), Bytes(new)
+        return a.header() == b.header() and a.records() == b.records()
+    except (IndexError, ValueError):
+        return False
+
+
 def play(pelmora, path):
     r = subprocess.run([pelmora, "--headless", "--replay", path], capture_output=True, text=True)
     lines = [l for l in (r.stdout + r.stderr).splitlines() if l.startswith("pelmora:")]
@@ -190,8 +312,10 @@ def main():
     failed = False
     for name in args.names:
         golden = os.path.join(GOLDEN, name + ".pelmora-replay")
+        kept = False
         if os.path.exists(golden):
             code, said = play(args.pelmora, golden)
+            kept = code == 0
             print("%s: the old recording on this build: %s" % (name, said))
         with tempfile.TemporaryDirectory() as tmp:
             fresh = os.path.join(tmp, name + ".pelmora-replay")
@@ -204,6 +328,12 @@ def main():
             if code != 0:
                 print("%s: the new recording does not play back the same: %s" % (name, said))
                 failed = True
+                continue
+            if kept:
+                with open(golden, "rb") as f_old, open(fresh, "rb") as f_new:
+                    kept = same_session(f_old.read(), f_new.read())
+            if kept:
+                print("%s: the same session; the old recording is kept as it is" % name)
                 continue
             old = os.path.getsize(golden) if os.path.exists(golden) else 0
             os.makedirs(GOLDEN, exist_ok=True)
