@@ -109,7 +109,12 @@ int RunHeadless(AppOptions options, const std::string& script, const std::string
     return failures > 0 ? 1 : 0;
 }
 
-int RunWindowed(AppOptions options, long exitAfterFrames) {
+// noexcept: in the browser the loop below never returns; the page's runtime leaves this function by
+// a JavaScript exception, and a caller with a C++ cleanup pending would take this function's stack
+// back with it, where the loop's state lives. A call to a function that throws nothing needs no
+// cleanup pad, so nothing above takes the stack. On the desktop an escaping exception ends the
+// program either way.
+int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
     // A played game deals from a seed of its own; scripted runs keep the fixed one until a script
     // seeds them. The replay keeps both.
     engine::Random::Shared().Seed(std::random_device{}());

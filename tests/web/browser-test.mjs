@@ -216,6 +216,18 @@ try {
   // Reload: the store comes back from IndexedDB.
   await page.reload();
   check('the game starts again after a reload', await started(30000));
+  // Each session records itself as a replay into the state folder IndexedDB keeps: the one
+  // played before the reload is there, a level long.
+  const replays = await page.evaluate(() => {
+    const dir = '/save/state/pelmora/replays';
+    return Module.FS.readdir(dir).filter((n) => n.endsWith('.pelmora-replay')).map((n) => {
+      const b = Module.FS.readFile(`${dir}/${n}`);
+      return { name: n, size: b.length, magic: String.fromCharCode(...b.subarray(0, 8)) };
+    });
+  }).catch((e) => String(e));
+  check('each session records a replay into the kept state folder',
+    Array.isArray(replays) && replays.length >= 2 && replays.every((r) => r.magic === 'PELMREPL') &&
+      Math.max(...replays.map((r) => r.size)) > 1000, JSON.stringify(replays));
   const shown = await homeLevel();
   const again = await command({ cmd: 'wallet' });
   // The level's coins land while its result window shows, so they are read after the reload.
