@@ -418,7 +418,7 @@ int WatchReplay(AppOptions options, const std::string& file) {
         }
     };
     events.nav = [&](ui::NavKey key) {
-        const double at = static_cast<double>(player->PlayedMs());
+        const auto at = static_cast<double>(player->PlayedMs());
         switch (key) {
             case ui::NavKey::Accept:
             case ui::NavKey::Menu:
