@@ -2,7 +2,9 @@
 // only the gift's countdown moved on, and the full 7 x 12 board in the middle of links, each drawn
 // over the frame before (damaged) and whole; with the pixels drawn again (`dirty_pixels`, as a
 // share of the screen in `dirty_share`) and the heap allocations of a steady frame
-// (`allocs_per_frame`, every operator new of the frame: probe, diff and drawing).
+// (`allocs_per_frame`, every operator new of the frame: probe, diff and drawing; SDL's and the
+// font libraries' own mallocs are not counted). A frame of the countdown lays out and rasterises
+// a new text; its buffers, and the cache entry of a text gone from the screen, are reused.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -95,9 +97,15 @@ void Report(benchmark::State& state, std::int64_t dirty, long allocations, std::
 }
 
 // Frames stepMs of game time apart, each drawn onto the kept frame (or whole): the time of the
-// draws alone, with the pixels drawn again and the allocations per frame.
-void MeasureFrames(benchmark::State& state, AppShell& shell, Target& t, int stepMs, bool whole) {
+// draws alone, with the pixels drawn again and the allocations per frame. The frames of the
+// first warmMs are drawn unmeasured: buffers that grow to their steady size grow there.
+void MeasureFrames(benchmark::State& state, AppShell& shell, Target& t, int stepMs, bool whole,
+                   int warmMs) {
     ui::GRoot& root = shell.root();
+    for (int ms = 0; ms < warmMs; ms += stepMs) {
+        shell.Advance(stepMs, stepMs);
+        t.Draw(root, whole);
+    }
     std::int64_t dirty = 0;
     long allocations = 0;
     for (auto _ : state) {
@@ -121,7 +129,7 @@ void HomeCountdown(benchmark::State& state, bool whole) {
     }
     Target t;
     t.Draw(shell->root(), true);
-    MeasureFrames(state, *shell, t, 1000, whole);
+    MeasureFrames(state, *shell, t, 1000, whole, 5000);
 }
 void BM_HomeCountdownFrameDamaged(benchmark::State& state) {
     HomeCountdown(state, false);
@@ -144,7 +152,7 @@ void BoardMidLink(benchmark::State& state, bool whole) {
     shell->Advance(300, 16);
     Target t;
     t.Draw(shell->root(), true);
-    MeasureFrames(state, *shell, t, 16, whole);
+    MeasureFrames(state, *shell, t, 16, whole, 2000);
 }
 void BM_BoardMidLinkFrameDamaged(benchmark::State& state) {
     BoardMidLink(state, false);
@@ -159,6 +167,7 @@ void BM_BoardStillFrame(benchmark::State& state) {
     Target t;
     ui::GRoot& root = shell->root();
     t.Draw(root, true);
+    t.Draw(root, false);
     std::int64_t dirty = 0;
     long allocations = 0;
     for (auto _ : state) {

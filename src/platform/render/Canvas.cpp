@@ -176,6 +176,7 @@ void Canvas::BeginFrame(Rgba clear) {
 }
 
 void Canvas::PrepareFrame() {
+    ++frame_;
     if (!budgetFixed_) {
         // Four screens' worth of pixels: a screen draws far less than that, and a long session
         // through every window stays bounded. At least 12 MB, at most 24 MB.
@@ -212,13 +213,71 @@ Canvas::Entry* Canvas::Find(const std::string& key) {
     if (it == cache_.end()) {
         return nullptr;
     }
-    lru_.splice(lru_.begin(), lru_, it->second.lru);
-    return &it->second;
+    Entry& e = it->second;
+    lru_.splice(lru_.begin(), lru_, e.lru);
+    if (e.text) {
+        texts_.splice(texts_.begin(), texts_, e.textPos);
+        e.usedFrame = frame_;
+    }
+    return &e;
 }
 
-Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
+namespace {
+
+bool Opaque(const SDL_Surface* surface) {
+    bool opaque = surface->format->Amask != 0 && surface->format->BytesPerPixel == 4;
+    for (int y = 0; opaque && y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    return opaque;
+}
+
+}  // namespace
+
+Canvas::Entry* Canvas::Reuse(const std::string& key, SDL_Surface* surface) {
+    if (direct_ == nullptr || texts_.empty()) {
+        return nullptr;
+    }
+    Entry& e = *texts_.back();
+    // A texture would be dropped, and its address could come back for another picture.
+    if (e.usedFrame + 1 >= frame_ || e.texture != nullptr || !e.image || e.image.use_count() != 1 ||
+        !e.image->Refill(surface)) {
+        return nullptr;
+    }
+    auto node = cache_.extract(*e.lru);
+    node.key() = key;
+    *e.lru = key;
+    cache_.insert(std::move(node));
+    bytes_ -= Cost(e);
+    e.width = surface->w;
+    e.height = surface->h;
+    e.bytes = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4u;
+    e.opaque = Opaque(surface);
+    e.usedFrame = frame_;
+    bytes_ += Cost(e);
+    SDL_FreeSurface(surface);
+    ++rasterised_;
+    lru_.splice(lru_.begin(), lru_, e.lru);
+    texts_.splice(texts_.begin(), texts_, e.textPos);
+    Evict();
+    return &e;
+}
+
+Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface, bool text) {
     if (surface == nullptr) {
         return nullptr;
+    }
+    if (text) {
+        if (Entry* reused = Reuse(key, surface)) {
+            return reused;
+        }
     }
     const int w = surface->w;
     const int h = surface->h;
@@ -227,17 +286,7 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     std::shared_ptr<DirectImage> image =
         direct_ != nullptr ? DirectImage::FromSurface(surface) : nullptr;
     SDL_Texture* t = image ? nullptr : SDL_CreateTextureFromSurface(renderer_, surface);
-    bool opaque = surface->format->Amask != 0 && surface->format->BytesPerPixel == 4;
-    for (int y = 0; opaque && y < h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < w; ++x) {
-            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
+    const bool opaque = Opaque(surface);
     SDL_FreeSurface(surface);
     if (t == nullptr && !image) {
         engine::Log::Error(std::string("Canvas: cannot create a texture: ") + SDL_GetError());
@@ -253,6 +302,12 @@ Canvas::Entry* Canvas::Store(const std::string& key, SDL_Surface* surface) {
     e.opaque = opaque;
     e.lru = lru_.begin();
     e.image = std::move(image);
+    e.text = text;
+    e.usedFrame = frame_;
+    if (text) {
+        texts_.push_front(&e);
+        e.textPos = texts_.begin();
+    }
     if (t != nullptr) {
         Configure(e, t);
     }
@@ -299,6 +354,9 @@ void Canvas::Evict() {
         auto it = cache_.find(key);
         bytes_ -= Cost(it->second);
         ++generation_;
+        if (it->second.text) {
+            texts_.erase(it->second.textPos);
+        }
         if (it->second.texture != nullptr) {
             SDL_DestroyTexture(it->second.texture);
         }
@@ -347,6 +405,7 @@ bool Canvas::DrawDirect(const DirectImage& image, float width, float height, con
         const int px = static_cast<int>(PixelEdge(p.x));
         const int py = static_cast<int>(PixelEdge(p.y));
         probe_->Mix(reinterpret_cast<std::uintptr_t>(&image));
+        probe_->Mix(image.revision());
         probe_->Mix(static_cast<std::uint32_t>(stretchCap));
         probe_->Touch({px, py, px + static_cast<int>(w), py + static_cast<int>(h)}, false);
         return true;
@@ -574,8 +633,8 @@ void Canvas::DrawTextSpans(std::span<const TextSpan> spans, const TextStyle& sty
     }
     Entry* e = Find(key);
     if (e == nullptr) {
-        const TextBlock block = TextLayout::Layout(spans, scaled);
-        e = Store(key, RasterizeText(block));
+        TextLayout::Layout(spans, scaled, scratch_.block);
+        e = Store(key, RasterizeText(scratch_.block), true);
     }
     if (e == nullptr) {
         return;

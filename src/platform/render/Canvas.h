@@ -79,6 +79,7 @@ class Canvas {
         std::vector<TextSpan> spans;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
+        TextBlock block;  // the layout of a text not yet cached
     };
     Scratch& scratch() { return scratch_; }
     // A picture file (PNG); false when it cannot be loaded (logged once).
@@ -162,6 +163,10 @@ class Canvas {
         bool nearest = false;  // drawn stretched from a narrow raster
         std::list<std::string>::iterator lru;
         std::shared_ptr<class DirectImage> image;  // software targets only
+        // Texts, listed apart so that a text gone from the screen gives its place to a new one.
+        bool text = false;
+        std::uint64_t usedFrame = 0;
+        std::list<Entry*>::iterator textPos;
     };
     Entry* Find(const std::string& key);
     Entry* LoadFile(const std::string& path);
@@ -174,7 +179,11 @@ class Canvas {
     bool DrawDirect(const DirectImage& image, float width, float height, const Affine& xform,
                     float alpha, int stretchCap = -1);
     bool DirectClip(int& x, int& y, int& w, int& h);
-    Entry* Store(const std::string& key, SDL_Surface* surface);
+    Entry* Store(const std::string& key, SDL_Surface* surface, bool text = false);
+    // A text drawn in neither this frame nor the one before is off the screen: a new text takes
+    // its entry, key, buffers and all, so that a label that changes every second allocates
+    // nothing. Null when there is no such text (or the target draws through textures).
+    Entry* Reuse(const std::string& key, SDL_Surface* surface);
     void Evict();
     SDL_Texture* SpriteTexture(Sprite sprite);
     SDL_Texture* SpriteTexture(Sprite sprite, int pixels);
@@ -183,6 +192,8 @@ class Canvas {
     Affine view_;
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> lru_;  // most recently used first
+    std::list<Entry*> texts_;     // the text entries, most recently used first
+    std::uint64_t frame_ = 0;     // counts PrepareFrame
     std::unordered_map<std::string, bool> failedFiles_;
     // The cache's name of each shape drawn lately, so that a frame makes no string per shape.
     std::unordered_map<ShapeSpec, std::string, ShapeSpecHash> shapeKeys_;

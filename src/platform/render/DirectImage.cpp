@@ -93,23 +93,48 @@ void CopyRun(const std::uint32_t* src, std::uint32_t* dst, int n) {
 }  // namespace
 
 std::shared_ptr<DirectImage> DirectImage::FromSurface(const SDL_Surface* s) {
-    if (s == nullptr || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    auto img = std::make_shared<DirectImage>();
+    if (!img->Refill(s)) {
         return nullptr;
+    }
+    return img;
+}
+
+namespace {
+
+// Room for n, with a quarter more when it has to grow, so that pictures a little larger than the
+// last do not grow it again.
+template <class T>
+void Room(std::vector<T>& v, std::size_t n) {
+    if (n > v.capacity()) {
+        v.reserve(n + n / 4);
+    }
+}
+
+}  // namespace
+
+bool DirectImage::Refill(const SDL_Surface* s) {
+    if (s == nullptr || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
     }
     if (s->w > 65535 || s->h <= 0 || s->w <= 0) {
-        return nullptr;
+        return false;
     }
-    auto img = std::make_shared<DirectImage>();
-    img->width_ = s->w;
-    img->height_ = s->h;
-    img->pixels_.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-    img->rowStart_.reserve(static_cast<size_t>(s->h) + 1);
+    ++revision_;
+    width_ = s->w;
+    height_ = s->h;
+    const std::size_t count = static_cast<size_t>(s->w) * static_cast<size_t>(s->h);
+    Room(pixels_, count);
+    pixels_.resize(count);
+    runs_.clear();
+    rowStart_.clear();
+    Room(rowStart_, static_cast<size_t>(s->h) + 1);
     for (int y = 0; y < s->h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        std::memcpy(&img->pixels_[static_cast<size_t>(y) * static_cast<size_t>(s->w)], row,
+        std::memcpy(&pixels_[static_cast<size_t>(y) * static_cast<size_t>(s->w)], row,
                     static_cast<size_t>(s->w) * 4u);
-        img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
+        rowStart_.push_back(static_cast<std::uint32_t>(runs_.size()));
         int x = 0;
         while (x < s->w) {
             const Uint32 a = row[x] >> 24;
@@ -122,13 +147,12 @@ std::shared_ptr<DirectImage> DirectImage::FromSurface(const SDL_Surface* s) {
             while (e < s->w && ((row[e] >> 24) == 255) == opaque && (row[e] >> 24) != 0) {
                 ++e;
             }
-            img->runs_.push_back(
-                {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(e), opaque});
+            runs_.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(e), opaque});
             x = e;
         }
     }
-    img->rowStart_.push_back(static_cast<std::uint32_t>(img->runs_.size()));
-    return img;
+    rowStart_.push_back(static_cast<std::uint32_t>(runs_.size()));
+    return true;
 }
 
 void DirectImage::BlendOnto(SDL_Surface* target, int x, int y, int clipX, int clipY, int clipW,

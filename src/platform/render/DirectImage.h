@@ -15,6 +15,11 @@ class DirectImage {
   public:
     // From a 32-bit ARGB surface; none for any other layout.
     static std::shared_ptr<DirectImage> FromSurface(const SDL_Surface* surface);
+    // Takes the pixels of another surface of that layout in place, keeping the buffers it has
+    // (a picture that grows reserves a quarter more); false, and nothing changed, for any other.
+    bool Refill(const SDL_Surface* surface);
+    // Counts the refills: the image's address and revision together tell its pixels.
+    std::uint32_t revision() const { return revision_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -37,6 +42,7 @@ class DirectImage {
     };
     int width_ = 0;
     int height_ = 0;
+    std::uint32_t revision_ = 0;
     std::vector<std::uint32_t> pixels_;
     std::vector<Run> runs_;
     std::vector<std::uint32_t> rowStart_;  // first run of each row, plus one past the last

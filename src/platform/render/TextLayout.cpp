@@ -180,6 +180,50 @@ float Width(FontLibrary& fonts, const std::vector<Glyph>& g, size_t begin, size_
     return w;
 }
 
+// Below this every character is read left to right or takes its neighbours' direction: a line
+// of them in a paragraph of its own has level 0 throughout.
+constexpr char32_t kFirstRightToLeft = 0x0590;
+
+// Puts a line's runs side by side from the left and gives it its height and baseline.
+void PlaceRuns(FontLibrary& fonts, const TextStyle& style, float lineHeight, float y,
+               TextLine& line) {
+    float x = 0;
+    float ascent = 0;
+    float descent = 0;
+    for (auto& r : line.runs) {
+        r.x = x;
+        x += r.width;
+        TTF_Font* f = fonts.Get(r.face, style.size, style.bold);
+        if (f != nullptr && r.face != Face::Emoji) {
+            ascent = std::max(ascent, static_cast<float>(TTF_FontAscent(f)));
+            descent = std::max(descent, static_cast<float>(-TTF_FontDescent(f)));
+        }
+    }
+    line.width = x;
+    line.top = y;
+    // Arabic reaches higher and lower than Latin; its lines grow so that nothing is cut.
+    line.height = std::max(lineHeight, std::ceil(ascent + descent));
+    line.baseline = ascent > 0 ? ascent + std::floor((line.height - ascent - descent) * 0.5f)
+                               : line.height * 0.8f;
+}
+
+// Each line's place in the block by the field's alignment, which holds for either direction;
+// a wrapped block is as wide as its wrap.
+void AlignLines(const TextStyle& style, TextBlock& block) {
+    const float limit = style.maxWidth;
+    const float boxWidth = limit > 0 ? std::max(limit, block.width) : block.width;
+    for (auto& line : block.lines) {
+        const TextAlign align = style.align;
+        const float slack = (limit > 0 ? boxWidth : block.width) - line.width;
+        line.offset = align == TextAlign::Left     ? 0
+                      : align == TextAlign::Center ? slack * 0.5f
+                                                   : slack;
+    }
+    if (limit > 0) {
+        block.width = boxWidth;
+    }
+}
+
 }  // namespace
 
 float TextLayout::LineHeight(int size, bool bold) {
@@ -310,42 +354,88 @@ TextBlock TextLayout::Layout(std::span<const TextSpan> spans, const TextStyle& s
         for (size_t k : VisualOrder(levels)) {
             line.runs.push_back(std::move(logical[k]));
         }
-        float x = 0;
-        float ascent = 0;
-        float descent = 0;
-        for (auto& r : line.runs) {
-            r.x = x;
-            x += r.width;
-            TTF_Font* f = fonts.Get(r.face, style.size, style.bold);
-            if (f != nullptr && r.face != Face::Emoji) {
-                ascent = std::max(ascent, static_cast<float>(TTF_FontAscent(f)));
-                descent = std::max(descent, static_cast<float>(-TTF_FontDescent(f)));
-            }
-        }
-        line.width = x;
-        line.top = y;
-        // Arabic reaches higher and lower than Latin; its lines grow so that nothing is cut.
-        line.height = std::max(lineHeight, std::ceil(ascent + descent));
-        line.baseline = ascent > 0 ? ascent + std::floor((line.height - ascent - descent) * 0.5f)
-                                   : line.height * 0.8f;
+        PlaceRuns(fonts, style, lineHeight, y, line);
         block.width = std::max(block.width, line.width);
         y += line.height + style.lineSpacing;
         block.lines.push_back(std::move(line));
     }
     block.height = block.lines.empty() ? 0 : y - style.lineSpacing;
-    const float boxWidth = limit > 0 ? std::max(limit, block.width) : block.width;
-    for (auto& line : block.lines) {
-        // The field's alignment holds for either direction.
-        const TextAlign align = style.align;
-        const float slack = (limit > 0 ? boxWidth : block.width) - line.width;
-        line.offset = align == TextAlign::Left     ? 0
-                      : align == TextAlign::Center ? slack * 0.5f
-                                                   : slack;
-    }
-    if (limit > 0) {
-        block.width = boxWidth;
-    }
+    AlignLines(style, block);
     return block;
+}
+
+void TextLayout::Layout(std::span<const TextSpan> spans, const TextStyle& style, TextBlock& out) {
+    // The glyphs the line keeps: all but carriage returns, up to the last that is not a space
+    // (spaces at the end of a line hang and are not drawn).
+    std::size_t kept = 0;
+    std::size_t count = 0;
+    bool plain = style.maxWidth <= 0;
+    for (const auto& span : spans) {
+        for (std::size_t pos = 0; plain && pos < span.text.size();) {
+            const char32_t cp = engine::DecodeUtf8(span.text, pos);
+            if (cp == '\r') {
+                continue;
+            }
+            plain = cp != '\n' && cp < kFirstRightToLeft;
+            ++count;
+            if (!IsSpace(cp)) {
+                kept = count;
+            }
+        }
+    }
+    if (!plain) {
+        out = Layout(spans, style);
+        return;
+    }
+    FontLibrary& fonts = FontLibrary::Shared();
+    out.lines.resize(1);
+    TextLine& line = out.lines.front();
+    std::size_t used = 0;
+    std::size_t index = 0;
+    Face previous = Face::Latin;
+    for (const auto& span : spans) {
+        for (std::size_t pos = 0; index < kept && pos < span.text.size();) {
+            const char32_t cp = engine::DecodeUtf8(span.text, pos);
+            if (cp == '\r') {
+                continue;
+            }
+            const Face face =
+                ChooseFace(fonts, cp, ClassifyCodepoint(cp), index > 0 ? &previous : nullptr);
+            previous = face;
+            ++index;
+            if (used == 0 || line.runs[used - 1].face != face ||
+                !(line.runs[used - 1].color == span.color)) {
+                if (used == line.runs.size()) {
+                    line.runs.emplace_back();
+                }
+                TextRun& r = line.runs[used++];
+                r.face = face;
+                r.color = span.color;
+                r.utf8.clear();
+                r.x = 0;
+                r.width = 0;
+                r.rtl = false;
+                r.level = 0;
+            }
+            engine::AppendUtf8(line.runs[used - 1].utf8, cp);
+        }
+    }
+    line.runs.resize(used);
+    for (auto& r : line.runs) {
+        r.width = RunWidth(fonts, r, style);
+    }
+    out.size = style.size;
+    out.bold = style.bold;
+    out.outline = std::max(0, style.outline);
+    out.outlineColor = style.outlineColor;
+    out.rtl = false;
+    // As the general way counts: the line's height and spacing, less the spacing after the last.
+    PlaceRuns(fonts, style, LineHeight(style.size, style.bold), 0, line);
+    out.width = std::max(0.f, line.width);
+    float y = 0;
+    y += line.height + style.lineSpacing;
+    out.height = y - style.lineSpacing;
+    AlignLines(style, out);
 }
 
 float TextLayout::MeasureWidth(std::string_view markup, const TextStyle& style) {

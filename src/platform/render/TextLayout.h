@@ -82,6 +82,11 @@ class TextLayout {
     static TextBlock Layout(std::string_view markup, Rgba color, const TextStyle& style) {
         return Layout(ui::ParseColorMarkup(markup, color), style);
     }
+    // The same layout written into `out`, reusing its lines and runs. A text on one line with no
+    // wrap and nothing that reads right to left (every character below the Hebrew block) takes a
+    // shorter way that needs no buffer of its own, so once `out` has held a text as long, laying
+    // out another allocates nothing (a countdown's every second).
+    static void Layout(std::span<const TextSpan> spans, const TextStyle& style, TextBlock& out);
     // The width of the text on one line.
     static float MeasureWidth(std::string_view markup, const TextStyle& style);
     // The height of one line of the given size.

@@ -15,6 +15,7 @@
 #include "platform/render/TreeRenderer.h"
 #include "platform/ui/GGraph.h"
 #include "platform/ui/GRoot.h"
+#include "platform/ui/GTextField.h"
 #include "support/GameSession.h"
 
 namespace {
@@ -197,6 +198,28 @@ TEST(DamageRenderer, RedrawsWhereAnObjectWasAndIsAndNothingWhenStill) {
 }  // namespace
 
 namespace {
+
+// A label that changes every frame: a text gone from the screen gives its place to the next, and
+// a text that comes back after its place was taken is laid out again, never drawn from the
+// pixels now there; kept and whole frames stay the same throughout.
+TEST(DamageRenderer, ALabelThatChangesEveryFrameDrawsEachTextAsItself) {
+    ui::GRoot::ResetInstance();
+    ui::GRoot& root = ui::GRoot::inst();
+    auto label = std::make_unique<ui::GTextField>();
+    label->SetSize(300, 60);
+    label->SetXY(100, 200);
+    label->fontSize(40);
+    ui::GTextField* raw = label.get();
+    root.AddChild(std::move(label));
+    DamageCheck check(640, 1136);
+    const char* texts[] = {"00:04:59", "00:04:58", "Ready!", "00:04:59", "00:04:58", "Ready!"};
+    for (const char* text : texts) {
+        raw->text(text);
+        EXPECT_TRUE(check.Frame(root)) << text << ": " << check.difference();
+        EXPECT_TRUE(check.Frame(root)) << text << " once more: " << check.difference();
+    }
+    ui::GRoot::ResetInstance();
+}
 
 // What the scene draws past the root's edges (a background wider than the screen, a shade
 // taller than it) stays out of the bars a wide or a tall window shows beside the game, drawn

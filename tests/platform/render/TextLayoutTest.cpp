@@ -67,6 +67,70 @@ TEST(TextLayout, EachScriptGoesToItsFaceOfTheChain) {
     EXPECT_GT(emoji.lines[0].runs[1].width, 10.f);
 }
 
+// Laying out into a kept block gives what a new layout gives, whichever way it takes: a plain line
+// (several colours, emoji, accents, spaces at either end, a bold outlined centred label) and texts
+// the full way needs (a wrap, a second line, right to left), one after the other into one block,
+// so that runs and lines left from a longer text must not survive into a shorter one.
+TEST(TextLayout, AKeptBlockLaysOutAsANewOne) {
+    const Rgba white{};
+    const Rgba red{255, 0, 0, 255};
+    TextStyle plain;
+    TextStyle label;
+    label.size = 30;
+    label.bold = true;
+    label.outline = 2;
+    label.align = render::TextAlign::Center;
+    label.lineSpacing = 4;
+    TextStyle wrapped;
+    wrapped.maxWidth = 120;
+    struct Case {
+        std::vector<render::TextSpan> spans;
+        TextStyle style;
+    };
+    const std::vector<Case> cases = {
+        {{{"Coins \xF0\x9F\x92\xB0 x3 and more", white}}, plain},
+        {{{"00:04:59", white}}, label},
+        {{{"  Ünïcödé  ", white}, {"red", red}, {"  ", white}}, plain},
+        {{{"", white}}, label},
+        {{{"a\r\nb", white}}, plain},
+        {{{"one two three four five six", white}}, wrapped},
+        {{{"המשחק 12", white}}, label},
+        {{{"00:04:58", red}}, label},
+    };
+    render::TextBlock kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spans.front().text);
+        TextLayout::Layout(c.spans, c.style, kept);
+        const render::TextBlock fresh = TextLayout::Layout(c.spans, c.style);
+        EXPECT_EQ(kept.width, fresh.width);
+        EXPECT_EQ(kept.height, fresh.height);
+        EXPECT_EQ(kept.rtl, fresh.rtl);
+        EXPECT_EQ(kept.size, fresh.size);
+        EXPECT_EQ(kept.bold, fresh.bold);
+        EXPECT_EQ(kept.outline, fresh.outline);
+        ASSERT_EQ(kept.lines.size(), fresh.lines.size());
+        for (std::size_t l = 0; l < fresh.lines.size(); ++l) {
+            const auto& a = kept.lines[l];
+            const auto& b = fresh.lines[l];
+            EXPECT_EQ(a.width, b.width);
+            EXPECT_EQ(a.top, b.top);
+            EXPECT_EQ(a.baseline, b.baseline);
+            EXPECT_EQ(a.height, b.height);
+            EXPECT_EQ(a.offset, b.offset);
+            ASSERT_EQ(a.runs.size(), b.runs.size());
+            for (std::size_t r = 0; r < b.runs.size(); ++r) {
+                EXPECT_EQ(a.runs[r].face, b.runs[r].face);
+                EXPECT_EQ(a.runs[r].color, b.runs[r].color);
+                EXPECT_EQ(a.runs[r].utf8, b.runs[r].utf8);
+                EXPECT_EQ(a.runs[r].x, b.runs[r].x);
+                EXPECT_EQ(a.runs[r].width, b.runs[r].width);
+                EXPECT_EQ(a.runs[r].rtl, b.runs[r].rtl);
+                EXPECT_EQ(a.runs[r].level, b.runs[r].level);
+            }
+        }
+    }
+}
+
 TEST(TextLayout, ArabicIsOneRightToLeftRunWithNumbersBesideIt) {
     TextStyle style;
     style.maxWidth = 400;
