@@ -250,9 +250,10 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
     // countdowns and pending loads asked for (at most kIdleWaitUs): game time is real time, so
     // the frame that comes runs them exactly as a frame of the steady rate would. Where the
     // display paces the frames, a frame due within a quarter of a frame runs at once.
-    // The clock's timers ask for a frame at every second at the latest (countdowns show
-    // seconds), so a safety net no shorter than that adds no wake-ups of its own.
-    constexpr std::int64_t kIdleWaitUs = 1000000;
+    // What shows the time asks for the frame in which it changes (a countdown's second, a
+    // clock bar's pixel), and timers for theirs; the safety net catches what only polls (a
+    // store problem reported by the disk thread, the day turning) within ten seconds.
+    constexpr std::int64_t kIdleWaitUs = 10000000;
     bool first = true;
     bool asleep = false;
     std::int64_t nextFrameUs = clock.NowMicroseconds();

@@ -83,6 +83,11 @@ void LLLookWnd::YinDaoUpdate() {
         return;
     }
     const int step = _Logic->_Step;
+    if (yindaotime >= 0) {
+        // The finger shows once the idle time is out, in a frame of its own however long the
+        // loop sleeps; the idle time runs down by twice each frame's time (above).
+        Tesk::Time::TimeMgr::WakeInMs(static_cast<double>(yindaotime) * 500.0 + 1.0);
+    }
     if (yindaotime >= 0 || Yindao::_Touching || !_Logic->isGuide || touching || step < 1 ||
         step > kLastBoard) {
         return;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "board_screen/LLLookWnd.h"
@@ -193,20 +196,26 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
         // The tutorial's boards have no clock: their bar stays full rather than look run out.
         const bool budget = _AllTime > 0;
         _Bar->max(budget ? _AllTime : 100);
-        _Bar->value(budget ? _CurTime : 100);
+        // The fill moves when it moves by a design pixel: a reading changed in every frame
+        // would redraw the screen, and wake a sleeping loop, in every frame for nothing seen.
+        const double step =
+            static_cast<double>(_AllTime) / std::max(1.0, static_cast<double>(_Bar->width()));
+        if (!budget || std::floor(_CurTime / step) != std::floor(_Bar->value() / step)) {
+            _Bar->value(budget ? _CurTime : 100);
+        }
     }
     if (_Logic != nullptr) {
         _Logic->SaveTime();
     }
-    if (_BarDesc != nullptr) {
-        _BarDesc->text("");
-    }
     const bool low = _CurTime > 0 && _AllTime > 0 &&
                      static_cast<double>(_CurTime) / static_cast<double>(_AllTime) < 0.2;
-    if (low) {
-        if (_BarDesc != nullptr) {
-            _BarDesc->text(std::to_string(_CurTime / 1000) + "s");
+    if (_BarDesc != nullptr) {
+        const std::string desc = low ? std::to_string(_CurTime / 1000) + "s" : std::string();
+        if (_BarDesc->text() != desc) {
+            _BarDesc->text(desc);
         }
+    }
+    if (low) {
         if (!urgentSaid_) {
             urgentSaid_ = true;
             narration::Say(narration::Words("剩余{0}秒", {std::to_string(_CurTime / 1000)}));
@@ -241,6 +250,54 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
         _BomData->ShowTimeLeft(tile->_BomTime, tile->_maxtime);
     }
     return step.state == BomCountdown::State::Exploded;
+}
+
+namespace {
+
+// Clock ms until a reading falling from `value` leaves the step of `step` ms it is in (a
+// reading at a step's top leaves it after 1 ms, as a sweep drawn by ceil does).
+double ToNextStep(double value, double step, bool byCeil) {
+    if (step <= 0) {
+        return 1;
+    }
+    const double edge =
+        byCeil ? (std::ceil(value / step) - 1) * step : std::floor(value / step) * step;
+    return std::max(1.0, std::floor(value - edge) + (byCeil ? 0.0 : 1.0));
+}
+
+}  // namespace
+
+double LLLookWnd::MsToClockChange(int curTime, int allTime) const {
+    if (curTime <= 0) {
+        return 0;
+    }
+    // The clock running out.
+    double next = curTime;
+    if (_Bar != nullptr && allTime > 0) {
+        // The bar's fill moves a design pixel every allTime / width ms; under a fifth the
+        // seconds show beside it and the warning starts.
+        const double step = allTime / std::max(1.0, static_cast<double>(_Bar->width()));
+        const double low = 0.2 * allTime;
+        auto shown = [&](double v) {
+            return std::array<double, 2>{std::floor(v / step), v < low ? std::floor(v / 1000) : -1};
+        };
+        if (shown(curTime) != shown(_Bar->value())) {
+            return 0;
+        }
+        next = std::min(next, ToNextStep(curTime, step, false));
+        next = std::min(next, curTime >= low ? std::floor(curTime - low) + 1
+                                             : ToNextStep(curTime, 1000, false));
+    }
+    if (const LLLBox* tile = bom_.Tile(); tile != nullptr && tile->_maxtime > 0) {
+        // Its ring drains in 200 steps; its digits count the last nine seconds; then it goes off.
+        const double bomb = tile->_BomTime;
+        next = std::min(next, ToNextStep(bomb, tile->_maxtime / 200.0, true));
+        next = std::min(next, bomb + 1);
+        if (bomb < 10000) {
+            next = std::min(next, ToNextStep(bomb, 1000, false));
+        }
+    }
+    return next;
 }
 
 void LLLookWnd::SetDestroyBom() {

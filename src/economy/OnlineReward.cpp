@@ -1,6 +1,7 @@
 #include "economy/OnlineReward.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
@@ -80,8 +81,14 @@ void OnlineReward::Update(int tick) {
         libao_btn->title(_TimeLab);
     }
     _diff = remaining;
-    if (_OnlineRewradWnd && _OnlineRewradWnd->IsOpen()) {
+    const bool windowOpen = _OnlineRewradWnd && _OnlineRewradWnd->IsOpen();
+    if (windowOpen) {
         _OnlineRewradWnd->Update(tick);
+    }
+    // The seconds shown move on at the clock's next second.
+    if ((remaining > 0 && libao_btn != nullptr && libao_btn->visible()) || windowOpen) {
+        Tesk::Time::TimeMgr::WakeInMs(1000.0 -
+                                      std::fmod(Tesk::Time::TimeMgr::msTimestamp(), 1000.0));
     }
 }
 

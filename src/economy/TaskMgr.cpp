@@ -514,6 +514,8 @@ void TaskMgr::Update() {
         firstCheck_ -= dt;
         if (firstCheck_ <= 0) {
             CheckRed();
+        } else {
+            Loop().RequestFrameIn(firstCheck_);
         }
     }
     // Midnight may pass while the game runs.
@@ -524,6 +526,9 @@ void TaskMgr::Update() {
     _SaveTime -= dt;
     if (_SaveTime < 0) {
         SaveNow();
+    } else {
+        // A loop that sleeps while nothing moves still saves on time.
+        Loop().RequestFrameIn(_SaveTime + 0.001);
     }
 }
 

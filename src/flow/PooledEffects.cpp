@@ -5,7 +5,9 @@
 #include "foundation/PoolsGeneral.h"
 #include "foundation/PoolsMgr.h"
 #include "foundation/SoundManager.h"
+#include "foundation/TimeMgr.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/GComponent.h"
 #include "platform/ui/GRoot.h"
@@ -238,6 +240,8 @@ void StarCollent::Update() {
     if (count_ <= 0) {
         return;
     }
+    // Each sound waits for the one before to end, frame by frame.
+    Tesk::Time::TimeMgr::WakeInMs(0);
     if (_Source != nullptr && _Source->IsPlaying()) {
         return;
     }

@@ -167,6 +167,8 @@ void PlayerPrefsMgr::Update() {
     engine::PlatformStore::ReportFailures();
     time -= Loop().deltaTime();
     if (time >= 0) {
+        // A loop that sleeps while nothing moves still commits on time.
+        Loop().RequestFrameIn(time + 0.001);
         return;
     }
     time = MaxUpdate;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
@@ -159,10 +160,16 @@ void TimeMgr::Update() {
     RequestNextFrame();
 }
 
+void TimeMgr::WakeInMs(double ms) {
+    if (instance_ != nullptr) {
+        instance_->Loop().RequestFrameIn(std::max(0.0, ms) * 0.001);
+    }
+}
+
 void TimeMgr::RequestNextFrame() {
-    // A loop that sleeps while nothing moves wakes for the next interval timer and for the next
-    // second of the clock, by which countdowns are shown.
-    double next = 1000.0 - std::fmod(msTimestamp_, 1000.0);
+    // A loop that sleeps while nothing moves wakes for the next interval timer; what shows the
+    // time asks for its own frames (WakeInMs).
+    double next = std::numeric_limits<double>::infinity();
     for (const auto& head : mgr_) {
         if (head->Type != TimeState::InterTimer) {
             continue;

@@ -40,6 +40,12 @@ class TimeMgr : public engine::Component {
     std::shared_ptr<TimeEvent> AddEvent(TimeState inter, CallBackIntFloat callback,
                                         std::weak_ptr<void> owner);
 
+    // What shows the time asks for the frame in which it next changes (a countdown's next second,
+    // a clock bar's next pixel), ms of game time from this frame: a loop that sleeps while
+    // nothing moves wakes for the earliest asked in the frame before. Interval timers ask for
+    // themselves. Without a manager nothing is asked.
+    static void WakeInMs(double ms);
+
     // Unix time, advancing with game time from the base taken when the manager woke.
     static int sTimestamp() { return sTimestamp_; }
     static void sTimestamp(int value) { sTimestamp_ = value; }

@@ -427,6 +427,17 @@ void LLLookLogic::ClearBox() {
     PlayerPrefsMgr::SetInt(Keys::StarNum, 0);
 }
 
+void LLLookLogic::RequestClockFrame(access_options::ClockPace pace) const {
+    if (_Wnd == nullptr || pace == access_options::ClockPace::Stopped) {
+        return;
+    }
+    // Clock ms to real ms at the clock's pace, and a step of the frame timer more: the clock
+    // moves on in whole steps of it, so the frame that comes has moved it far enough.
+    const double clockMs = _Wnd->MsToClockChange(_CurTime, _AllTime);
+    const double pacing = pace == access_options::ClockPace::Half ? 2.0 : 1.0;
+    Tesk::Time::TimeMgr::WakeInMs(clockMs * pacing + Tesk::Time::TimeMgr::Interval);
+}
+
 void LLLookLogic::Update(int tick) {
     if (_Wnd != nullptr) {
         _Wnd->YinDaoUpdate();
@@ -444,6 +455,7 @@ void LLLookLogic::Update(int tick) {
         return;
     }
     if (_CurTime > 0 && !expired) {
+        RequestClockFrame(pace);
         return;
     }
     // Decided before the offer opens, so an answer given at once is not overwritten.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/AccessOptions.h"
 #include "puzzle/AStarCom.h"
 #include "puzzle/IAstarBox.h"
 #include "puzzle/ImgSort.h"
@@ -151,6 +152,8 @@ class LLLookLogic {
                          std::vector<SavedTile>& out, std::string& why);
 
   private:
+    // Asks for the frame in which the board's clock next shows another reading.
+    void RequestClockFrame(access_options::ClockPace pace) const;
     void FillFindBox();
     // Links every tile to the next tile of the list with the same picture.
     void LinkSamePictures();

@@ -1,10 +1,13 @@
 #include "windows/MainWnd.h"
 
+#include <algorithm>
+
 #include "economy/TaskCounter.h"
 #include "flow/GameCtrl.h"
 #include "flow/LLLookCtrl.h"
 #include "foundation/AccessOptions.h"
 #include "foundation/LgeLib.h"
+#include "foundation/TimeMgr.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/ui/GRoot.h"
@@ -127,6 +130,10 @@ void MainWnd::Update(int t1, float /*t2*/) {
         _OneMinTime = now;
         TaskCounter::Complete(TaskType::ONLINE_TIME, 1, false);
     }
+    // The next pulse and the next counted minute come in frames of their own, however long
+    // the screen sleeps meanwhile (a moment past the due time: both wait for more than it).
+    const float wait = std::min(_Time + kPulseEvery, _OneMinTime + kMinuteEvery) - now;
+    Tesk::Time::TimeMgr::WakeInMs(static_cast<double>(wait) * 1000.0 + 1.0);
     RefreshRedDot();
 }
 
