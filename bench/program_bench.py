@@ -20,12 +20,25 @@ It measures, on the program exactly as it is shipped:
                          a share of one core, while nobody touches the window.
 
 With --peer it measures instead, side by side on one Xvfb display in one run, Pelmora and Debian's
-KShisen (the package kshisen; a desktop game of the same kind, used only as a yardstick): each
-left idle for --idle seconds on its first screen and on a board, the processor time as a share
-of one core (utime + stime from /proc/PID/stat) and the wake-ups per second (voluntary context
-switches of all its threads from /proc/PID/task/*/status), with the ratio of the two programs.
-Pelmora plays as a player past the tutorial on level 5 (its PLAY button clicked through XTest
-with xdotool); with --no-music its music is switched off first, as KShisen plays none.
+KShisen (the package kshisen; a desktop game of the same kind, used only as a yardstick), one
+after the other, with the ratio of the two programs for every figure:
+
+  window mapped      seconds from the start of the process to its window on the display;
+  idle               each left alone for --idle seconds on its first screen and on a board with
+                     its clock running (after one pair): the processor time as a share of one
+                     core (utime + stime from /proc/PID/stat) and the wake-ups per second
+                     (voluntary context switches of all its threads, /proc/PID/task/*/status);
+  play               --pairs pairs, one every --pair-every seconds, the same clicks for both: a
+                     solver reads the window (bench/window_solver.py: a screenshot, the tiles
+                     told apart by their pictures, two equal tiles a line of at most two turns
+                     joins) and clicks them through XTest with xdotool; CPU and wake-ups over
+                     the whole phase, and the pairs the clicks removed;
+  peak memory        the largest resident size (VmHWM) over the whole run.
+
+Pelmora plays as a player past the tutorial on level 33 (the full 7 x 12 board, whose tiles
+neither move nor carry a bomb, as none of KShisen's do), its PLAY button
+clicked like the tiles; with --no-music its music is switched off first, as KShisen plays none.
+KShisen opens on its board of 18 x 8.
 
 Each figure is printed with its goal. The script exits 0 when every goal is met, 1 when one is
 missed, and 2 when a figure cannot be measured (no program, no display and no Xvfb).
@@ -40,6 +53,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import window_solver
 
 GOALS = {
     "first frame (ms)": 100,
@@ -174,54 +189,156 @@ def stop(proc):
         proc.communicate()
 
 
-def peer(exe, display, idle_s, settle_s, data_dir, music):
-    """Idle figures of Pelmora (home screen, then a board) and of KShisen, one after the other."""
-    rows = {}
+def wait_for_window(display, name, proc, timeout_s=60, by="--name"):
+    """Seconds from now until a window of that name (or class, by "--class") is on the
+    display, and its box (x0, y0, x1, y1)."""
+    env = dict(os.environ, DISPLAY=display)
+    started = time.monotonic()
+    while time.monotonic() - started < timeout_s:
+        if proc.poll() is not None:
+            raise RuntimeError("%s ended before its window showed" % name)
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", by, name], env=env,
+                             capture_output=True, text=True, timeout=10).stdout.split()
+        if out:
+            mapped = time.monotonic() - started
+            geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", out[0]], env=env,
+                                 capture_output=True, text=True, timeout=10).stdout
+            g = dict(l.split("=", 1) for l in geo.split() if "=" in l)
+            x, y = int(g["X"]), int(g["Y"])
+            return mapped, (x, y, x + int(g["WIDTH"]), y + int(g["HEIGHT"]))
+        time.sleep(0.01)
+    raise RuntimeError("no window named %s on %s" % (name, display))
+
+
+class Player:
+    """Plays a board by its window: a pair when asked, counting clicks and pairs removed."""
+
+    def __init__(self, display, box, tolerance):
+        self.display = display
+        self.tolerance = tolerance
+        # The board may still be coming in: its grid is taken once it has settled into one.
+        for _ in range(20):
+            self.board = window_solver.Board(window_solver.Screen(display), box)
+            if len(self.board.columns) >= 3 and len(self.board.rows) >= 3:
+                break
+            time.sleep(0.5)
+        self.clicks = 0
+        self.removed = 0
+
+    def pair(self):
+        cells = self.board.read(window_solver.Screen(self.display))
+        found = window_solver.find_pair(self.board, cells, self.tolerance)
+        if found is None:
+            return False
+        for cell in found:
+            window_solver.click(self.display, *self.board.centre(*cell))
+            self.clicks += 1
+            time.sleep(0.15)
+        # Counted once the board shows the two cells empty (the link or path may show first).
+        for _ in range(20):
+            time.sleep(0.1)
+            after = self.board.read(window_solver.Screen(self.display))
+            if all(after[c] is None for c in found):
+                self.removed += 1
+                break
+        return True
+
+
+def play_figures(pid, player, pairs, every_s):
+    """CPU (% of a core) and wake-ups per second of a process over pairs slots of every_s
+    seconds, a pair played at the start of each."""
+    hz = os.sysconf("SC_CLK_TCK")
+    t0, c0, w0 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    for i in range(pairs):
+        delay = w0 + i * every_s - time.monotonic()
+        if delay > 0:
+            time.sleep(delay)
+        player.pair()
+    delay = w0 + pairs * every_s - time.monotonic()
+    if delay > 0:
+        time.sleep(delay)
+    t1, c1, w1 = cpu_ticks(pid), wakeups(pid), time.monotonic()
+    return 100.0 * (t1 - t0) / hz / (w1 - w0), (c1 - c0) / (w1 - w0)
+
+
+def session(pid, display, box, tolerance, idle_s, settle_s, pairs, every_s):
+    """The figures of one program on its board: one pair (its clock runs), idle, then play."""
+    player = Player(display, box, tolerance)
+    player.pair()
+    time.sleep(settle_s)
+    board = idle_figures(pid, idle_s)
+    play = play_figures(pid, player, pairs, every_s)
+    return {"board": board, "play": play, "clicks": player.clicks, "removed": player.removed,
+            "peak": peak_kb(pid) / 1024.0}
+
+
+def peer(exe, display, idle_s, settle_s, data_dir, music, pairs, every_s):
+    """Pelmora's figures and KShisen's, one program after the other on one display."""
     env = dict(os.environ, DISPLAY=display)
     env.pop("SDL_VIDEODRIVER", None)
-    # A player past the tutorial on level 5, so that PLAY opens an ordinary board; KShisen plays
-    # no music, so with music off the two are alike.
-    values = '"IsGuide":1,"LLKMaxNum":5' + ('' if music else ',"MyDataMusic":0')
+    # A player past the tutorial on the full 7 x 12 board of plain tiles; KShisen plays no music,
+    # so with music off the two are alike.
+    values = '"IsGuide":1,"LLKMaxNum":33,"BomTipWnd":1' + ('' if music else ',"MyDataMusic":0')
     script = '{"cmd":"preset","values":{%s}}\n{"cmd":"advance","ms":100}\n{"cmd":"quit"}\n' % values
     subprocess.run([exe, "--headless", "--script", "-", "--data-dir", data_dir], input=script,
                    env=env, text=True, capture_output=True, timeout=60, check=True)
     proc = subprocess.Popen([exe, "--data-dir", data_dir], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        mapped, box = wait_for_window(display, "Pelmora", proc)
         time.sleep(settle_s)
-        rows["home screen"] = [idle_figures(proc.pid, idle_s)]
+        home = idle_figures(proc.pid, idle_s)
         xdotool_click(display, "Pelmora", 320, 690)  # PLAY
         time.sleep(settle_s)
-        rows["board"] = [idle_figures(proc.pid, idle_s)]
+        # The same picture at another fraction of a pixel differs a little in a scaled window.
+        ours = session(proc.pid, display, box, 20, idle_s, settle_s, pairs, every_s)
+        ours.update(mapped=mapped, home=home)
     finally:
         stop(proc)
     kshisen = shutil.which("kshisen") or "/usr/games/kshisen"
     if not os.access(kshisen, os.X_OK):
         raise RuntimeError("no kshisen (apt-get install kshisen)")
-    home = tempfile.mkdtemp(prefix="kshisen-home-")
-    kenv = dict(env, HOME=home, XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
+    home_dir = tempfile.mkdtemp(prefix="kshisen-home-")
+    kenv = dict(env, HOME=home_dir, XDG_RUNTIME_DIR=home_dir, QT_QPA_PLATFORM="xcb")
     # KDE programs leave at once without a session bus: it gets one of its own.
     proc = subprocess.Popen(["dbus-run-session", "--", kshisen], env=kenv,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        # Its title is not matched by name; its class is.
+        mapped, box = wait_for_window(display, "kshisen", proc, by="--class")
         time.sleep(settle_s)
         game = child_named(proc.pid, "kshisen")
         if game is None:
             raise RuntimeError("kshisen did not start")
-        # KShisen opens on a board: its first screen and its board are one.
-        figures = idle_figures(game, idle_s)
-        rows["home screen"].append(figures)
-        rows["board"].append(figures)
+        # KShisen opens on a board: its first screen and its board are one, its clock running.
+        home = idle_figures(game, idle_s)
+        theirs = session(game, display, box, 2, idle_s, settle_s, pairs, every_s)
+        theirs.update(mapped=mapped, home=home)
     finally:
         stop(proc)
-        shutil.rmtree(home, ignore_errors=True)
-    print("%-22s %12s %12s %8s" % ("idle for %.0f s" % idle_s, "Pelmora", "KShisen", "ratio"))
-    for screen, ((cpu, wake), (kcpu, kwake)) in rows.items():
-        print("%-22s %10.3f %% %10.3f %% %7.2fx" %
-              ("CPU, " + screen, cpu, kcpu, cpu / kcpu if kcpu > 0 else float("inf")))
-        print("%-22s %10.1f/s %10.1f/s %7.2fx" %
-              ("wake-ups, " + screen, wake, kwake, wake / kwake if kwake > 0 else float("inf")))
-    return rows
+        shutil.rmtree(home_dir, ignore_errors=True)
+
+    def ratio(a, b):
+        return a / b if b > 0 else float("inf")
+
+    print("%-34s %12s %12s %8s" % ("one run on %s" % display, "Pelmora", "KShisen", "ratio"))
+    print("%-34s %10.2f s %10.2f s %7.2fx" % ("window mapped after", ours["mapped"],
+                                              theirs["mapped"],
+                                              ratio(ours["mapped"], theirs["mapped"])))
+    rows = [("first screen, idle %.0f s" % idle_s, "home"),
+            ("board, idle %.0f s" % idle_s, "board"),
+            ("play, %d pairs every %.1f s" % (pairs, every_s), "play")]
+    for label, key in rows:
+        (cpu, wake), (kcpu, kwake) = ours[key], theirs[key]
+        print("%-34s %10.3f %% %10.3f %% %7.2fx" % ("CPU, " + label, cpu, kcpu, ratio(cpu, kcpu)))
+        print("%-34s %10.1f/s %10.1f/s %7.2fx" % ("wake-ups, " + label, wake, kwake,
+                                                  ratio(wake, kwake)))
+    print("%-34s %10.1f MB %9.1f MB %7.2fx" % ("peak memory", ours["peak"], theirs["peak"],
+                                               ratio(ours["peak"], theirs["peak"])))
+    print("%-34s %12s %12s" % ("clicks (pairs removed)",
+                               "%d (%d)" % (ours["clicks"], ours["removed"]),
+                               "%d (%d)" % (theirs["clicks"], theirs["removed"])))
+    return ours, theirs
 
 
 class Display:
@@ -299,6 +416,11 @@ def main():
                         help="with --peer: Pelmora's music switched off, as KShisen has none")
     parser.add_argument("--idle", type=float, default=60,
                         help="seconds each idle figure of --peer is measured over (default 60)")
+    parser.add_argument("--pairs", type=int, default=41,
+                        help="pairs --peer plays after the first (default 41: the rest of a "
+                        "7 x 12 board, about two minutes)")
+    parser.add_argument("--pair-every", type=float, default=2.8,
+                        help="seconds between two pairs of --peer's play (default 2.8)")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
     if not os.access(exe, os.X_OK):
@@ -309,7 +431,8 @@ def main():
             if not display.name:
                 print("program_bench: no DISPLAY and no Xvfb")
                 return 2
-            peer(exe, display.name, args.idle, args.settle, tmp, not args.no_music)
+            peer(exe, display.name, args.idle, args.settle, tmp, not args.no_music,
+                 args.pairs, args.pair_every)
         return 0
 
     figures = {}

@@ -85,8 +85,9 @@ void OnlineReward::Update(int tick) {
     if (windowOpen) {
         _OnlineRewradWnd->Update(tick);
     }
-    // The seconds shown move on at the clock's next second.
-    if ((remaining > 0 && libao_btn != nullptr && libao_btn->visible()) || windowOpen) {
+    // The seconds shown move on at the clock's next second; under a window that hides the
+    // home screen (a board) nothing shows them.
+    if ((remaining > 0 && libao_btn != nullptr && libao_btn->onStageVisible()) || windowOpen) {
         Tesk::Time::TimeMgr::WakeInMs(1000.0 -
                                       std::fmod(Tesk::Time::TimeMgr::msTimestamp(), 1000.0));
     }
