@@ -234,11 +234,13 @@ class Player:
             window_solver.click(self.display, *self.board.centre(*cell))
             self.clicks += 1
             time.sleep(0.15)
-        # Counted once the board shows the two cells empty (the link or path may show first).
+        # Counted once the board shows two tiles fewer (the link or path may show first; tiles
+        # may fall or slide into the emptied cells).
+        tiles = sum(sig is not None for sig in cells.values())
         for _ in range(20):
             time.sleep(0.1)
             after = self.board.read(window_solver.Screen(self.display))
-            if all(after[c] is None for c in found):
+            if sum(sig is not None for sig in after.values()) <= tiles - 2:
                 self.removed += 1
                 break
         return True

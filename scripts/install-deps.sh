@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelmora needs to build, test and run. Safe to run again: it only
 # calls apt-get when something is missing. With --web, also what the browser build and its test
-# need (emscripten, chromium, the tools that cut fonts and ICU's data; docs/web.md).
+# need (emscripten, chromium, the tools that cut fonts and ICU's data; docs/web.md). With --peer,
+# what `bench/program_bench.py --peer` needs to run KShisen beside it on an Xvfb display.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,9 @@ PACKAGES=(
 
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten chromium python3-fonttools icu-devtools tcl dpkg-dev util-linux iproute2)
+fi
+if [ "${1:-}" = "--peer" ]; then
+  PACKAGES+=(kshisen xvfb xdotool imagemagick dbus)
 fi
 
 missing=()
