@@ -40,8 +40,9 @@ neither move nor carry a bomb, as none of KShisen's do), its PLAY button
 clicked like the tiles; with --no-music its music is switched off first, as KShisen plays none.
 KShisen opens on its board of 18 x 8.
 
-Each figure is printed with its goal. The script exits 0 when every goal is met, 1 when one is
-missed, and 2 when a figure cannot be measured (no program, no display and no Xvfb).
+Each figure is printed with its goal (with --peer, the largest ratio to KShisen's). The script
+exits 0 when every goal is met, 1 when one is missed, and 2 when a figure cannot be measured (no
+program, no display and no Xvfb).
 """
 
 import argparse
@@ -61,6 +62,17 @@ GOALS = {
     "peak memory headless (MB)": 45,
     "peak memory windowed (MB)": 60,
     "idle CPU (% of a core)": 3,
+}
+
+# The largest ratio to KShisen's figure each --peer figure may reach (wake-ups: each idle
+# screen's).
+PEER_GOALS = {
+    "mapped": 0.5,
+    "home": 1,
+    "board": 1,
+    "play": 3,
+    "wake": 1,
+    "peak": 0.4,
 }
 
 FIRST_FRAME = re.compile(r"first frame drawn ([0-9.]+) ms after start \(unix ms ([0-9]+)\)")
@@ -321,26 +333,39 @@ def peer(exe, display, idle_s, settle_s, data_dir, music, pairs, every_s):
         shutil.rmtree(home_dir, ignore_errors=True)
 
     def ratio(a, b):
-        return a / b if b > 0 else float("inf")
+        if b > 0:
+            return a / b
+        return 1.0 if a == 0 else float("inf")
+
+    missed = []
+
+    def line(label, fmt, ours_value, theirs_value, goal):
+        r = ratio(ours_value, theirs_value)
+        late = goal is not None and r > goal
+        if late:
+            missed.append(label)
+        print(("%-34s " + fmt + " " + fmt + " %7.2fx%s%s") %
+              (label, ours_value, theirs_value, r, "" if goal is None else "   goal %gx" % goal,
+               "   MISSED" if late else ""))
 
     print("%-34s %12s %12s %8s" % ("one run on %s" % display, "Pelmora", "KShisen", "ratio"))
-    print("%-34s %10.2f s %10.2f s %7.2fx" % ("window mapped after", ours["mapped"],
-                                              theirs["mapped"],
-                                              ratio(ours["mapped"], theirs["mapped"])))
+    line("window mapped after", "%10.2f s", ours["mapped"], theirs["mapped"],
+         PEER_GOALS["mapped"])
     rows = [("first screen, idle %.0f s" % idle_s, "home"),
             ("board, idle %.0f s" % idle_s, "board"),
             ("play, %d pairs every %.1f s" % (pairs, every_s), "play")]
     for label, key in rows:
         (cpu, wake), (kcpu, kwake) = ours[key], theirs[key]
-        print("%-34s %10.3f %% %10.3f %% %7.2fx" % ("CPU, " + label, cpu, kcpu, ratio(cpu, kcpu)))
-        print("%-34s %10.1f/s %10.1f/s %7.2fx" % ("wake-ups, " + label, wake, kwake,
-                                                  ratio(wake, kwake)))
-    print("%-34s %10.1f MB %9.1f MB %7.2fx" % ("peak memory", ours["peak"], theirs["peak"],
-                                               ratio(ours["peak"], theirs["peak"])))
+        line("CPU, " + label, "%10.3f %%", cpu, kcpu, PEER_GOALS[key])
+        # Only the idle screens have a goal for wake-ups: at play, links animate at the display's
+        # rate.
+        line("wake-ups, " + label, "%10.1f/s", wake, kwake,
+             PEER_GOALS["wake"] if key != "play" else None)
+    line("peak memory", "%9.1f MB", ours["peak"], theirs["peak"], PEER_GOALS["peak"])
     print("%-34s %12s %12s" % ("clicks (pairs removed)",
                                "%d (%d)" % (ours["clicks"], ours["removed"]),
                                "%d (%d)" % (theirs["clicks"], theirs["removed"])))
-    return ours, theirs
+    return missed
 
 
 class Display:
@@ -433,9 +458,9 @@ def main():
             if not display.name:
                 print("program_bench: no DISPLAY and no Xvfb")
                 return 2
-            peer(exe, display.name, args.idle, args.settle, tmp, not args.no_music,
-                 args.pairs, args.pair_every)
-        return 0
+            missed = peer(exe, display.name, args.idle, args.settle, tmp, not args.no_music,
+                          args.pairs, args.pair_every)
+        return 1 if missed else 0
 
     figures = {}
     with tempfile.TemporaryDirectory(prefix="pelmora-bench-") as tmp:
