@@ -1,5 +1,6 @@
 #include "windows/SwitchScan.h"
 
+#include <limits>
 #include <memory>
 
 #include "foundation/AccessPlay.h"
@@ -34,7 +35,7 @@ void InstallSwitchScan() {
         }
     });
     constexpr int kTickMs = static_cast<int>(kTick * 1000);
-    root.timers().AddUnbound(kTick, ui::kRepeatForever, [wait] {
+    auto step = [wait] {
         const int seconds = access_play::SwitchSeconds();
         if (seconds == 0) {
             wait->waited = 0;
@@ -45,7 +46,25 @@ void InstallSwitchScan() {
             wait->waited = 0;
             ui::GRoot::inst().Nav(ui::NavKey::Next);
         }
-    });
+    };
+    // A step every kTick of game time, as a repeating timer takes them; but while scanning is
+    // off nothing is due, so a loop that sleeps while nothing moves is not woken ten times a
+    // second for it.
+    auto accumulated = std::make_shared<float>(0.f);
+    root.tweens().AddTicker(
+        [accumulated, step](float dt) {
+            *accumulated += dt;
+            while (*accumulated >= kTick) {
+                *accumulated -= kTick;
+                step();
+            }
+            return true;
+        },
+        ui::TweenKind::Timer,
+        [accumulated] {
+            return access_play::SwitchSeconds() == 0 ? std::numeric_limits<float>::infinity()
+                                                     : kTick - *accumulated;
+        });
 }
 
 }  // namespace switch_scan
