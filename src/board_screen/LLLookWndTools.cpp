@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -278,10 +277,12 @@ double LLLookWnd::MsToClockChange(int curTime, int allTime) const {
         // seconds show beside it and the warning starts.
         const double step = allTime / std::max(1.0, static_cast<double>(_Bar->width()));
         const double low = 0.2 * allTime;
-        auto shown = [&](double v) {
-            return std::array<double, 2>{std::floor(v / step), v < low ? std::floor(v / 1000) : -1};
-        };
-        if (shown(curTime) != shown(_Bar->value())) {
+        if (std::floor(curTime / step) != std::floor(_Bar->value() / step)) {
+            return 0;
+        }
+        const std::string desc =
+            curTime < low ? std::to_string(curTime / 1000) + "s" : std::string();
+        if (_BarDesc != nullptr && _BarDesc->text() != desc) {
             return 0;
         }
         next = std::min(next, ToNextStep(curTime, step, false));
