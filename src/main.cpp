@@ -163,16 +163,22 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
     render::PerformanceClock clock;
     // The game's frames see whole ms taken once per frame; the pacing below reads the real clock.
     replay::FrameClock frameClock(clock);
-    AppShell shell(std::move(options), &frameClock);
+    // A driver that moves the time itself gets the manual clock of a headless run, and its first
+    // command starts the game, so that set-up commands come before. Its session is its script's,
+    // as a headless one is, and is not recorded.
+    const bool driverTime = engine::host::TakesCommands() && engine::host::DriverMovesTime();
+    AppShell shell(std::move(options), driverTime ? nullptr : &frameClock);
     shell.SetDesktopHost(std::make_unique<native::SdlDesktopHost>());
     const std::unique_ptr<replay::Recorder> recorder =
-        replay::Recorder::StartSession(shell, folders.state);
+        driverTime ? nullptr : replay::Recorder::StartSession(shell, folders.state);
     if (recorder) {
         // A reported error carries the session that led to it, while that stays small.
         LogCollect::SetAttachment(
             [&recorder] { return recorder->Bytes(LogCollect::kMaxAttachment); });
     }
-    shell.Start();
+    if (!driverTime) {
+        shell.Start();
+    }
     // Drawn by the build beside the desktop's icons; a folder without it keeps SDL's default.
     if (const auto icon = engine::Resources::Resolve("Icon/pelmora", {".png"})) {
         window->SetIcon(*icon);
@@ -233,13 +239,16 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
     };
 
     // The automation commands, for a driver outside the program where the host takes them
-    // (the browser page's script); the game is already running, so they start nothing.
+    // (the browser page's script).
     std::optional<automation::ScriptRunner> commands;
     if (engine::host::TakesCommands()) {
         commands.emplace();
         RegisterAllCommands(*commands, shell);
-        commands->OnStart([] {});
-        commands->Start();
+        if (!driverTime) {
+            // The game is already running: the commands start nothing.
+            commands->OnStart([] {});
+            commands->Start();
+        }
         engine::host::OfferCommands(
             [&commands](const std::string& line) { return commands->RunLine(line); });
     }
@@ -258,6 +267,26 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
     bool asleep = false;
     std::int64_t nextFrameUs = clock.NowMicroseconds();
     const bool displayPaced = engine::host::DisplayPacesFrames();
+    auto draw = [&] {
+        render::Canvas& canvas = window->BeginFrame();
+        if (window->TakeRedrawRequest() || !window->KeepsFrames()) {
+            damage.Forget();
+        }
+        window->Present(damage.Draw(canvas, root, render::GameWindow::kBackground));
+        gate.Drawn(root);
+        if (first) {
+            first = false;
+            // The wall-clock stamp lets a launcher measure from before the process existed.
+            const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+            engine::Log::Info("Pelmora: first frame drawn " + std::to_string(MsSinceStart()) +
+                              " ms after start (unix ms " + std::to_string(wall) + ")");
+            if (heldAudio != nullptr) {
+                heldAudio->Release();
+            }
+        }
+    };
     engine::host::RunMainLoop([&]() -> bool {
         if (!window->PumpEvents(events) || loop.hasQuit()) {
             input(quit);
@@ -268,6 +297,13 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
             gate.Invalidate();
             damage.Forget();
             woke = true;
+        }
+        if (driverTime) {
+            // The commands run the frames; the window shows where they left the game.
+            if (shell.started() && gate.NeedsDraw(root)) {
+                draw();
+            }
+            return true;
         }
         if (asleep && woke) {
             nextFrameUs = clock.NowMicroseconds();
@@ -301,24 +337,7 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
         }
         const bool changed = root.revision() != revision;
         if (gate.NeedsDraw(root)) {
-            render::Canvas& canvas = window->BeginFrame();
-            if (window->TakeRedrawRequest() || !window->KeepsFrames()) {
-                damage.Forget();
-            }
-            window->Present(damage.Draw(canvas, root, render::GameWindow::kBackground));
-            gate.Drawn(root);
-            if (first) {
-                first = false;
-                // The wall-clock stamp lets a launcher measure from before the process existed.
-                const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::system_clock::now().time_since_epoch())
-                                      .count();
-                engine::Log::Info("Pelmora: first frame drawn " + std::to_string(MsSinceStart()) +
-                                  " ms after start (unix ms " + std::to_string(wall) + ")");
-                if (heldAudio != nullptr) {
-                    heldAudio->Release();
-                }
-            }
+            draw();
         }
         const bool moving = changed || gate.NeedsDraw(root) || root.animating() ||
                             render::Effects::Animating() || loop.touchCount() > 0 ||

@@ -30,17 +30,28 @@ function offlineCopy() {
 
 // The store's folder lives in IndexedDB; writes reach it one copy at a time, and once more after
 // the copy running when files changed meanwhile.
+// A copy that fails, or an IndexedDB that could not be read at the start, is the game's to tell
+// the player (pelmoraPersistFailed, read by its save notice). What could not be read is never
+// written over: the progress it may hold outlives this run.
 const SAVE = '/save';
 let persisting = false;
 let persistAgain = false;
+let unread = false;
 function persist() {
+  if (unread) return;
   if (persisting) { persistAgain = true; return; }
   persisting = true;
-  Module.FS.syncfs(false, (err) => {
+  const done = (err) => {
     persisting = false;
+    Module.pelmoraPersistFailed = !!err;
     if (err) console.error('Pelmora: the progress could not be copied to IndexedDB:', err);
     if (persistAgain) { persistAgain = false; persist(); }
-  });
+  };
+  try {
+    Module.FS.syncfs(false, done);
+  } catch (err) {
+    done(err);
+  }
 }
 
 function hidden() {
@@ -66,6 +77,8 @@ window.pelmoraCommand = function (command) {
 
 var Module = {
   canvas,
+  // ?manual: time stands still between the driver's commands, as in a --headless run.
+  pelmoraManualClock: new URLSearchParams(location.search).has('manual'),
   pelmoraPersist: persist,
   pelmoraNotchPixels: notchPixels,
   print: (t) => console.log(t),
@@ -83,6 +96,8 @@ var Module = {
       if (err) {
         // The game starts all the same and says, as on the desktop, that its store cannot be used.
         console.error('Pelmora: the saved progress could not be read from IndexedDB:', err);
+        unread = true;
+        Module.pelmoraPersistFailed = true;
       }
       tell('');
       window.pelmoraStarted = performance.now();

@@ -24,6 +24,11 @@ const char* StoreJournalMode();
 // The files the store has just written are made durable by the host (in the browser the
 // in-memory file system is copied to IndexedDB, soon after, at most once at a time).
 void PersistFiles();
+// Whether the files cannot be made durable beyond the run: in the browser, IndexedDB could not be
+// opened or read at the start (nothing is then written over it, so a fresh game never replaces
+// the player's), or its last copy failed. The store reports it as a save problem, which the
+// player is told of as on the desktop.
+bool PersistFailing();
 
 // Whether something outside the program drives it by the automation interface's JSON-lines
 // commands while it runs in its window: the page's JavaScript in the browser (pelmoraCommand).
@@ -31,6 +36,10 @@ void PersistFiles();
 bool TakesCommands();
 // Hands that driver the function that runs one command line and gives its answer line.
 void OfferCommands(const std::function<std::string(const std::string&)>& run);
+// Whether that driver moves the time itself, as a --headless script does: the game then starts
+// on its first command, runs on the manual clock, and the window only shows what the commands
+// made (the page's `?manual`, for comparing its pictures with the desktop's headless ones).
+bool DriverMovesTime();
 
 // Where the host can put the program away with no frame to come (a browser tab sent to the
 // background, closed or reloaded), `hidden` runs at once when that happens, so that what the

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 
@@ -166,7 +167,11 @@ PlatformStore::WriteProblem PlatformStore::SaveProblem() {
     if (WriterSlot() && WriterSlot()->problem() != WriteProblem::None) {
         return WriterSlot()->problem();
     }
-    return Get().lastWriteProblem();
+    if (const WriteProblem problem = Get().lastWriteProblem(); problem != WriteProblem::None) {
+        return problem;
+    }
+    // Written, but the host cannot keep it past the run (the browser's IndexedDB).
+    return IsPersistent() && host::PersistFailing() ? WriteProblem::Failed : WriteProblem::None;
 }
 
 bool PlatformStore::CanSave() {

@@ -6,12 +6,6 @@
 
 namespace native {
 
-void SdlDesktopHost::SetClipboard(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) {
-        throw NativeError(std::string("the clipboard refused the text: ") + SDL_GetError());
-    }
-}
-
 void SdlDesktopHost::OpenUrl(const std::string& url) {
     // SDL hands the address to the desktop's opener as one argument, never through a shell.
     if (SDL_OpenURL(url.c_str()) != 0) {

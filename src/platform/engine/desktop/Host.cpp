@@ -19,11 +19,19 @@ const char* StoreJournalMode() {
 // SQLite's own commit is durable on a real file system.
 void PersistFiles() {}
 
+bool PersistFailing() {
+    return false;
+}
+
 bool TakesCommands() {
     return false;
 }
 
 void OfferCommands(const std::function<std::string(const std::string&)>& /*run*/) {}
+
+bool DriverMovesTime() {
+    return false;
+}
 
 void OnHidden(const std::function<void()>& /*hidden*/) {}
 

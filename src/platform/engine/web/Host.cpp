@@ -24,8 +24,18 @@ std::function<void()>& Hidden() {
     return hidden;
 }
 
+// A page that measures the frames (bench/web_bench.mjs) hears what each one cost, in ms.
+// clang-format off
+EM_JS(void, ReportFrameCost, (double ms), {
+    if (Module.pelmoraFrameCost) Module.pelmoraFrameCost(ms);
+});
+// clang-format on
+
 void OneFrame() {
-    if (!Frame()()) {
+    const double start = emscripten_get_now();
+    const bool goOn = Frame()();
+    ReportFrameCost(emscripten_get_now() - start);
+    if (!goOn) {
         emscripten_cancel_main_loop();
     }
 }
@@ -58,12 +68,24 @@ void PersistFiles() {
     });
 }
 
+bool PersistFailing() {
+    // clang-format off
+    return EM_ASM_INT({ return Module.pelmoraPersistFailed ? 1 : 0; }) != 0;
+    // clang-format on
+}
+
 bool TakesCommands() {
     return true;
 }
 
 void OfferCommands(const std::function<std::string(const std::string&)>& run) {
     Commands() = run;
+}
+
+bool DriverMovesTime() {
+    // clang-format off
+    return EM_ASM_INT({ return Module.pelmoraManualClock ? 1 : 0; }) != 0;
+    // clang-format on
 }
 
 void OnHidden(const std::function<void()>& hidden) {
