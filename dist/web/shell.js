@@ -15,6 +15,17 @@ for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'cont
   document.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
 }
 
+// Browsers let sound start only from a gesture of the player's, and a finger's touchstart is none
+// (its touchend is): the sound device is resumed by every event that counts, and again should the
+// browser have suspended it since (a call coming in on a phone).
+function resumeSound() {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio && audio.state === 'suspended') audio.resume();
+}
+for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown']) {
+  document.addEventListener(type, resumeSound, { capture: true, passive: true });
+}
+
 // The offline copy. On a first visit the service worker fetches every file once and the game then
 // loads them from it, so nothing is transferred twice; a page that gets no worker in time (none
 // in this browser, a refused registration) loads the files itself.
@@ -101,7 +112,8 @@ var Module = {
       }
       tell('');
       window.pelmoraStarted = performance.now();
-      Module.callMain([]);
+      // ?config=KEY=VALUE, as many as wanted: the desktop's --config KEY=VALUE.
+      Module.callMain(new URLSearchParams(location.search).getAll('config').flatMap((c) => ['--config', c]));
     });
   },
 };

@@ -4,45 +4,21 @@
 // It serves SITE_DIR on 127.0.0.1 itself (the compressed copies where the browser takes them)
 // and drives the page through the same JSON-line commands as the desktop's --script, by the page's
 // pelmoraCommand, with real touch events for every tap.
-import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
+import { serveSite, chromiumArgs } from './serve.mjs';
 
-const [siteArg, out, desktopHome] = process.argv.slice(2);
-const site = siteArg ? path.resolve(siteArg) : siteArg;
-if (!site || !out) {
-  console.error('usage: node browser-test.mjs SITE_DIR OUT_DIR [DESKTOP_HOME_PNG]');
+const [siteArg, out, desktopExe] = process.argv.slice(2);
+if (!siteArg || !out) {
+  console.error('usage: node browser-test.mjs SITE_DIR OUT_DIR [DESKTOP_PELMORA]');
   process.exit(2);
 }
 fs.mkdirSync(out, { recursive: true });
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-let served = 0;
-const server = http.createServer((req, res) => {
-  let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (name.endsWith('/')) name += 'index.html';
-  const file = path.join(site, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
-  if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
-  let body = file;
-  if ((req.headers['accept-encoding'] || '').includes('gzip') && fs.existsSync(file + '.gz')) {
-    headers['Content-Encoding'] = 'gzip';
-    body = file + '.gz';
-  }
-  const data = fs.readFileSync(body);
-  served += data.length;
-  res.writeHead(200, headers);
-  res.end(data);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const server = await serveSite(siteArg);
+const url = `${server.origin}/index.html`;
 
 // The tile layer's description, read once a level.
 let layer = null;
@@ -54,8 +30,7 @@ function check(what, ok, detail = '') {
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pelmora-browser-'));
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-  '--disable-component-update', '--no-first-run', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+const args = [...chromiumArgs];
 // Chromium refuses to start as root with its sandbox; users of the test are not root.
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -69,13 +44,21 @@ page.on('pageerror', (e) => logs.push('page error: ' + e.message));
 const cdp = await page.createCDPSession();
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// A function run in the main page without counting as the player's gesture (puppeteer's own
+// evaluate does count, which would let the sound start before any touch).
+async function inPage(fn, ...args) {
+  const r = await cdp.send('Runtime.evaluate', { expression: `(${fn})(...${JSON.stringify(args)})`,
+    awaitPromise: true, returnByValue: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+  return r.result.value;
+}
 async function command(cmd) {
-  return page.evaluate((c) => window.pelmoraCommand(c), cmd);
+  return inPage((c) => window.pelmoraCommand(c), cmd);
 }
 async function started(timeoutMs) {
   const t0 = Date.now();
   while (Date.now() - t0 < timeoutMs) {
-    const ok = await page.evaluate(() => {
+    const ok = await inPage(() => {
       try { return window.pelmoraCommand({ cmd: 'windows' }).ok === true; } catch (e) { return false; }
     }).catch(() => false);
     if (ok) return true;
@@ -85,7 +68,7 @@ async function started(timeoutMs) {
 }
 // A finger down and up at a point of the design (640 × 1136), through the canvas's letterbox.
 async function touchDesign(x, y) {
-  const p = await page.evaluate((dx, dy) => {
+  const p = await inPage((dx, dy) => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     const s = Math.min(r.width / 640, r.height / 1136);
     return { x: r.left + (r.width - 640 * s) / 2 + dx * s, y: r.top + (r.height - 1136 * s) / 2 + dy * s };
@@ -110,7 +93,7 @@ async function board() {
 async function picture(file, reference) {
   const shot = await page.screenshot({ path: file, encoding: 'base64' });
   const ref = reference ? fs.readFileSync(reference).toString('base64') : null;
-  return page.evaluate(async (a, b) => {
+  return inPage(async (a, b) => {
     async function pixels(b64) {
       const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
       const c = new OffscreenCanvas(img.width, img.height);
@@ -137,29 +120,170 @@ async function picture(file, reference) {
   }, shot, ref);
 }
 
+// A page of its own browser context (its own IndexedDB, a store never played), phone-sized, with
+// `before` run ahead of the page's scripts. It is ready once the program has run its main.
+async function freshPage(query, before) {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  await p.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  p.on('console', (m) => sideLogs.push(m.text()));
+  if (before) await p.evaluateOnNewDocument(before);
+  await p.goto(`${url}${query}`);
+  await p.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true, { timeout: 30000 });
+  return { context, page: p, run: (c) => p.evaluate((x) => window.pelmoraCommand(x), c) };
+}
+const sideLogs = [];
+
+// Per-pixel comparison of two PNGs (base64) in the page: the share of pixels whose largest
+// channel difference passes `step`, and the largest difference.
+async function compare(p, a, b, step) {
+  return p.evaluate(async (a, b, step) => {
+    async function pixels(b64) {
+      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height);
+    }
+    const p = await pixels(a);
+    const q = await pixels(b);
+    if (p.width !== q.width || p.height !== q.height) return { size: false };
+    let over = 0;
+    let largest = 0;
+    for (let i = 0; i < p.data.length; i += 4) {
+      const d = Math.max(Math.abs(p.data[i] - q.data[i]), Math.abs(p.data[i + 1] - q.data[i + 1]), Math.abs(p.data[i + 2] - q.data[i + 2]));
+      if (d > step) over++;
+      if (d > largest) largest = d;
+    }
+    return { size: true, over: over / (p.width * p.height), largest };
+  }, a, b, step);
+}
+
+// One script, run headless by the desktop program and on the page's manual clock: the home screen
+// and a board, drawn by the desktop's software renderer and by the browser's WebGL. The network
+// is named online for both, so the ad strip does not hang on how each probes it. Then, with no
+// share sheet in that browser, sharing copies the text to the clipboard.
+const kPictureScript = [
+  { cmd: 'preset', values: { IsGuide: 1, LLKMaxNum: 3, BomTipWnd: 1 } },
+  { cmd: 'seed', value: 7, generator: 'both' },
+  { cmd: 'advance', ms: 4000 },
+  { cmd: 'screenshot', file: 'home' },
+  { cmd: 'tap', path: 'MainWnd/LoginBtn' },
+  { cmd: 'advance', ms: 3000 },
+  { cmd: 'screenshot', file: 'board' },
+];
+async function desktopPictures() {
+  if (!desktopExe || !fs.existsSync(desktopExe)) {
+    console.log(`web: the pictures are not compared with the desktop's (no desktop program${desktopExe ? ' at ' + desktopExe : ''})`);
+    return;
+  }
+  const lines = kPictureScript.map((c) => JSON.stringify(c.cmd === 'screenshot' ? { ...c, file: path.resolve(out, `desktop-${c.file}.png`) } : c));
+  const run = spawnSync(desktopExe, ['--headless', '--config', 'native.network=online', '--script', '-'],
+    { input: lines.join('\n') + '\n', encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+  check('the desktop plays the picture script', run.status === 0, run.status === 0 ? '' : (run.stdout + run.stderr).slice(-400));
+  const side = await freshPage('?manual&config=native.network=online', () => { delete Navigator.prototype.share; });
+  await side.context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  for (const c of kPictureScript) {
+    if (c.cmd !== 'screenshot') {
+      const a = await side.run(c);
+      if (!a.ok) check(`the page runs ${c.cmd}`, false, a.error);
+      continue;
+    }
+    // Two animation frames: the one that draws what the commands left, and one after it.
+    await side.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const shot = await side.page.screenshot({ path: path.join(out, `web-${c.file}.png`), encoding: 'base64' });
+    const ref = fs.readFileSync(path.join(out, `desktop-${c.file}.png`)).toString('base64');
+    // WebGL's blending rounds otherwise than the software renderer's, a level or so anywhere
+    // (within 4); pictures drawn turned (the home screen's tilted corner tiles) are sampled by the
+    // GPU's filter, which moves their edges more. Text and shapes are rasterised by the same code
+    // from the same font files in both, so they differ no more than the blending does.
+    const d = await compare(side.page, shot, ref, 16);
+    check(`the ${c.file} looks as on the desktop`, d.size && d.over <= 0.005,
+      d.size ? `${(d.over * 100).toFixed(2)}% of the pixels differ by more than 16 of 255, at most ${d.largest}` : 'another size');
+  }
+  await side.run({ cmd: 'tap', path: 'GameWnd/pauseBtn' });
+  await side.run({ cmd: 'advance', ms: 1000 });
+  const tapped = await side.run({ cmd: 'tap', path: 'PauseWnd/shareBtn' });
+  let copied = '';
+  for (let i = 0; i < 20 && !copied; i++) {
+    await sleep(100);
+    copied = await side.page.evaluate(() => navigator.clipboard.readText()).catch(() => '');
+  }
+  check('without a share sheet, sharing copies the text', tapped.ok && copied.length > 0, copied.slice(0, 60));
+  await side.context.close();
+}
+
+// IndexedDB refusing to open, or refusing a write after the start: the game says on screen that
+// progress cannot be saved, as it does on the desktop for a store it cannot write.
+async function storeFailures() {
+  const cases = [
+    ['an IndexedDB that cannot be opened', () => { IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); }; }, null],
+    ['an IndexedDB that refuses a write', null, () => { IDBObjectStore.prototype.put = () => { throw new DOMException('full', 'QuotaExceededError'); }; }],
+  ];
+  for (const [what, before, after] of cases) {
+    const side = await freshPage('', before);
+    await side.run({ cmd: 'windows' });
+    if (after) {
+      await side.page.evaluate(after);
+      // Losing the focus flushes the store, which the page then copies.
+      await side.run({ cmd: 'focus', value: false });
+      await side.run({ cmd: 'focus', value: true });
+    }
+    let notice = null;
+    for (let i = 0; i < 30 && !(notice && notice.ok && notice.tree.visible); i++) {
+      await sleep(100);
+      notice = await side.run({ cmd: 'tree', path: 'saveNotice' });
+    }
+    const text = notice && notice.ok ? JSON.stringify(notice.tree) : '';
+    check(`${what} is told to the player`, /cannot be written/.test(text), text.slice(0, 120));
+    await side.context.close();
+  }
+}
+
 try {
+  await desktopPictures();
+  await storeFailures();
   const t0 = Date.now();
+  // The page's share sheet, as a phone has one: what it was handed is kept.
+  await page.evaluateOnNewDocument(() => {
+    window.pelmoraShared = [];
+    Navigator.prototype.share = function (data) { window.pelmoraShared.push(data); return Promise.resolve(); };
+  });
+  const servedBefore = server.served;
   await page.goto(url);
   check('the game starts in the page', await started(30000));
-  const firstFrame = await page.evaluate(() => performance.now());
-  console.log(`web: playable ${Math.round(firstFrame)} ms after navigation; ${(served / 1e6).toFixed(2)} MB transferred`);
+  const firstFrame = await inPage(() => performance.now());
+  console.log(`web: playable ${Math.round(firstFrame)} ms after navigation; ${((server.served - servedBefore) / 1e6).toFixed(2)} MB transferred`);
   await sleep(1500);
-  const home = await picture(path.join(out, 'web-home.png'), desktopHome);
+  const home = await picture(path.join(out, 'web-home.png'));
   check('the home screen is drawn', home.width === 640 && home.height === 1136 && home.colours > 200,
     `${home.width}x${home.height}, ${home.colours} colours`);
-  if (home.differ !== undefined) {
-    // Reported, not checked: the page runs on real time and the desktop's headless screenshot
-    // on the manual clock, so the home screen's entrance, its floating tiles and the ad strip
-    // stand at other moments; the browser also draws through WebGL, not the software renderer.
-    console.log(`web: ${(home.differ * 100).toFixed(2)}% of the home screen's pixels differ from the desktop's`);
-  }
-  const scroll = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+  const scroll = await inPage(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+  const audio = () => inPage(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const silent = await audio();
+
+  // The phone turned on its side: the canvas follows without a reload, letterboxed, and a touch
+  // still lands on what it shows.
+  await inPage(() => { window.pelmoraSamePage = true; });
+  await page.setViewport({ width: 568, height: 320, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await sleep(500);
+  const turned = await inPage(() => {
+    const c = document.getElementById('canvas');
+    return { same: window.pelmoraSamePage === true, width: c.width, height: c.height };
+  });
+  check('turning the phone resizes the canvas without a reload', turned.same && turned.width === 1136 && turned.height === 640,
+    JSON.stringify(turned));
 
   // Play: the level button, then pairs of tiles by touch until the level is won.
   await touchObject('MainWnd/LoginBtn');
   await sleep(1500);
   let b = await board();
   check('a touch on the level button starts a level', b !== null && b.cells.length > 0, b ? `level ${b.level}, ${b.cells.length} tiles` : 'no board');
+  const sounding = await audio();
+  check('the sound starts on the first touch', silent === 'suspended' && sounding === 'running', `${silent}, then ${sounding}`);
+  await page.screenshot({ path: path.join(out, 'web-level-turned.png') });
+  await page.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await sleep(500);
   const level = b ? b.level : 0;
   await page.screenshot({ path: path.join(out, 'web-level.png') });
   let moves = 0;
@@ -212,6 +336,9 @@ try {
     `${moves} pairs linked, windows ${JSON.stringify(prefs.windows.map((w) => w.name))}`);
   const coins = wallet.coins;
   console.log(`web: after level ${level}: ${coins} coins`);
+  await touchObject('GameOverWnd/shareBtn').catch((e) => check('the result window has a share button', false, e.message));
+  const shared = await inPage(() => window.pelmoraShared);
+  check('sharing hands the text to the share sheet', shared.length === 1 && /\S/.test(shared[0].text || ''), JSON.stringify(shared).slice(0, 80));
 
   // Reload: the store comes back from IndexedDB.
   await page.reload();
@@ -234,6 +361,15 @@ try {
   check('the progress is kept over a reload', again.coins > coins && shown === `Lv-${level + 1}`,
     `coins ${coins} during the result, ${again.coins} after; the home screen shows ${shown}`);
 
+  // A second tab waits, saying why, while this one plays.
+  const second = await browser.newPage();
+  await second.goto(url);
+  await sleep(1500);
+  const waiting = await second.evaluate(() => ({ text: document.getElementById('notice').textContent,
+    running: typeof Module !== 'undefined' && Module.calledRun === true }));
+  check('a second tab waits for the first', !waiting.running && /another tab/.test(waiting.text), JSON.stringify(waiting));
+  await second.close();
+
   // Offline: the service worker serves every file.
   await page.setOfflineMode(true);
   await page.reload();
@@ -252,7 +388,7 @@ try {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await sleep(300);
-  const after = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+  const after = await inPage(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
   check('a drag neither scrolls nor zooms the page', JSON.stringify(after) === JSON.stringify(scroll), JSON.stringify(after));
   console.log(`web: test took ${((Date.now() - t0) / 1000).toFixed(1)} s`);
 } catch (e) {

@@ -6,9 +6,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/engine/Host.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Readings.h"
 #include "platform/engine/StaticReset.h"
@@ -45,21 +44,6 @@ struct State {
 State& S() {
     static State state;
     return state;
-}
-
-// A default route in /proc/net/route has destination 00000000.
-NetworkReachability ProbeRoutes() {
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream fields(line);
-        std::string iface, destination;
-        if (fields >> iface >> destination && destination == "00000000" && iface != "lo") {
-            return NetworkReachability::ReachableViaLocalAreaNetwork;
-        }
-    }
-    return NetworkReachability::NotReachable;
 }
 
 }  // namespace
@@ -164,7 +148,12 @@ void Application::SetSystemInfo(std::string operatingSystem, std::string graphic
 
 NetworkReachability Application::internetReachability() {
     const std::int64_t value = Readings::Take(Readings::Kind::Reachability, [] {
-        return static_cast<std::int64_t>(S().reachability ? S().reachability() : ProbeRoutes());
+        if (S().reachability) {
+            return static_cast<std::int64_t>(S().reachability());
+        }
+        return static_cast<std::int64_t>(host::NetworkUp()
+                                             ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                             : NetworkReachability::NotReachable);
     });
     // A value from a playback that names no state reads as no network.
     return value >= 0 && value <= static_cast<std::int64_t>(

@@ -46,6 +46,10 @@ bool DriverMovesTime();
 // game keeps on losing focus is kept. The desktop's window events cover it there.
 void OnHidden(const std::function<void()>& hidden);
 
+// Whether the device has a way to the network: a default route on the desktop, the browser's
+// own verdict (navigator.onLine) in the page.
+bool NetworkUp();
+
 // The height of the display's notch in screen pixels, where the host measures it (the page's
 // top safe-area inset in the browser), or -1 where it does not (the desktop, whose configuration
 // says what to report).

@@ -1,5 +1,9 @@
 #include "platform/engine/Host.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace engine::host {
 
 void RunMainLoop(const std::function<bool()>& frame) {
@@ -34,6 +38,22 @@ bool DriverMovesTime() {
 }
 
 void OnHidden(const std::function<void()>& /*hidden*/) {}
+
+bool NetworkUp() {
+    // A default route in /proc/net/route has destination 00000000.
+    std::ifstream routes("/proc/net/route");
+    std::string line;
+    std::getline(routes, line);  // header
+    while (std::getline(routes, line)) {
+        std::istringstream fields(line);
+        std::string iface;
+        std::string destination;
+        if (fields >> iface >> destination && destination == "00000000" && iface != "lo") {
+            return true;
+        }
+    }
+    return false;
+}
 
 int NotchPixels() {
     return -1;

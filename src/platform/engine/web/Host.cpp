@@ -92,6 +92,12 @@ void OnHidden(const std::function<void()>& hidden) {
     Hidden() = hidden;
 }
 
+bool NetworkUp() {
+    // clang-format off
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+    // clang-format on
+}
+
 int NotchPixels() {
     // clang-format off
     return EM_ASM_INT({ return Module.pelmoraNotchPixels ? Module.pelmoraNotchPixels() : 0; });
