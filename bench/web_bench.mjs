@@ -120,7 +120,7 @@ console.log(`first frames (ms): ${firstFrames.map((f) => f.toFixed(0)).join(' ')
   const context = await browser.createBrowserContext();
   const page = await phonePage(context);
   await page.goto(`${server.origin}/index.html?manual&config=native.network=online`);
-  await until(page, () => typeof Module !== 'undefined' && Module.calledRun === true);
+  await until(page, () => window.pelmoraReady === true);
   const result = await page.evaluate(async () => {
     const run = (c) => window.pelmoraCommand(c);
     // The game's own callback of an animation frame runs before one asked for after it.

@@ -16,6 +16,9 @@ PACKAGES=(
 
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten chromium python3-fonttools icu-devtools tcl dpkg-dev util-linux iproute2)
+  # The browser test's driver comes from npm (tests/web/package-lock.json). A Node.js from
+  # elsewhere that brings its own npm is kept.
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 fi
 if [ "${1:-}" = "--peer" ]; then
   PACKAGES+=(kshisen xvfb xdotool imagemagick dbus)

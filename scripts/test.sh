@@ -2,14 +2,15 @@
 # Builds Pelmora with warnings as errors and runs the tests, then does the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Sources must be formatted with clang-format
 # and pass clang-tidy. Every fuzz target then runs for a short fixed time (PELMORA_FUZZ_SECONDS,
-# 20 by default), so that a new crash fails the run (docs/fuzzing.md). Where emscripten and
-# chromium are installed, the browser version is built and played in chromium (docs/web.md).
+# 20 by default), so that a new crash fails the run (docs/fuzzing.md). The browser version is
+# built with emscripten and played in chromium, both installed by the first step (docs/web.md).
 #
 # It fits a small machine: the test builds carry line tables only (-g1), ccache keeps objects
 # between runs, and clang-tidy's passes are remembered; README.md gives the times on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+# With the browser build's tools (emscripten, chromium, ...), so that the run plays it too.
+bash scripts/install-deps.sh --web
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 
@@ -41,8 +42,8 @@ echo "== tests under sanitizers =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j "$jobs"
 
-# The browser version, where emscripten and chromium are installed; its libraries are built
-# once per set of versions and kept outside the source tree (docs/web.md).
+# The browser version; its libraries are built once per set of versions and kept outside the
+# source tree (docs/web.md). It compares its pictures with the ci build's program.
 echo "== browser build and test =="
 bash scripts/web-test.sh
 

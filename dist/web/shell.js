@@ -114,6 +114,8 @@ var Module = {
       window.pelmoraStarted = performance.now();
       // ?config=KEY=VALUE, as many as wanted: the desktop's --config KEY=VALUE.
       Module.callMain(new URLSearchParams(location.search).getAll('config').flatMap((c) => ['--config', c]));
+      // The program's main has run up to its frame loop: its commands are offered now.
+      window.pelmoraReady = true;
     });
   },
 };

@@ -129,7 +129,7 @@ async function freshPage(query, before) {
   p.on('console', (m) => sideLogs.push(m.text()));
   if (before) await p.evaluateOnNewDocument(before);
   await p.goto(`${url}${query}`);
-  await p.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true, { timeout: 30000 });
+  await p.waitForFunction(() => window.pelmoraReady === true, { timeout: 30000 });
   return { context, page: p, run: (c) => p.evaluate((x) => window.pelmoraCommand(x), c) };
 }
 const sideLogs = [];
@@ -366,7 +366,7 @@ try {
   await second.goto(url);
   await sleep(1500);
   const waiting = await second.evaluate(() => ({ text: document.getElementById('notice').textContent,
-    running: typeof Module !== 'undefined' && Module.calledRun === true }));
+    running: window.pelmoraReady === true }));
   check('a second tab waits for the first', !waiting.running && /another tab/.test(waiting.text), JSON.stringify(waiting));
   await second.close();
 
