@@ -23,3 +23,9 @@ target_link_options(pelmora PRIVATE
   -lidbfs.js
   -lGL
   -lhtml5)
+
+# The HTTP client's own check in the browser (tests/web/browser-test.mjs loads it).
+add_executable(pelmora_http_probe ${PROJECT_SOURCE_DIR}/tests/web/HttpProbe.cpp)
+target_link_libraries(pelmora_http_probe PRIVATE pelmora_engine)
+target_link_options(pelmora_http_probe PRIVATE -sFETCH=1 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=0)

@@ -17,7 +17,27 @@ if (!siteArg || !out) {
   process.exit(2);
 }
 fs.mkdirSync(out, { recursive: true });
-const server = await serveSite(siteArg);
+// The HTTP client's check (pelmora_http_probe, built beside the site) and the answers it asks for.
+const build = path.resolve(siteArg, '..');
+const file = (name, type) => (req, res) => {
+  res.writeHead(200, { 'Content-Type': type });
+  res.end(fs.readFileSync(path.join(build, name)));
+};
+const held = [];
+const server = await serveSite(siteArg, {
+  '/probe/': (req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/html' });
+    res.end('<!doctype html><script>var Module = { arguments: [location.origin], print: (t) => console.log(t) };</script>' +
+      '<script src="pelmora_http_probe.js"></script>');
+  },
+  '/probe/pelmora_http_probe.js': file('pelmora_http_probe.js', 'text/javascript'),
+  '/probe/pelmora_http_probe.wasm': file('pelmora_http_probe.wasm', 'application/wasm'),
+  '/probe/ok': (req, res) => { res.writeHead(200, { 'Content-Type': 'text/plain' }); res.end('hello'); },
+  '/probe/big': (req, res) => { res.writeHead(200, { 'Content-Type': 'text/plain' }); res.end('x'.repeat(5000)); },
+  // Never answered while the client waits; let go at the end.
+  '/probe/slow': (req, res) => { held.push(res); },
+  '/probe/missing': (req, res) => { res.writeHead(404); res.end('no such page'); },
+});
 const url = `${server.origin}/index.html`;
 
 // The tile layer's description, read once a level.
@@ -213,6 +233,31 @@ async function desktopPictures() {
   await side.context.close();
 }
 
+// The engine's HTTP client on the browser's fetch: the same limits as on the desktop, and every
+// answer handed over on a frame after the one that asked.
+async function httpClient() {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  const lines = [];
+  p.on('console', (m) => lines.push(m.text()));
+  await p.goto(`${server.origin}/probe/`);
+  for (let i = 0; i < 100 && !lines.includes('done'); i++) await sleep(50);
+  const outcomes = Object.fromEntries(lines.filter((l) => l.startsWith('{')).map((l) => { const o = JSON.parse(l); return [o.case, o]; }));
+  const expected = [
+    ['ok', (o) => o.error === 'none' && o.status === 200 && o.bytes === 5],
+    ['over the size limit', (o) => o.error === 'too_large'],
+    ['over the time limit', (o) => o.error === 'timeout'],
+    ['an error status', (o) => o.error === 'status' && o.status === 404],
+    ['not an http address', (o) => o.error === 'bad_url'],
+  ];
+  for (const [name, good] of expected) {
+    const o = outcomes[name];
+    check(`HTTP in the browser: ${name}`, o !== undefined && good(o) && o.done > o.asked, JSON.stringify(o));
+  }
+  await context.close();
+  for (const res of held) res.end();
+}
+
 // IndexedDB refusing to open, or refusing a write after the start: the game says on screen that
 // progress cannot be saved, as it does on the desktop for a store it cannot write.
 async function storeFailures() {
@@ -242,6 +287,7 @@ async function storeFailures() {
 
 try {
   await desktopPictures();
+  await httpClient();
   await storeFailures();
   const t0 = Date.now();
   // The page's share sheet, as a phone has one: what it was handed is kept.
