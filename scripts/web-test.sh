@@ -19,12 +19,11 @@ if ! unshare -n true 2>/dev/null; then
 fi
 bash scripts/web-build.sh
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-# The desktop program draws the same script's pictures to compare with (the ci build's where
-# scripts/test.sh made it, else PELMORA_DESKTOP, else the default build's).
+# The desktop program draws the same script's pictures to compare with: PELMORA_DESKTOP, else
+# the ci build's (scripts/test.sh makes it), else the default or the release build's.
 desktop=${PELMORA_DESKTOP:-}
 for candidate in build/ci/pelmora build/default/pelmora build/release/pelmora; do
   [ -n "$desktop" ] && break
   [ -x "$candidate" ] && desktop=$candidate
 done
 unshare -n bash -c 'ip link set lo up && node tests/web/browser-test.mjs build/web/site build/web/browser-test "$1"' _ "$desktop"
-

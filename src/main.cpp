@@ -166,17 +166,17 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
     // A driver that moves the time itself gets the manual clock of a headless run, and its first
     // command starts the game, so that set-up commands come before. Its session is its script's,
     // as a headless one is, and is not recorded.
-    const bool driverTime = engine::host::TakesCommands() && engine::host::DriverMovesTime();
-    AppShell shell(std::move(options), driverTime ? nullptr : &frameClock);
+    const bool driverMovesTime = engine::host::TakesCommands() && engine::host::DriverMovesTime();
+    AppShell shell(std::move(options), driverMovesTime ? nullptr : &frameClock);
     shell.SetDesktopHost(std::make_unique<native::SdlDesktopHost>());
     const std::unique_ptr<replay::Recorder> recorder =
-        driverTime ? nullptr : replay::Recorder::StartSession(shell, folders.state);
+        driverMovesTime ? nullptr : replay::Recorder::StartSession(shell, folders.state);
     if (recorder) {
         // A reported error carries the session that led to it, while that stays small.
         LogCollect::SetAttachment(
             [&recorder] { return recorder->Bytes(LogCollect::kMaxAttachment); });
     }
-    if (!driverTime) {
+    if (!driverMovesTime) {
         shell.Start();
     }
     // Drawn by the build beside the desktop's icons; a folder without it keeps SDL's default.
@@ -244,7 +244,7 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
     if (engine::host::TakesCommands()) {
         commands.emplace();
         RegisterAllCommands(*commands, shell);
-        if (!driverTime) {
+        if (!driverMovesTime) {
             // The game is already running: the commands start nothing.
             commands->OnStart([] {});
             commands->Start();
@@ -298,7 +298,7 @@ int RunWindowed(AppOptions options, long exitAfterFrames) noexcept {
             damage.Forget();
             woke = true;
         }
-        if (driverTime) {
+        if (driverMovesTime) {
             // The commands run the frames; the window shows where they left the game.
             if (shell.started() && gate.NeedsDraw(root)) {
                 draw();
