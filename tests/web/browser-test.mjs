@@ -108,36 +108,19 @@ async function board() {
   const b = await command({ cmd: 'board' });
   return b.ok ? b : null;
 }
-// Screenshot statistics in the page: distinct colours and the share of pixels that differ from
-// another picture by more than a small step.
-async function picture(file, reference) {
+// A screenshot of the page and its size and distinct colours, counted in the page.
+async function picture(file) {
   const shot = await page.screenshot({ path: file, encoding: 'base64' });
-  const ref = reference ? fs.readFileSync(reference).toString('base64') : null;
-  return inPage(async (a, b) => {
-    async function pixels(b64) {
-      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-      const c = new OffscreenCanvas(img.width, img.height);
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return g.getImageData(0, 0, img.width, img.height);
-    }
-    const p = await pixels(a);
+  return inPage(async (a) => {
+    const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + a)).blob());
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const p = g.getImageData(0, 0, img.width, img.height);
     const colours = new Set();
     for (let i = 0; i < p.data.length; i += 16) colours.add((p.data[i] << 16) | (p.data[i + 1] << 8) | p.data[i + 2]);
-    const result = { width: p.width, height: p.height, colours: colours.size };
-    if (b) {
-      const q = await pixels(b);
-      if (q.width === p.width && q.height === p.height) {
-        let differ = 0;
-        for (let i = 0; i < p.data.length; i += 4) {
-          const d = Math.max(Math.abs(p.data[i] - q.data[i]), Math.abs(p.data[i + 1] - q.data[i + 1]), Math.abs(p.data[i + 2] - q.data[i + 2]));
-          if (d > 24) differ++;
-        }
-        result.differ = differ / (p.width * p.height);
-      }
-    }
-    return result;
-  }, shot, ref);
+    return { width: p.width, height: p.height, colours: colours.size };
+  }, shot);
 }
 
 // A page of its own browser context (its own IndexedDB, a store never played), phone-sized, with
@@ -442,6 +425,8 @@ try {
 } finally {
   const errors = logs.filter((l) => /\[Error\]|page error/.test(l));
   fs.writeFileSync(path.join(out, 'web-console.txt'), logs.join('\n') + '\n');
+  // The other pages' logs hold the errors some of them are made to meet.
+  fs.writeFileSync(path.join(out, 'web-console-other-pages.txt'), sideLogs.join('\n') + '\n');
   check('the page logged no error', errors.length === 0, errors.slice(0, 3).join(' | '));
   await browser.close();
   server.close();
