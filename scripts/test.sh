@@ -9,8 +9,12 @@
 # between runs, and clang-tidy's passes are remembered; README.md gives the times on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# With the browser build's tools (emscripten, chromium, ...), so that the run plays it too.
-bash scripts/install-deps.sh --web
+bash scripts/install-deps.sh
+# The browser build's tools too (emscripten, chromium, ...), so that the run plays it. A machine
+# where they cannot be installed (no root, no sudo) still runs everything else, and the browser
+# step says it is skipped.
+bash scripts/install-deps.sh --web ||
+  echo "the browser build's tools could not be installed: the browser build and test will be skipped"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 
