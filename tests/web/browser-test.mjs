@@ -1,9 +1,12 @@
-// Plays the browser build in Debian's chromium, by touch, and checks that it looks right, keeps
-// the progress over a reload and starts with the network gone.
-//   node browser-test.mjs SITE_DIR OUT_DIR [DESKTOP_HOME_PNG]
+// Plays the browser build in Debian's chromium, by touch, and checks that it looks as on the
+// desktop, keeps the progress over a reload and starts with the network gone, and the paths a
+// phone meets: sharing, sound, turning, a second tab, IndexedDB failing, HTTP.
+//   node browser-test.mjs SITE_DIR OUT_DIR [DESKTOP_PELMORA]
 // It serves SITE_DIR on 127.0.0.1 itself (the compressed copies where the browser takes them)
 // and drives the page through the same JSON-line commands as the desktop's --script, by the page's
-// pelmoraCommand, with real touch events for every tap.
+// pelmoraCommand, with real touch events for every tap. Given the desktop program, it runs one
+// script in both, headless on the desktop and on the page's manual clock, and compares the
+// pictures.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
