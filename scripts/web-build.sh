@@ -39,7 +39,7 @@ echo "$versions" | sed 's/^/   /'
 
 # The libraries' folder is named by what goes into it: the source versions, the recipe and the
 # compiler.
-key=$( { echo "$versions"; cat scripts/web/build-deps.sh; emcc --version | head -1; } | sha256sum | cut -c1-16)
+key=$( { echo "$versions"; cat scripts/web/build-deps.sh; emcc --version | sed -n 1p; } | sha256sum | cut -c1-16)
 deps=$cache/deps-$key
 if [ -f "$deps/.complete" ]; then
   echo "== web: libraries already built ($deps) =="
