@@ -9,8 +9,16 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Readings.h"
+#include "platform/engine/StaticReset.h"
 
 namespace Tesk::Time {
+
+namespace {
+// The last pass's readings outlive the manager: a new process starts them at zero, and so does a
+// reset one (the deal is salted with the game time, so a left-over reading changes the board).
+const engine::StaticReset kProcessReset(engine::StaticReset::Stage::Values,
+                                        [] { TimeMgr::ResetReadings(); });
+}  // namespace
 
 void TimeMgr::Awake() {
     instance_ = this;
@@ -23,6 +31,12 @@ void TimeMgr::Awake() {
     // The sentinel: every real interval timer lies behind it, so the walk can always unlink
     // through a predecessor.
     AddInterEvent(nullptr, INT_MAX, 1);
+}
+
+void TimeMgr::ResetReadings() {
+    sTimestamp_ = 0;
+    msTimestamp_ = 0;
+    msTime_ = 0;
 }
 
 void TimeMgr::OnDestroy() {

@@ -52,6 +52,8 @@ class TimeMgr : public engine::Component {
     static double msTimestamp() { return msTimestamp_; }
     // Game time of the current frame in whole ms.
     static int MsTime() { return msTime_; }
+    // The readings back to a new process's (zero).
+    static void ResetReadings();
 
     double currentTime() const { return currentTime_; }
     double startTime() const { return startTime_; }
