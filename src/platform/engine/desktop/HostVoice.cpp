@@ -4,13 +4,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "platform/engine/Log.h"
 #include "platform/engine/Speech.h"
+#include "platform/engine/VoiceWorker.h"
 
 // speech-dispatcher, loaded when the first utterance comes rather than linked: the game runs on a
 // desktop without the library or the service (speech is an option few players turn on), and the
-// package only recommends them.
+// package only recommends them. Connecting may start the service and take seconds, so the voice
+// is spoken through on a worker thread and never from the frame.
 namespace engine {
 
 namespace {
@@ -19,7 +21,7 @@ constexpr const char* kLibrary = "libspeechd.so.2";
 
 class DispatcherVoice : public Voice {
   public:
-    DispatcherVoice() = default;
+    explicit DispatcherVoice(VoiceWorker::Report report) : report_(std::move(report)) {}
     DispatcherVoice(const DispatcherVoice&) = delete;
     DispatcherVoice& operator=(const DispatcherVoice&) = delete;
 
@@ -42,7 +44,7 @@ class DispatcherVoice : public Voice {
         }
         // Text priority: the next text cuts this one off, as a moving focus should.
         if (say_(connection_, SPD_TEXT, utterance.text.c_str()) < 0) {
-            Log::Warning("Speech: speech-dispatcher refused an utterance; speech stays silent");
+            report_("Speech: speech-dispatcher refused an utterance; speech stays silent");
             GiveUp();
         }
     }
@@ -73,25 +75,24 @@ class DispatcherVoice : public Voice {
         failed_ = true;
         library_ = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
         if (library_ == nullptr) {
-            Log::Warning(std::string("Speech: no speech-dispatcher library (") + kLibrary +
-                         "); the game plays on silent");
+            report_(std::string("Speech: no speech-dispatcher library (") + kLibrary +
+                    "); the game plays on silent");
             return false;
         }
         decltype(&spd_open2) open = nullptr;
         if (!Find(open, "spd_open2") || !Find(close_, "spd_close") || !Find(say_, "spd_say") ||
             !Find(cancel_, "spd_cancel") || !Find(setLanguage_, "spd_set_language")) {
-            Log::Warning(
+            report_(
                 "Speech: the speech-dispatcher library lacks a function; the game plays "
                 "on silent");
             return false;
         }
         char* error = nullptr;
-        // Single mode: no reader thread of the library's own in this one-threaded program.
+        // Single mode: no reader thread of the library's own; every call comes from the worker.
         connection_ = open("pelmora", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
         if (connection_ == nullptr) {
-            Log::Warning(std::string("Speech: speech-dispatcher does not answer (") +
-                         (error != nullptr ? error : "no reason given") +
-                         "); the game plays on silent");
+            report_(std::string("Speech: speech-dispatcher does not answer (") +
+                    (error != nullptr ? error : "no reason given") + "); the game plays on silent");
             // The library allocates the message with malloc.
             free(error);  // NOLINT(cppcoreguidelines-no-malloc)
             return false;
@@ -106,6 +107,7 @@ class DispatcherVoice : public Voice {
         failed_ = true;
     }
 
+    VoiceWorker::Report report_;
     void* library_ = nullptr;
     SPDConnection* connection_ = nullptr;
     bool failed_ = false;
@@ -119,7 +121,9 @@ class DispatcherVoice : public Voice {
 }  // namespace
 
 std::unique_ptr<Voice> OpenHostVoice() {
-    return std::make_unique<DispatcherVoice>();
+    return std::make_unique<VoiceWorker>([](VoiceWorker::Report report) {
+        return std::make_unique<DispatcherVoice>(std::move(report));
+    });
 }
 
 }  // namespace engine
