@@ -48,7 +48,7 @@ std::string Lowered(std::string name) {
     return name;
 }
 
-std::string Clean(std::string_view text) {
+std::string Trimmed(std::string_view text) {
     std::string plain = ui::StripColorMarkup(text);
     std::replace(plain.begin(), plain.end(), '\n', ' ');
     const auto first = plain.find_first_not_of(' ');
@@ -56,6 +56,35 @@ std::string Clean(std::string_view text) {
         return {};
     }
     return plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+}
+
+// A level as the board and the level buttons show it ("Lv-2", "レベル-2"), said as a word:
+// a voice reads the short form letter by letter or as a minus.
+std::string Readable(std::string text) {
+    const std::string prefix = LgeLib::Lv[AppParam::Lge()];
+    if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()), text.end(),
+                    [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return Words("第{0}关", {text.substr(prefix.size())});
+    }
+    return text;
+}
+
+std::string Clean(std::string_view text) {
+    return Readable(Trimmed(text));
+}
+
+// The text of the child `name` of `component`, cleaned; empty when there is none.
+std::string ChildText(const ui::GComponent* component, std::string_view name) {
+    if (component == nullptr) {
+        return {};
+    }
+    for (const auto& child : component->children()) {
+        if (child->name() == name) {
+            return Clean(child->text());
+        }
+    }
+    return {};
 }
 
 void Append(std::string& words, const std::string& more) {
@@ -66,6 +95,34 @@ void Append(std::string& words, const std::string& more) {
         words += ", ";
     }
     words += more;
+}
+
+// Buttons whose picture says what they do and whose text is only a figure (a coin count, a
+// timer): the Language table's words for them, {0} the figure.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kFigureButtons = {{
+    {"coinbtn", "{0}金币，商店"},
+    {"libaobtn", "礼包，{0}"},
+}};
+
+// The first text shown inside `object`, depth first; empty for none.
+std::string FirstShown(const ui::GObject& object) {
+    const auto* component = dynamic_cast<const ui::GComponent*>(&object);
+    if (component == nullptr) {
+        return {};
+    }
+    for (const auto& child : component->children()) {
+        if (!child->visible()) {
+            continue;
+        }
+        std::string text =
+            child->type() == ui::ObjectType::Text || child->type() == ui::ObjectType::RichText
+                ? Clean(child->text())
+                : FirstShown(*child);
+        if (!text.empty()) {
+            return text;
+        }
+    }
+    return {};
 }
 
 // The texts shown inside `object` below the title, depth first.
@@ -130,13 +187,31 @@ std::string TileWords(int set, int picture, int row, int column) {
 }
 
 std::string ButtonWords(const ui::GButton& button) {
+    const std::string lowered = Lowered(button.name());
+    if (lowered == "upbtn" || lowered == "downbtn") {
+        // A row's steps (a volume's), shown as "+" and "–": what they change, which way, and
+        // the value now.
+        const ui::GComponent* row = button.parent();
+        if (std::string what = ChildText(row, "title"); !what.empty()) {
+            return Words(lowered == "upbtn" ? "{0}，调高，{1}" : "{0}，调低，{1}",
+                         {what, ChildText(row, "desc")});
+        }
+    }
+    for (const auto& [name, key] : kFigureButtons) {
+        if (lowered == name) {
+            std::string figure = Clean(button.title());
+            if (figure.empty()) {
+                figure = FirstShown(button);
+            }
+            return Words(std::string(key), {figure});
+        }
+    }
     std::string words = Clean(button.title());
     ShownTexts(button, button.titleObject(), words);
     if (words.empty()) {
-        const std::string name = Lowered(button.name());
-        if (name == "closebtn") {
+        if (lowered == "closebtn") {
             words = Words("关闭");
-        } else if (name == "backbtn") {
+        } else if (lowered == "backbtn") {
             words = Words("返回");
         }
     }

@@ -138,7 +138,7 @@ TEST(SpeechEndToEnd, BoardTilesTheUrgentClockAndTheResult) {
     Game g(dir.File("data"), {{"LLKMaxNum", 2}, {"AccessSpeech", 1}});
     g.Tap("MainWnd/LoginBtn");
     g.Advance(3000);
-    EXPECT_TRUE(Has(g.Spoken(), "Lv-2")) << "the board's title as it opens";
+    EXPECT_TRUE(Has(g.Spoken(), "Level 2")) << "the board's title as it opens";
 
     // The picture each cell shows, as the board names it ("set_picture").
     const auto pictureAt = [&g](const json& cell) {
@@ -200,4 +200,62 @@ TEST(SpeechEndToEnd, BoardTilesTheUrgentClockAndTheResult) {
         return s.rfind("YOU WIN! LEVEL: 2, ", 0) == 0 && s.find(" stars") != std::string::npos;
     });
     EXPECT_NE(result, said.end()) << Joined(said);
+}
+
+// What shows only a symbol or a figure is said as words in the interface language: the coin
+// button, a volume's "–" step with its row and value (and the new value once Accept takes it),
+// and the board's "Lv-2" title as a level.
+TEST(SpeechEndToEnd, SymbolsAndFiguresAreSaidAsWords) {
+    const struct {
+        const char* language;
+        const char* tag;
+        const char* coins;
+        const char* softer;
+        const char* stepped;
+        const char* level;
+    } cases[] = {
+        {"English", "en", "0 coins, shop", "Music volume, softer, 100%",
+         "Music volume, softer, 90%", "Level 2"},
+        {"Japanese", "ja", "コイン0枚、ショップ", "音楽の音量、下げる、100%",
+         "音楽の音量、下げる、90%", "レベル2"},
+        {"Arabic", "ar", "العملات: 0، المتجر", "مستوى الموسيقى، أخفض، 100%",
+         "مستوى الموسيقى، أخفض، 90%", "المستوى 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        testsupport::TempDir dir(std::string("speech-words-") + c.language);
+        Game g(dir.File("data"), {{"LLKMaxNum", 2}, {"AccessSpeech", 1}});
+        g.Send({{"cmd", "language"}, {"value", c.language}});
+        g.Spoken(c.tag);
+        std::vector<std::string> said;
+        for (int i = 0; i < 8; ++i) {
+            g.Key("next");
+        }
+        said = g.Spoken(c.tag);
+        EXPECT_TRUE(Has(said, c.coins)) << Joined(said);
+
+        g.Tap("MainWnd/SettingBtn");
+        g.Advance(1200);
+        g.Tap("SettingWnd/accessBtn");
+        g.Advance(300);
+        g.Tap("SettingWnd/moreBtn");
+        g.Advance(300);
+        g.Spoken(c.tag);
+        bool reached = false;
+        for (int i = 0; i < 12 && !reached; ++i) {
+            g.Key("next");
+            said = g.Spoken(c.tag);
+            reached = said == std::vector<std::string>{c.softer};
+        }
+        ASSERT_TRUE(reached) << Joined(said);
+        g.Key("accept");
+        EXPECT_EQ(g.Spoken(c.tag), (std::vector<std::string>{c.stepped}));
+        g.Tap("SettingWnd/close_btn");
+        g.Advance(1200);
+
+        g.Tap("MainWnd/LoginBtn");
+        g.Advance(3000);
+        said = g.Spoken(c.tag);
+        EXPECT_TRUE(Has(said, c.level)) << Joined(said);
+    }
 }
