@@ -27,6 +27,7 @@ class Voice {
 // The host's own voice: speech-dispatcher on the desktop, the Web Speech API in the browser.
 // Opening asks nothing of the service yet; the first utterance does, and where the service or
 // its library is missing, one line goes to the log and the voice stays silent from then on.
+// Speak and Silence never wait for the service (the desktop's voice works on a thread of its own).
 std::unique_ptr<Voice> OpenHostVoice();
 
 // Speaks nothing and keeps what it was asked to say, the latest kMaxKept, oldest first.

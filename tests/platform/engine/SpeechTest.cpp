@@ -188,10 +188,11 @@ TEST(HostVoice, WithoutTheServiceLogsOneLineAndStaysSilent) {
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-// speech-dispatcher's library keeps the report of its failed start for good, on the voice's own
-// thread; it is not ours to free.
+// speech-dispatcher's library keeps the report of its failed start for good (made with
+// vasprintf, which nothing of ours calls), on the voice's own thread; it is not ours to free.
+// The library has no frame pointers, so the report's stack ends at vasprintf.
 extern "C" const char* __lsan_default_suppressions() {  // NOLINT(readability-identifier-naming)
-    return "leak:libspeechd.so\n";
+    return "leak:__vasprintf_internal\n";
 }
 #endif
 #endif
