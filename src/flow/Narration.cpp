@@ -99,11 +99,21 @@ void Append(std::string& words, const std::string& more) {
 }
 
 // Buttons whose picture says what they do and whose text is only a figure (a coin count, a
-// timer): the Language table's words for them, {0} the figure.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kFigureButtons = {{
+// timer, a reward shown as "x120"): the Language table's words for them, {0} the figure.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kFigureButtons = {{
     {"coinbtn", "{0}金币，商店"},
     {"libaobtn", "礼包，{0}"},
+    {"lookadsbtn", "看视频，{0}金币"},
 }};
+
+// "x120" without its "x": the voice says the number alone.
+std::string WithoutTimes(std::string figure) {
+    if (figure.size() > 1 && (figure[0] == 'x' || figure[0] == 'X') &&
+        std::isdigit(static_cast<unsigned char>(figure[1])) != 0) {
+        figure.erase(0, 1);
+    }
+    return figure;
+}
 
 // The first text shown inside `object`, depth first; empty for none.
 std::string FirstShown(const ui::GObject& object) {
@@ -204,7 +214,7 @@ std::string ButtonWords(const ui::GButton& button) {
             if (figure.empty()) {
                 figure = FirstShown(button);
             }
-            return Words(std::string(key), {figure});
+            return Words(std::string(key), {WithoutTimes(figure)});
         }
     }
     std::string words = Clean(button.title());

@@ -32,8 +32,9 @@ std::string TileWords(int set, int picture, int row, int column);
 
 // A button: its title and the other texts it shows, in order; "Close" or "Back" for those
 // buttons when they show only an icon; for a row's "+" and "–" steps the row's title, which way
-// and its value; for the coin and gift buttons what they are with the figure they show. A level
-// shown as "Lv-2" is said as "Level 2". Empty when the button shows nothing to say.
+// and its value; for the coin, gift and video buttons what they are with the figure they show
+// (a reward "x120" as the number). A level shown as "Lv-2" is said as "Level 2". Empty when the
+// button shows nothing to say.
 std::string ButtonWords(const ui::GButton& button);
 
 // A window's title: the text of its first top-level title or titled panel, empty for none.

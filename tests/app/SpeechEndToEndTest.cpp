@@ -200,6 +200,14 @@ TEST(SpeechEndToEnd, BoardTilesTheUrgentClockAndTheResult) {
         return s.rfind("YOU WIN! LEVEL: 2, ", 0) == 0 && s.find(" stars") != std::string::npos;
     });
     EXPECT_NE(result, said.end()) << Joined(said);
+    // The video's reward shows as "x120"; it is said as what the button does.
+    for (int i = 0; i < 8; ++i) {
+        g.Key("next");
+    }
+    said = g.Spoken();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& s) {
+        return s.rfind("Watch a video, ", 0) == 0 && s.find(" coins") != std::string::npos;
+    })) << Joined(said);
 }
 
 // What shows only a symbol or a figure is said as words in the interface language: the coin
