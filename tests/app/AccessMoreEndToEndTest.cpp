@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/LiveProgram.h"
+#include "support/LiveGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,21 +15,17 @@ namespace {
 using nlohmann::json;
 using testsupport::Cmd;
 
-class Game {
+class Game : public testsupport::LiveGame {
   public:
-    explicit Game(const std::string& dataDir) : game_(dataDir, {}) {
+    explicit Game(const std::string& dataDir) : LiveGame(dataDir) {
         Send({{"cmd", "preset"}, {"values", {{"IsGuide", 1}}}});
-        Send({{"cmd", "advance"}, {"ms", 2000}});
+        Advance(2000);
     }
-    json Send(const json& command) { return game_.Send(command); }
+    // Taps and lets the tap's answer play for `ms`.
     void Tap(const std::string& path, int ms = 300) {
-        EXPECT_TRUE(Send({{"cmd", "tap"}, {"path", path}}).value("ok", false)) << path;
-        Send({{"cmd", "advance"}, {"ms", ms}});
+        EXPECT_TRUE(LiveGame::Tap(path)) << path;
+        Advance(ms);
     }
-    std::string Text(const std::string& path) {
-        return Send({{"cmd", "object"}, {"path", path}})["object"].value("text", "?");
-    }
-    void Close() { game_.Close(); }
     // Whether the focus ring is on the button.
     bool Ringed(const std::string& path) {
         const json tree = Send({{"cmd", "tree"}, {"path", path}, {"depth", 1}})["tree"];
@@ -40,9 +36,6 @@ class Game {
         }
         return false;
     }
-
-  private:
-    testsupport::LiveProgram game_;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/LiveProgram.h"
+#include "support/LiveGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -16,39 +16,20 @@ namespace {
 using nlohmann::json;
 using testsupport::Cmd;
 
-class Game {
+class Game : public testsupport::LiveGame {
   public:
     explicit Game(const std::string& dataDir, json presets = json::object())
-        : game_(dataDir, {"--config", "native.network=online"}) {
+        : LiveGame(dataDir, {"--config", "native.network=online"}) {
         presets["IsGuide"] = 1;
         Send({{"cmd", "preset"}, {"values", presets}});
         Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
         Advance(2000);
     }
 
-    json Send(const json& command) {
-        json answer = game_.Send(command);
-        EXPECT_FALSE(answer.is_null()) << "the game stopped answering at " << command.dump();
-        return answer;
-    }
-    void Advance(int ms) { Send({{"cmd", "advance"}, {"ms", ms}}); }
-    void Tap(const std::string& path) {
-        const json a = Send({{"cmd", "tap"}, {"path", path}});
-        EXPECT_TRUE(a.value("ok", false)) << path << ": " << a.dump();
-    }
-    json Object(const std::string& path) {
-        return Send({{"cmd", "object"}, {"path", path}})["object"];
-    }
-    std::string Text(const std::string& path) { return Object(path).value("text", "?"); }
     bool Shown(const std::string& path) { return Object(path).value("visible", false); }
-    json Board() { return Send(Cmd("board")); }
     json Int(const std::string& key) {
         return Send({{"cmd", "prefs"}, {"int", json::array({key})}})["values"][key];
     }
-    void Close() { game_.Close(); }
-
-  private:
-    testsupport::LiveProgram game_;
 };
 
 }  // namespace

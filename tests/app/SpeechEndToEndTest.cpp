@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/LiveProgram.h"
+#include "support/LiveGame.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,27 +17,16 @@ namespace {
 using nlohmann::json;
 using testsupport::Cmd;
 
-class Game {
+class Game : public testsupport::LiveGame {
   public:
     explicit Game(const std::string& dataDir, json presets = json::object())
-        : game_(dataDir, {"--config", "native.network=online"}) {
+        : LiveGame(dataDir, {"--config", "native.network=online"}) {
         presets["IsGuide"] = 1;
         Send({{"cmd", "preset"}, {"values", presets}});
         Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
         Advance(2000);
     }
 
-    json Send(const json& command) {
-        json answer = game_.Send(command);
-        EXPECT_FALSE(answer.is_null()) << "the game stopped answering at " << command.dump();
-        return answer;
-    }
-    void Advance(int ms) { Send({{"cmd", "advance"}, {"ms", ms}}); }
-    void Tap(const std::string& path) {
-        const json a = Send({{"cmd", "tap"}, {"path", path}});
-        EXPECT_TRUE(a.value("ok", false)) << path << ": " << a.dump();
-    }
-    void Key(const std::string& key) { Send({{"cmd", "key"}, {"key", key}}); }
     // The texts said since the last call, each checked to be in `language`.
     std::vector<std::string> Spoken(const std::string& language = "en") {
         const json a = Send(Cmd("spoken"));
@@ -49,10 +38,6 @@ class Game {
         }
         return texts;
     }
-    json Board() { return Send(Cmd("board")); }
-
-  private:
-    testsupport::LiveProgram game_;
 };
 
 bool Has(const std::vector<std::string>& said, const std::string& text) {

@@ -59,7 +59,16 @@ class LiveGame {
     int Int(const std::string& key) {
         return Send({{"cmd", "prefs"}, {"int", nlohmann::json::array({key})}})["values"][key];
     }
+    void Key(const std::string& key) { Send({{"cmd", "key"}, {"key", key}}); }
+    nlohmann::json Object(const std::string& path) {
+        return Send({{"cmd", "object"}, {"path", path}})["object"];
+    }
+    // The object's text, "?" when it has none.
+    std::string Text(const std::string& path) { return Object(path).value("text", "?"); }
+    nlohmann::json Board() { return Send({{"cmd", "board"}}); }
     void Kill() { game_.Kill(); }
+    // Ends the program without a quit command; its exit status.
+    int Close() { return game_.Close(); }
     // Quits as the player does; the program's exit status.
     int Quit() {
         Send({{"cmd", "quit"}});
