@@ -70,6 +70,7 @@ class LLLookWnd : public UIBase<LLLookWnd>, public ILLLookWnd {
     // The level caption and the tutorial's texts follow a change of language at once.
     void InitLanguage() override;
     bool UpdateBar(int _CurTime, int _AllTime) override;
+    void ShowClock(int _CurTime, int _AllTime) override;
     double MsToClockChange(int curTime, int allTime) const override;
     void RestartDraw(std::vector<LLLBox*>& box, LLLookLogic& logic, int maxWidth,
                      int maxHeight) override;

@@ -190,7 +190,7 @@ void LLLookWnd::SetBomLab() {
     ToolLabel(_BomBtn, _HaveBomCtrl, MyData::Bom_Num());
 }
 
-bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
+void LLLookWnd::ShowClock(int _CurTime, int _AllTime) {
     if (_Bar != nullptr) {
         // The tutorial's boards have no clock: their bar stays full rather than look run out.
         const bool budget = _AllTime > 0;
@@ -203,9 +203,6 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
             _Bar->value(budget ? _CurTime : 100);
         }
     }
-    if (_Logic != nullptr) {
-        _Logic->SaveTime();
-    }
     const bool low = _CurTime > 0 && _AllTime > 0 &&
                      static_cast<double>(_CurTime) / static_cast<double>(_AllTime) < 0.2;
     if (_BarDesc != nullptr) {
@@ -214,6 +211,15 @@ bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
             _BarDesc->text(desc);
         }
     }
+}
+
+bool LLLookWnd::UpdateBar(int _CurTime, int _AllTime) {
+    ShowClock(_CurTime, _AllTime);
+    if (_Logic != nullptr) {
+        _Logic->SaveTime();
+    }
+    const bool low = _CurTime > 0 && _AllTime > 0 &&
+                     static_cast<double>(_CurTime) / static_cast<double>(_AllTime) < 0.2;
     if (low) {
         if (!urgentSaid_) {
             urgentSaid_ = true;

@@ -16,6 +16,9 @@ class ILLLookWnd {
     // Once per clock step while the clock runs: refresh the time bar, save the clock through the
     // logic and count the bomb tile down; true when the bomb tile's time has run out.
     virtual bool UpdateBar(int curTime, int allTime) = 0;
+    // The clock's reading after the step, shown in the frame that took it: the bar and the
+    // seconds beside it, nothing else.
+    virtual void ShowClock(int /*curTime*/, int /*allTime*/) {}
     // Clock ms, from a clock reading curTime, until what the board shows of the clock and of
     // the bomb next changes: 0 when it shows another reading already (the next frame shows it).
     // A loop that sleeps while nothing moves wakes for it; 0 keeps the frames coming.

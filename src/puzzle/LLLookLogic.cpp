@@ -455,6 +455,10 @@ void LLLookLogic::Update(int tick) {
         return;
     }
     if (_CurTime > 0 && !expired) {
+        if (_Wnd != nullptr) {
+            // The frame being drawn shows the reading it stepped to, not the one before.
+            _Wnd->ShowClock(_CurTime, _AllTime);
+        }
         RequestClockFrame(pace);
         return;
     }

@@ -47,10 +47,10 @@ TEST(IdleFrames, TheHomeScreenChangesEachSecondAndTheBoardEachPixelOfItsClock) {
     game.Advance(3000);
     game.Send({{"cmd", "move"}});  // the clock runs from the first pair
     game.Advance(3000);
-    // The clock's bar moves a pixel every few hundred ms; each move takes a frame to reach the
-    // reading and one to show it.
+    // The clock's bar moves a pixel every few hundred ms; each move changes one frame, the one
+    // that steps the clock to the reading it shows.
     const Idle board = Watch(game, 3000);
-    EXPECT_LE(board.changed, 3000 / 250 * 2);
+    EXPECT_LE(board.changed, 3000 / 250);
     EXPECT_GT(board.longestWaitMs, 100);
 }
 
