@@ -37,6 +37,35 @@ struct Step {
     float clip[4];
 };
 
+// Whether DrawStep draws anything for an object of this type; containers only hold what draws.
+// Steps are collected for these alone: a step that draws nothing damages nothing either.
+constexpr bool DrawsItself(ui::ObjectType type) {
+    switch (type) {
+        case ui::ObjectType::Graph:
+        case ui::ObjectType::Image:
+        case ui::ObjectType::Loader:
+        case ui::ObjectType::Text:
+        case ui::ObjectType::RichText:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The object as a container, by its type: every component's type is one of these.
+const ui::GComponent* AsComponent(const ui::GObject& o) {
+    switch (o.type()) {
+        case ui::ObjectType::Component:
+        case ui::ObjectType::Button:
+        case ui::ObjectType::ProgressBar:
+        case ui::ObjectType::List:
+        case ui::ObjectType::Root:
+            return static_cast<const ui::GComponent*>(&o);
+        default:
+            return nullptr;
+    }
+}
+
 struct Collector {
     std::vector<Step> steps;
     // The live effects by the object they are parented to (sorted by it, each object's in the
@@ -60,14 +89,16 @@ struct Collector {
         }
         const bool grayed = parentGrayed || o.grayed();
         float ownClip[4] = {clip[0], clip[1], clip[2], clip[3]};
-        steps.push_back({o.renderLayer(),
-                         order++,
-                         &o,
-                         nullptr,
-                         alpha,
-                         grayed,
-                         {clip[0], clip[1], clip[2], clip[3]}});
-        if (const auto* com = dynamic_cast<const ui::GComponent*>(&o)) {
+        if (DrawsItself(o.type())) {
+            steps.push_back({o.renderLayer(),
+                             order++,
+                             &o,
+                             nullptr,
+                             alpha,
+                             grayed,
+                             {clip[0], clip[1], clip[2], clip[3]}});
+        }
+        if (const ui::GComponent* com = AsComponent(o)) {
             if (com->clipping()) {
                 const ui::Rect r = o.TransformRect({0, 0, o.width(), o.height()}, nullptr);
                 float x0 = r.x;
@@ -90,6 +121,9 @@ struct Collector {
             }
         }
         // Effects parented here draw after the object's own subtree, at its layer.
+        if (effects.empty()) {
+            return;
+        }
         auto it = std::lower_bound(effects.begin(), effects.end(), &o,
                                    [](const auto& entry, const ui::GObject* key) {
                                        return std::less<>{}(entry.parent, key);
