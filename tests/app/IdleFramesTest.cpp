@@ -10,10 +10,13 @@
 
 namespace {
 
-// Over ms of 16 ms frames: the frames that changed the screen, and the longest wait asked for
-// after a frame that changed nothing (ms; none asked counts as ten minutes).
+// Over ms of 16 ms frames: the frames that changed the screen, those after which the loop would
+// run the next frame at once (a change, or a wait asked for of no more than a frame), and the
+// longest wait asked for after a frame that changed nothing (ms; none asked counts as ten
+// minutes).
 struct Idle {
     int changed = 0;
+    int awake = 0;
     std::int64_t longestWaitMs = 0;
 };
 Idle Watch(testsupport::GameSession& game, int ms) {
@@ -23,9 +26,13 @@ Idle Watch(testsupport::GameSession& game, int ms) {
         game.Advance(16);
         if (game.shell().root().revision() != before || game.shell().root().animating()) {
             ++idle.changed;
+            ++idle.awake;
             continue;
         }
         const std::int64_t us = game.shell().loop().requestedFrameInUs();
+        if (us <= 16000) {  // kNoRequest is far above a frame
+            ++idle.awake;
+        }
         idle.longestWaitMs =
             std::max(idle.longestWaitMs, us == engine::FrameLoop::kNoRequest ? 600000 : us / 1000);
     }
@@ -47,10 +54,11 @@ TEST(IdleFrames, TheHomeScreenChangesEachSecondAndTheBoardEachPixelOfItsClock) {
     game.Advance(3000);
     game.Send({{"cmd", "move"}});  // the clock runs from the first pair
     game.Advance(3000);
-    // The clock's bar moves a pixel every few hundred ms; each move changes one frame, the one
-    // that steps the clock to the reading it shows.
+    // The clock's bar moves a pixel every few hundred ms; each move costs one frame, the one
+    // that steps the clock to the reading it shows, not one to reach it and one to show it.
     const Idle board = Watch(game, 3000);
     EXPECT_LE(board.changed, 3000 / 250);
+    EXPECT_LE(board.awake, 3000 / 250);
     EXPECT_GT(board.longestWaitMs, 100);
 }
 
