@@ -160,7 +160,7 @@ void Recorder::Input(const Record& input) {
     Add(input);
     // The player may be leaving for good: what was played goes to the disk now.
     if (input.type == RecordType::Focus && !input.on) {
-        HandOver();
+        HandOver(true);
     }
 }
 
@@ -185,14 +185,14 @@ void Recorder::AfterFrame(std::int64_t realMs) {
     }
 }
 
-void Recorder::HandOver() {
+void Recorder::HandOver(bool sync) {
     if (full_) {
         encoder_.bytes().clear();
         return;
     }
     std::string chunk = encoder_.Take();
     written_ += chunk.size();
-    writer_->Append(std::move(chunk));
+    writer_->Append(std::move(chunk), sync);
     if (const std::string failure = writer_->TakeFailure(); !failure.empty()) {
         engine::Log::Warning(failure);
         full_ = true;
@@ -211,7 +211,7 @@ void Recorder::Finish() {
     rec.hasScreen = rec.screen != 0;
     Add(rec);
     finished_ = true;
-    HandOver();
+    HandOver(true);
     writer_->Drain();
 }
 

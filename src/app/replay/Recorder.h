@@ -79,7 +79,8 @@ class Recorder {
   private:
     Recorder(AppShell& shell, std::unique_ptr<ReplayWriter> writer);
     void Add(const Record& record);
-    void HandOver();
+    // `sync`: on the disk, not only in the system's hands.
+    void HandOver(bool sync = false);
 
     AppShell& shell_;
     std::unique_ptr<ReplayWriter> writer_;

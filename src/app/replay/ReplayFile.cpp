@@ -100,8 +100,8 @@ ReplayWriter::~ReplayWriter() {
     }
 }
 
-void ReplayWriter::Append(std::string chunk) {
-    if (chunk.empty()) {
+void ReplayWriter::Append(std::string chunk, bool sync) {
+    if (chunk.empty() && !sync) {
         return;
     }
     if (!threaded_) {
@@ -115,13 +115,14 @@ void ReplayWriter::Append(std::string chunk) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         pending_ += chunk;
+        syncPending_ = syncPending_ || sync;
     }
     wake_.notify_one();
 }
 
 void ReplayWriter::Drain() {
     std::unique_lock<std::mutex> lock(mutex_);
-    drained_.wait(lock, [this] { return pending_.empty() && !busy_; });
+    drained_.wait(lock, [this] { return pending_.empty() && !syncPending_ && !busy_; });
 }
 
 std::string ReplayWriter::TakeFailure() {
@@ -132,16 +133,17 @@ std::string ReplayWriter::TakeFailure() {
 void ReplayWriter::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
-        if (pending_.empty()) {
+        wake_.wait(lock, [this] { return stop_ || !pending_.empty() || syncPending_; });
+        if (pending_.empty() && !syncPending_) {
             break;
         }
         std::string chunk;
         chunk.swap(pending_);
+        const bool sync = std::exchange(syncPending_, false);
         busy_ = true;
         lock.unlock();
         const bool ok = std::fwrite(chunk.data(), 1, chunk.size(), file_) == chunk.size() &&
-                        std::fflush(file_) == 0 && fdatasync(fileno(file_)) == 0;
+                        std::fflush(file_) == 0 && (!sync || fdatasync(fileno(file_)) == 0);
         lock.lock();
         busy_ = false;
         if (!ok && failure_.empty()) {

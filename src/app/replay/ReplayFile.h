@@ -23,8 +23,10 @@ int KeepNewest(const std::string& folder, int keep);
 std::string NewReplayPath(const std::string& folder);
 
 // Appends to a replay file on a thread of its own, so the frames never wait on the disk. Each
-// Append hands a chunk over; the writer writes it, then flushes and syncs the file, so a crash
-// loses only what has not been handed over yet. The main thread touches the hand-over under the
+// Append hands a chunk over; the writer writes and flushes it, so a crash of the game loses only
+// what has not been handed over yet. A chunk handed over with `sync` is also synced to the disk
+// (the player leaving, the end): a second-by-second sync would wake the disk every second of an
+// idle screen. The main thread touches the hand-over under the
 // mutex alone.
 class ReplayWriter {
   public:
@@ -35,7 +37,7 @@ class ReplayWriter {
     ReplayWriter(const ReplayWriter&) = delete;
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
-    void Append(std::string chunk);
+    void Append(std::string chunk, bool sync = false);
     // Blocks until every chunk handed over is on disk.
     void Drain();
     const std::string& path() const { return path_; }
@@ -53,6 +55,7 @@ class ReplayWriter {
     std::condition_variable drained_;
     std::string pending_;
     bool threaded_ = false;
+    bool syncPending_ = false;
     bool busy_ = false;
     bool stop_ = false;
     std::string failure_;
