@@ -145,14 +145,15 @@ void Canvas::SetDirectTarget(SDL_Surface* target) {
 }
 
 Canvas::~Canvas() {
+    Flush();
     emoji_.reset();
     for (auto& [key, e] : cache_) {
         if (e.texture != nullptr) {
             SDL_DestroyTexture(e.texture);
         }
     }
-    for (auto& [key, t] : sizedSprites_) {
-        SDL_DestroyTexture(t);
+    for (const SpritePage& page : spritePages_) {
+        SDL_DestroyTexture(page.texture);
     }
     for (SDL_Texture* t : sprites_) {
         if (t != nullptr) {
@@ -171,6 +172,7 @@ void Canvas::SetView(float scale, float offsetX, float offsetY) {
 
 void Canvas::BeginFrame(Rgba clear) {
     PrepareFrame();
+    Flush();
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -196,6 +198,7 @@ void Canvas::FillOutputRect(int x, int y, int w, int h, Rgba color) {
         probe_->Touch({x, y, x + w, y + h}, false);
         return;
     }
+    Flush();
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const SDL_Rect r{x, y, w, h};
     SDL_RenderFillRect(renderer_, &r);
@@ -358,6 +361,7 @@ void Canvas::Evict() {
             texts_.erase(it->second.textPos);
         }
         if (it->second.texture != nullptr) {
+            Flush();
             SDL_DestroyTexture(it->second.texture);
         }
         cache_.erase(it);
@@ -454,10 +458,7 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
         srcRect = {src[0], src[1], src[2], src[3]};
     }
     if (m.AxisAligned()) {
-        SDL_SetTextureAlphaMod(texture, a8);
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         const bool opaque = a8 == 255 && SDL_GetTextureUserData(texture) == this;
-        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const auto p = m.Apply(0, 0);
         int targetW = 0;
         int targetH = 0;
@@ -491,7 +492,8 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
                 probe_->Touch({dst.x, dst.y, dst.x + dst.w, dst.y + dst.h}, software_ && stretched);
                 return;
             }
-            SDL_RenderCopy(renderer_, texture, &srcRect, &dst);
+            Copy(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, &srcRect, dst,
+                 SDL_Color{tint.r, tint.g, tint.b, a8});
         }
         return;
     }
@@ -514,11 +516,112 @@ void Canvas::DrawTexture(SDL_Texture* texture, const int* src, float width, floa
         ProbeGeometry(*probe_, v, 4, software_);
         return;
     }
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+    if (software_) {
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+        return;
+    }
+    Queue(texture, SDL_BLENDMODE_BLEND, v);
+}
+
+void Canvas::Copy(SDL_Texture* texture, int blend, const SDL_Rect* src, const SDL_Rect& dst,
+                  const SDL_Color& color) {
+    if (software_) {
+        SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(blend));
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopy(renderer_, texture, src, &dst);
+        return;
+    }
+    // The corners and texture coordinates SDL would give the copy itself, so that the pixels
+    // are the same.
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) {
+        return;
+    }
+    const SDL_Rect s = src != nullptr ? *src : SDL_Rect{0, 0, tw, th};
+    const float u0 = static_cast<float>(s.x) / static_cast<float>(tw);
+    const float v0 = static_cast<float>(s.y) / static_cast<float>(th);
+    const float u1 = static_cast<float>(s.x + s.w) / static_cast<float>(tw);
+    const float v1 = static_cast<float>(s.y + s.h) / static_cast<float>(th);
+    const auto x0 = static_cast<float>(dst.x);
+    const auto y0 = static_cast<float>(dst.y);
+    const auto x1 = static_cast<float>(dst.x + dst.w);
+    const auto y1 = static_cast<float>(dst.y + dst.h);
+    const SDL_Vertex quad[4] = {{{x0, y0}, color, {u0, v0}},
+                                {{x1, y0}, color, {u1, v0}},
+                                {{x1, y1}, color, {u1, v1}},
+                                {{x0, y1}, color, {u0, v1}}};
+    Queue(texture, blend, quad);
+}
+
+void Canvas::Queue(SDL_Texture* texture, int blend, const SDL_Vertex* quad) {
+    Box box{quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
+    for (int i = 1; i < 4; ++i) {
+        box.x0 = std::min(box.x0, quad[i].position.x);
+        box.y0 = std::min(box.y0, quad[i].position.y);
+        box.x1 = std::max(box.x1, quad[i].position.x);
+        box.y1 = std::max(box.y1, quad[i].position.y);
+    }
+    // The runs looked back through: a few, so that a frame of many small copies stays cheap.
+    constexpr std::size_t kLookBack = 8;
+    Batch* into = nullptr;
+    for (std::size_t k = batchCount_; k > 0 && batchCount_ - k < kLookBack; --k) {
+        Batch& b = batches_[k - 1];
+        if (b.texture == texture && b.blend == blend) {
+            into = &b;
+            break;
+        }
+        if (b.bounds.Overlaps(box) &&
+            std::any_of(b.boxes.begin(), b.boxes.end(),
+                        [&box](const Box& other) { return other.Overlaps(box); })) {
+            break;
+        }
+    }
+    if (into == nullptr) {
+        if (batchCount_ == batches_.size()) {
+            batches_.emplace_back();
+        }
+        into = &batches_[batchCount_++];
+        into->texture = texture;
+        into->blend = blend;
+        into->bounds = box;
+        into->boxes.clear();
+        into->vertices.clear();
+        into->indices.clear();
+    }
+    into->bounds = Box{std::min(into->bounds.x0, box.x0), std::min(into->bounds.y0, box.y0),
+                       std::max(into->bounds.x1, box.x1), std::max(into->bounds.y1, box.y1)};
+    into->boxes.push_back(box);
+    const auto first = static_cast<int>(into->vertices.size());
+    into->vertices.insert(into->vertices.end(), quad, quad + 4);
+    for (const int i : {0, 1, 2, 0, 2, 3}) {
+        into->indices.push_back(first + i);
+    }
+}
+
+void Canvas::Flush() {
+    for (std::size_t k = 0; k < batchCount_; ++k) {
+        const Batch& b = batches_[k];
+        // The colour is in the vertices.
+        SDL_SetTextureAlphaMod(b.texture, 255);
+        SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+        SDL_SetTextureBlendMode(b.texture, static_cast<SDL_BlendMode>(b.blend));
+        SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(),
+                           static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+    }
+    batchCount_ = 0;
+}
+
+void Canvas::SetClip(const SDL_Rect* rect) {
+    Flush();
+    SDL_RenderSetClipRect(renderer_, rect);
 }
 
 void Canvas::DrawShape(ShapeSpec desc, float width, float height, const Affine& xform,
@@ -794,6 +897,7 @@ void Canvas::FillRect(float width, float height, Rgba color, const Affine& xform
             probe_->Touch({ax, ay, ax + std::abs(r.w), ay + std::abs(r.h)}, false);
             return;
         }
+        Flush();
         SDL_RenderFillRect(renderer_, &r);
         return;
     }
@@ -808,6 +912,7 @@ void Canvas::FillRect(float width, float height, Rgba color, const Affine& xform
         ProbeGeometry(*probe_, v, 4, software_);
         return;
     }
+    Flush();
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
 }
@@ -881,17 +986,47 @@ SDL_Texture* Canvas::SpriteTexture(Sprite sprite) {
     return sprites_[index];
 }
 
-SDL_Texture* Canvas::SpriteTexture(Sprite sprite, int pixels) {
+const Canvas::SpriteCell* Canvas::SizedSprite(Sprite sprite, int pixels) {
     const int key = static_cast<int>(sprite) * 1000 + pixels;
     auto it = sizedSprites_.find(key);
     if (it != sizedSprites_.end()) {
-        return it->second;
+        return it->second.texture != nullptr ? &it->second : nullptr;
+    }
+    SpriteCell& cell = sizedSprites_[key];
+    // Shelves of cells a pixel apart; a page fills before the next is made. A sprite is copied
+    // 1:1 to whole pixels, so its neighbours are never sampled.
+    const int side = pixels + 1;
+    SpritePage* page = spritePages_.empty() ? nullptr : &spritePages_.back();
+    if (page != nullptr && page->cursorX + side > kSpritePage) {
+        page->shelfY += page->shelfH;
+        page->shelfH = 0;
+        page->cursorX = 0;
+    }
+    if (page == nullptr || page->shelfY + side > kSpritePage) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, kSpritePage, kSpritePage);
+        if (t == nullptr) {
+            engine::Log::Error(std::string("Canvas: no texture for sprites: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        const std::vector<Uint32> clear(static_cast<std::size_t>(kSpritePage) * kSpritePage, 0);
+        SDL_UpdateTexture(t, nullptr, clear.data(), kSpritePage * 4);
+        spritePages_.push_back(SpritePage{t});
+        page = &spritePages_.back();
     }
     SDL_Surface* s = MakeSprite(sprite, pixels);
-    SDL_Texture* t = s != nullptr ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (s == nullptr) {
+        return nullptr;
+    }
+    // Cells only ever fill unused parts of a page: copies waiting to be drawn stay right.
+    const SDL_Rect at{page->cursorX, page->shelfY, pixels, pixels};
+    SDL_UpdateTexture(page->texture, &at, s->pixels, s->pitch);
     SDL_FreeSurface(s);
-    sizedSprites_[key] = t;
-    return t;
+    cell = SpriteCell{page->texture, at.x, at.y};
+    page->cursorX += side;
+    page->shelfH = std::max(page->shelfH, side);
+    return &cell;
 }
 
 void Canvas::DrawSprite(Sprite sprite, float x, float y, float size, Rgba color, bool additive) {
@@ -920,17 +1055,16 @@ void Canvas::DrawSprite(Sprite sprite, float x, float y, float size, Rgba color,
             static_cast<int>(std::lround(c0.y - static_cast<float>(n) * 0.5f)), color, additive);
         return;
     }
-    SDL_Texture* t = SpriteTexture(sprite, n);
-    if (t == nullptr) {
+    const SpriteCell* cell = SizedSprite(sprite, n);
+    if (cell == nullptr) {
         return;
     }
+    const SDL_Rect src{cell->x, cell->y, n, n};
     const auto c = view_.Apply(x, y);
-    SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(t, color.a);
     const SDL_Rect dst{static_cast<int>(std::lround(c.x - static_cast<float>(n) * 0.5f)),
                        static_cast<int>(std::lround(c.y - static_cast<float>(n) * 0.5f)), n, n};
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    Copy(cell->texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, &src, dst,
+         SDL_Color{color.r, color.g, color.b, color.a});
 }
 
 void Canvas::BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color, bool additive) {
@@ -1023,6 +1157,7 @@ void Canvas::DrawTriangles(Sprite sprite, const std::vector<Vertex>& vertices,
         v[i] = SDL_Vertex{{p.x, p.y}, {c.r, c.g, c.b, c.a}, {vertices[i].u, vertices[i].v}};
     }
     const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    Flush();
     if (t != nullptr) {
         SDL_SetTextureBlendMode(t, mode);
     } else {

@@ -18,6 +18,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_Color;
 
 namespace render {
 
@@ -117,6 +119,13 @@ class Canvas {
 
     EmojiAtlas& Emoji();
 
+    // On a GPU, copies that follow one another from the same texture with the same blending
+    // wait here and go out as one draw call. Flush sends what waits; whoever draws with the
+    // renderer itself, changes its clip or target, or presents calls it first.
+    void Flush();
+    // The renderer's clip (null: none), set after what waits is drawn.
+    void SetClip(const SDL_Rect* rect);
+
     // What drawing would put on the output, without drawing: while a probe is set, each output
     // operation folds everything its pixels depend on (the picture, where it goes, colour and
     // blending) into `hash` and its rectangle into `bounds`, and draws nothing. The pictures are
@@ -186,7 +195,20 @@ class Canvas {
     Entry* Reuse(const std::string& key, SDL_Surface* surface);
     void Evict();
     SDL_Texture* SpriteTexture(Sprite sprite);
-    SDL_Texture* SpriteTexture(Sprite sprite, int pixels);
+    // A sprite made for its pixel size, packed with the others on shared pages so that copies of
+    // many sizes go out together; null when no page can be made.
+    struct SpriteCell {
+        SDL_Texture* texture = nullptr;
+        int x = 0;
+        int y = 0;
+    };
+    const SpriteCell* SizedSprite(Sprite sprite, int pixels);
+    // Copies `src` of the texture (null: all of it) to `dst`, modulated by `color`: at once in
+    // software, else queued for Flush.
+    // `blend` is an SDL_BlendMode.
+    void Copy(SDL_Texture* texture, int blend, const SDL_Rect* src, const SDL_Rect& dst,
+              const SDL_Color& color);
+    void Queue(SDL_Texture* texture, int blend, const SDL_Vertex* quad);
 
     SDL_Renderer* renderer_;
     Affine view_;
@@ -202,13 +224,40 @@ class Canvas {
     std::string scratchKey_;
     Scratch scratch_;
     std::vector<SDL_Vertex> sdlVertices_;
+    // The copies waiting for Flush, in runs of one texture and blend mode drawn in order. A copy
+    // joins an earlier run of its kind when it overlaps nothing drawn after that run began: the
+    // pixels are then the same as in the order drawn.
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Overlaps(const Box& o) const {
+            return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+        }
+    };
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        int blend = 0;
+        Box bounds;
+        std::vector<Box> boxes;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Batch> batches_;  // those past batchCount_ only keep their buffers
+    std::size_t batchCount_ = 0;
     std::size_t bytes_ = 0;
     std::size_t budget_ = kMaxBudget;
     bool budgetFixed_ = false;
     int rasterised_ = 0;
     SDL_Texture* sprites_[3] = {nullptr, nullptr, nullptr};
     std::unique_ptr<EmojiAtlas> emoji_;
-    std::unordered_map<int, SDL_Texture*> sizedSprites_;
+    struct SpritePage {
+        SDL_Texture* texture = nullptr;
+        int shelfY = 0;
+        int shelfH = 0;
+        int cursorX = 0;
+    };
+    static constexpr int kSpritePage = 1024;
+    std::vector<SpritePage> spritePages_;
+    std::unordered_map<int, SpriteCell> sizedSprites_;
     std::unordered_map<int, std::vector<std::uint8_t>> spriteMasks_;
     SDL_Surface* direct_ = nullptr;
     Probe* probe_ = nullptr;

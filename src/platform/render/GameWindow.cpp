@@ -382,6 +382,7 @@ Canvas& GameWindow::BeginFrame() {
     if (software_) {
         canvas_->SetDirectTarget(SDL_GetWindowSurface(window_));
     } else if (!frameFailed_) {
+        canvas_->Flush();
         SDL_SetRenderTarget(renderer_, nullptr);
         int w = 0;
         int h = 0;
@@ -433,6 +434,7 @@ void GameWindow::Present(const std::vector<PixelRect>& changed) {
 }
 
 void GameWindow::Present() {
+    canvas_->Flush();
     if (frame_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);

@@ -26,6 +26,7 @@ bool Screenshot::Draw(ui::GRoot& root) {
               (static_cast<float>(target_->height()) - GameWindow::kDesignHeight * scale) * 0.5f);
     c.BeginFrame(Rgba{18, 22, 34, 255});
     TreeRenderer::Draw(c, root);
+    c.Flush();
     SDL_RenderPresent(c.Renderer());
     return true;
 }

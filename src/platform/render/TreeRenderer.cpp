@@ -335,7 +335,6 @@ bool StepClip(const Canvas& canvas, const Step& s, SDL_Rect& rect) {
 
 // Draws one step; `limit` (output pixels) cuts its clip further, for a frame drawn in parts.
 void DrawStep(Canvas& canvas, const Step& s, const PixelRect* limit = nullptr) {
-    SDL_Renderer* r = canvas.Renderer();
     if (s.clip[2] >= 0) {
         SDL_Rect rect;
         if (!StepClip(canvas, s, rect)) {
@@ -349,12 +348,12 @@ void DrawStep(Canvas& canvas, const Step& s, const PixelRect* limit = nullptr) {
             }
             rect = SDL_Rect{cut.x0, cut.y0, cut.Width(), cut.Height()};
         }
-        SDL_RenderSetClipRect(r, &rect);
+        canvas.SetClip(&rect);
     } else if (limit != nullptr) {
         const SDL_Rect rect{limit->x0, limit->y0, limit->Width(), limit->Height()};
-        SDL_RenderSetClipRect(r, &rect);
+        canvas.SetClip(&rect);
     } else {
-        SDL_RenderSetClipRect(r, nullptr);
+        canvas.SetClip(nullptr);
     }
     if (s.effect != nullptr) {
         s.effect->effect().Draw(canvas);
@@ -416,7 +415,7 @@ void Render(Canvas& canvas, Collector& c) {
     for (const Step& s : c.steps) {
         DrawStep(canvas, s);
     }
-    SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
+    canvas.SetClip(nullptr);
 }
 
 // The steps of the whole tree with the interface's particle effects, in drawing order.
@@ -460,7 +459,7 @@ void TreeRenderer::Draw(Canvas& canvas, ui::GRoot& root) {
     for (const Step& s : c.steps) {
         DrawStep(canvas, s, &game);
     }
-    SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
+    canvas.SetClip(nullptr);
 }
 
 void TreeRenderer::DrawObject(Canvas& canvas, const ui::GObject& object) {
@@ -595,7 +594,7 @@ const std::vector<PixelRect>& DamageRenderer::Draw(Canvas& canvas, ui::GRoot& ro
         st.painted.push_back({s.object, s.effect, probe.hash, probe.bounds.Intersection(clip)});
         st.boundRange.emplace_back(first, static_cast<std::uint32_t>(st.clipBound.size()));
     }
-    SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
+    canvas.SetClip(nullptr);
     // A picture dropped while this frame draws may come back at the same address with other
     // pixels; the next frame then starts whole.
     const std::uint64_t probed = canvas.generation();
@@ -681,7 +680,7 @@ const std::vector<PixelRect>& DamageRenderer::Draw(Canvas& canvas, ui::GRoot& ro
     SDL_Renderer* r = canvas.Renderer();
     for (const PixelRect& d : damage_) {
         const SDL_Rect rect{d.x0, d.y0, d.Width(), d.Height()};
-        SDL_RenderSetClipRect(r, &rect);
+        canvas.SetClip(&rect);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
         SDL_RenderFillRect(r, &rect);
@@ -693,7 +692,7 @@ const std::vector<PixelRect>& DamageRenderer::Draw(Canvas& canvas, ui::GRoot& ro
             }
         }
     }
-    SDL_RenderSetClipRect(r, nullptr);
+    canvas.SetClip(nullptr);
     std::swap(st.last, st.painted);
     kept_ = true;
     generation_ = probed;
