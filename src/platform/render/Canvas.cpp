@@ -620,6 +620,19 @@ void Canvas::Flush() {
 }
 
 void Canvas::SetClip(const SDL_Rect* rect) {
+    // The same clip again keeps the copies waiting: steps drawn one after another mostly share
+    // theirs.
+    const bool on = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (on == (rect != nullptr)) {
+        if (!on) {
+            return;
+        }
+        SDL_Rect now;
+        SDL_RenderGetClipRect(renderer_, &now);
+        if (now.x == rect->x && now.y == rect->y && now.w == rect->w && now.h == rect->h) {
+            return;
+        }
+    }
     Flush();
     SDL_RenderSetClipRect(renderer_, rect);
 }

@@ -123,7 +123,7 @@ class Canvas {
     // wait here and go out as one draw call. Flush sends what waits; whoever draws with the
     // renderer itself, changes its clip or target, or presents calls it first.
     void Flush();
-    // The renderer's clip (null: none), set after what waits is drawn.
+    // The renderer's clip (null: none); a change of clip first draws what waits.
     void SetClip(const SDL_Rect* rect);
 
     // What drawing would put on the output, without drawing: while a probe is set, each output
