@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/DirectImage.h"
 #include "platform/render/EmojiAtlas.h"
+#include "platform/render/SpriteBlend.h"
 
 namespace render {
 
@@ -1096,7 +1097,24 @@ void Canvas::BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color,
             }
             SDL_FreeSurface(s);
         }
-        it = spriteMasks_.emplace(key, std::move(mask)).first;
+        SpriteMask sm;
+        sm.from.assign(static_cast<size_t>(n), 0);
+        sm.to.assign(static_cast<size_t>(n), 0);
+        for (int y = 0; y < n; ++y) {
+            const std::uint8_t* row = mask.data() + static_cast<size_t>(y) * static_cast<size_t>(n);
+            int lo = 0;
+            int hi = n;
+            while (lo < hi && row[lo] == 0) {
+                ++lo;
+            }
+            while (hi > lo && row[hi - 1] == 0) {
+                --hi;
+            }
+            sm.from[static_cast<size_t>(y)] = static_cast<std::int16_t>(lo);
+            sm.to[static_cast<size_t>(y)] = static_cast<std::int16_t>(hi);
+        }
+        sm.coverage = std::move(mask);
+        it = spriteMasks_.emplace(key, std::move(sm)).first;
     }
     // Earlier drawing must reach the pixels before the sprite is blended over it.
     SDL_RenderFlush(renderer_);
@@ -1108,32 +1126,20 @@ void Canvas::BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color,
     const int ys = std::max(y0, cy);
     const int xe = std::min(x0 + n, cx + cw);
     const int ye = std::min(y0 + n, cy + ch);
-    const std::uint8_t* mask = it->second.data();
-    const unsigned ca = color.a;
+    const SpriteMask& sm = it->second;
+    const SpriteTint tint{color.r, color.g, color.b, color.a, additive};
     for (int y = ys; y < ye; ++y) {
+        // Only the row's covered columns, clipped.
+        const auto my = static_cast<size_t>(y - y0);
+        const int from = std::max(xs, x0 + sm.from[my]);
+        const int to = std::min(xe, x0 + sm.to[my]);
+        if (from >= to) {
+            continue;
+        }
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
-        const std::uint8_t* m = mask + (y - y0) * n - x0;
-        for (int x = xs; x < xe; ++x) {
-            const unsigned a = m[x] * ca / 255u;
-            if (a == 0) {
-                continue;
-            }
-            const Uint32 d = row[x];
-            unsigned dr = (d >> 16) & 0xffu;
-            unsigned dg = (d >> 8) & 0xffu;
-            unsigned db = d & 0xffu;
-            if (additive) {
-                dr = std::min(255u, dr + color.r * a / 255u);
-                dg = std::min(255u, dg + color.g * a / 255u);
-                db = std::min(255u, db + color.b * a / 255u);
-            } else {
-                dr = (color.r * a + dr * (255u - a)) / 255u;
-                dg = (color.g * a + dg * (255u - a)) / 255u;
-                db = (color.b * a + db * (255u - a)) / 255u;
-            }
-            row[x] = (dr << 16) | (dg << 8) | db;
-        }
+        BlendMaskRow(sm.coverage.data() + my * static_cast<size_t>(n) + (from - x0), row + from,
+                     to - from, tint);
     }
 }
 

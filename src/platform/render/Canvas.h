@@ -258,7 +258,12 @@ class Canvas {
     static constexpr int kSpritePage = 1024;
     std::vector<SpritePage> spritePages_;
     std::unordered_map<int, SpriteCell> sizedSprites_;
-    std::unordered_map<int, std::vector<std::uint8_t>> spriteMasks_;
+    // A sprite's coverage at one size, with each row's first and last covered column + 1.
+    struct SpriteMask {
+        std::vector<std::uint8_t> coverage;
+        std::vector<std::int16_t> from, to;
+    };
+    std::unordered_map<int, SpriteMask> spriteMasks_;
     SDL_Surface* direct_ = nullptr;
     Probe* probe_ = nullptr;
     std::uint64_t generation_ = 1;

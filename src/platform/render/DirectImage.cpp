@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/Lanes.h"
+
 namespace render {
 
 namespace {
@@ -32,10 +34,7 @@ inline void BlendPixel(std::uint32_t s, std::uint32_t& d) {
     }
 }
 
-// A whole span blended under one partly covering colour, eight pixels a step in the compiler's
-// vector types (SSE2 or wider, NEON or WebAssembly SIMD, whatever the target has).
-using Lanes [[gnu::vector_size(32)]] = std::uint32_t;
-
+// A whole span blended under one partly covering colour, eight pixels a step.
 // BlendOver on eight pixels of d at once; the source's red-blue, green and alpha are one value for
 // every lane (a colour) or one per lane (a picture). By reference: wide vectors are not passed
 // by value across functions built for the baseline instruction set.

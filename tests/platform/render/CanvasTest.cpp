@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Canvas.h"
@@ -491,5 +492,51 @@ TEST(Canvas, ShapesOfAbsurdSizesAndPlacesDrawWhatCanBeSeen) {
     canvas.DrawShape(shadowed, 50, 50, Affine::Translate(1e30f, 0), 1);
     for (const float x : {0.f, 100.f, 199.f}) {
         EXPECT_EQ(drawn(x, 100), 0u) << x;
+    }
+}
+
+// Sprites blended straight into a software target: a clip or the target's edge cuts them, and
+// what is left of them is what the uncut sprite drew there.
+TEST(Canvas, ASpriteCutByAClipOrTheEdgeKeepsItsPixels) {
+    render::Offscreen target(48, 40);
+    ASSERT_TRUE(target.ok());
+    render::Canvas& canvas = target.canvas();
+    ASSERT_TRUE(canvas.HasDirectTarget());
+    const Rgba ground{20, 90, 200, 255};
+    const Uint32 bare = 0x145ac8u;
+    const SDL_Rect clip{7, 3, 13, 29};
+    for (const bool additive : {false, true}) {
+        for (const float x : {3.0f, 24.0f, 45.0f}) {
+            auto draw = [&](const SDL_Rect* cut) {
+                canvas.BeginFrame(ground);
+                SDL_RenderSetClipRect(canvas.Renderer(), cut);
+                canvas.DrawSprite(render::Canvas::Sprite::SoftDot, x, 20, 31,
+                                  Rgba{250, 200, 40, 170}, additive);
+                SDL_RenderSetClipRect(canvas.Renderer(), nullptr);
+                SDL_RenderFlush(canvas.Renderer());
+                std::vector<Uint32> px;
+                for (int py = 0; py < 40; ++py) {
+                    for (int pxx = 0; pxx < 48; ++pxx) {
+                        px.push_back(target.PixelAt(pxx, py) & 0xffffffu);
+                    }
+                }
+                return px;
+            };
+            const std::vector<Uint32> whole = draw(nullptr);
+            const std::vector<Uint32> cut = draw(&clip);
+            int drawn = 0;
+            for (int py = 0; py < 40; ++py) {
+                for (int pxx = 0; pxx < 48; ++pxx) {
+                    const auto i = static_cast<size_t>(py * 48 + pxx);
+                    const bool inside = pxx >= clip.x && pxx < clip.x + clip.w && py >= clip.y &&
+                                        py < clip.y + clip.h;
+                    drawn += whole[i] != bare ? 1 : 0;
+                    ASSERT_EQ(cut[i], inside ? whole[i] : bare)
+                        << "at " << pxx << "," << py << " sprite at " << x << " additive "
+                        << additive;
+                }
+            }
+            EXPECT_GT(drawn, 100) << "sprite at " << x;
+        }
     }
 }
