@@ -1086,7 +1086,8 @@ void Canvas::BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color,
     auto it = spriteMasks_.find(key);
     if (it == spriteMasks_.end()) {
         SDL_Surface* s = MakeSprite(sprite, n);
-        std::vector<std::uint8_t> mask(static_cast<size_t>(n) * static_cast<size_t>(n), 0);
+        // Eight clear bytes past the last row: a row's last few are read eight at a time.
+        std::vector<std::uint8_t> mask(static_cast<size_t>(n) * static_cast<size_t>(n) + 8, 0);
         if (s != nullptr) {
             for (int y = 0; y < n; ++y) {
                 const auto* row = reinterpret_cast<const Uint32*>(
@@ -1139,7 +1140,7 @@ void Canvas::BlendSpriteDirect(Sprite sprite, int n, int x0, int y0, Rgba color,
         auto* row =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
         BlendMaskRow(sm.coverage.data() + my * static_cast<size_t>(n) + (from - x0), row + from,
-                     to - from, tint);
+                     to - from, direct_->w - from, tint);
     }
 }
 

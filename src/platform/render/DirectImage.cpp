@@ -34,7 +34,6 @@ inline void BlendPixel(std::uint32_t s, std::uint32_t& d) {
     }
 }
 
-// A whole span blended under one partly covering colour, eight pixels a step.
 // BlendOver on eight pixels of d at once; the source's red-blue, green and alpha are one value for
 // every lane (a colour) or one per lane (a picture). By reference: wide vectors are not passed
 // by value across functions built for the baseline instruction set.
@@ -47,6 +46,7 @@ inline void BlendLanes(const Source& srb, const Source& sg, const Source& sa, La
     d = rb | g;
 }
 
+// A whole span blended under one partly covering colour, eight pixels a step.
 void BlendSpan(std::uint32_t s, std::uint32_t* dst, int n) {
     const std::uint32_t sa = s >> 24;
     const std::uint32_t srb = s & 0xff00ffu;

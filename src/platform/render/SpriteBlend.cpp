@@ -33,9 +33,7 @@ inline void Channel(const Lanes& d, unsigned shift, std::uint16_t c, const Wide&
     out = __builtin_convertvector(v, Lanes) << shift;
 }
 
-void BlendMaskLanes(const std::uint8_t* mask, std::uint32_t* dst, const SpriteTint& t) {
-    ByteLanes m;
-    std::memcpy(&m, mask, sizeof m);
+void BlendMaskLanes(const ByteLanes& m, std::uint32_t* dst, const SpriteTint& t) {
     Wide a = __builtin_convertvector(m, Wide) * static_cast<std::uint16_t>(t.a);
     Div255(a);
     Lanes d;
@@ -52,25 +50,39 @@ void BlendMaskLanes(const std::uint8_t* mask, std::uint32_t* dst, const SpriteTi
 
 }  // namespace
 
-void BlendMaskRow(const std::uint8_t* mask, std::uint32_t* dst, int n, const SpriteTint& t) {
+void BlendMaskRow(const std::uint8_t* mask, std::uint32_t* dst, int n, int room,
+                  const SpriteTint& t) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, mask + i, sizeof bits);
         if (bits != 0) {
-            BlendMaskLanes(mask + i, dst + i, t);
+            ByteLanes m;
+            std::memcpy(&m, mask + i, sizeof m);
+            BlendMaskLanes(m, dst + i, t);
         }
     }
-    if (i < n) {
-        // The last few through the same lanes: the clear mask bytes past the end leave their
-        // pixels as they are, and only the row's own are stored back.
-        const auto rest = static_cast<std::size_t>(n - i);
-        std::uint8_t m[8] = {};
-        std::uint32_t d[8] = {};
-        std::memcpy(m, mask + i, rest);
-        std::memcpy(d, dst + i, rest * sizeof d[0]);
-        BlendMaskLanes(m, d, t);
-        std::memcpy(dst + i, d, rest * sizeof d[0]);
+    if (i == n) {
+        return;
+    }
+    // The last few through the same lanes, the mask's bytes past the row cleared, so that the
+    // pixels past it keep their value.
+    const auto rest = static_cast<std::uint8_t>(n - i);
+    const ByteLanes index = {0, 1, 2, 3, 4, 5, 6, 7};
+    ByteLanes m;
+    std::memcpy(&m, mask + i, sizeof m);
+    m &= static_cast<ByteLanes>(index < rest);
+    if (room - i >= 8) {
+        BlendMaskLanes(m, dst + i, t);
+        return;
+    }
+    std::uint32_t d[8] = {};
+    for (int k = 0; k < n - i; ++k) {
+        d[k] = dst[i + k];
+    }
+    BlendMaskLanes(m, d, t);
+    for (int k = 0; k < n - i; ++k) {
+        dst[i + k] = d[k];
     }
 }
 

@@ -38,6 +38,9 @@ inline void BlendMaskPixel(std::uint8_t m, const SpriteTint& t, std::uint32_t& d
 }
 
 // n mask bytes onto n pixels, by the rule above; eight a step, steps the mask leaves clear skipped.
-void BlendMaskRow(const std::uint8_t* mask, std::uint32_t* dst, int n, const SpriteTint& t);
+// The mask is read up to eight bytes past the n; room (n or more) pixels from dst may be read and
+// written back unchanged.
+void BlendMaskRow(const std::uint8_t* mask, std::uint32_t* dst, int n, int room,
+                  const SpriteTint& t);
 
 }  // namespace render

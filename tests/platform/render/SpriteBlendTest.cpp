@@ -27,7 +27,7 @@ TEST(SpriteBlendTest, RowsMatchThePerPixelRule) {
     for (const int n : widths) {
         for (const auto& t : tints) {
             // Clear runs of eight and longer, single clear bytes, full and partial coverage.
-            std::vector<std::uint8_t> mask(static_cast<size_t>(n));
+            std::vector<std::uint8_t> mask(static_cast<size_t>(n) + 8, 77);
             for (int i = 0; i < n; ++i) {
                 const std::uint32_t pick = Noise(state) % 5;
                 mask[static_cast<size_t>(i)] = i < 8 && n > 16 ? 0
@@ -37,13 +37,16 @@ TEST(SpriteBlendTest, RowsMatchThePerPixelRule) {
                                                    ? 1
                                                    : static_cast<std::uint8_t>(Noise(state));
             }
-            std::vector<std::uint32_t> got(static_cast<size_t>(n));
+            // Room for eight more pixels past the row on every other row, which stay as they were.
+            const int room = n + (n % 2) * 8;
+            std::vector<std::uint32_t> got(static_cast<size_t>(room));
             for (auto& p : got) {
-                // The alpha byte set, so that a pixel the blend writes is told from one it leaves.
+                // The alpha byte set, so that a pixel the blend writes is told from one it leaves;
+                // the mask past the row is not clear.
                 p = Noise(state) | 0xff000000u;
             }
             std::vector<std::uint32_t> want = got;
-            render::BlendMaskRow(mask.data(), got.data(), n, t);
+            render::BlendMaskRow(mask.data(), got.data(), n, room, t);
             for (int i = 0; i < n; ++i) {
                 render::BlendMaskPixel(mask[static_cast<size_t>(i)], t,
                                        want[static_cast<size_t>(i)]);
