@@ -71,6 +71,21 @@ std::string Readable(std::string text) {
     return text;
 }
 
+// What parts of one phrase are said apart with, as each language writes it.
+std::string Separator() {
+    const std::string language = AppParam::Lge();
+    if (language == "Arabic") {
+        return "، ";
+    }
+    if (language == "ChineseSimplified" || language == "ChineseTraditional") {
+        return "，";
+    }
+    if (language == "Japanese") {
+        return "、";
+    }
+    return ", ";
+}
+
 std::string Clean(std::string_view text) {
     return Readable(Trimmed(text));
 }
@@ -93,7 +108,7 @@ void Append(std::string& words, const std::string& more) {
         return;
     }
     if (!words.empty()) {
-        words += ", ";
+        words += Separator();
     }
     words += more;
 }

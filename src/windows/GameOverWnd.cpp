@@ -128,13 +128,10 @@ int GameOverWnd::GetDoubleNum() const {
 }
 
 std::string GameOverWnd::SpokenTitle() const {
-    const std::string lge = AppParam::Lge();
-    std::string words = (won_ ? LgeLib::YOUWIN[lge] : LgeLib::YOU_CLOSE[lge]) + " " +
-                        LgeLib::LEVEL[lge] + " " + std::to_string(level_);
-    if (won_) {
-        words += ", " + narration::Words("{0}颗星", {std::to_string(stars_)});
-    }
-    return words;
+    // One sentence, not the shown title and label run together ("YOU WIN! LEVEL: 2").
+    const std::string level = std::to_string(level_);
+    return won_ ? narration::Words("你赢了第{0}关，{1}颗星", {level, std::to_string(stars_)})
+                : narration::Words("你输了第{0}关", {level});
 }
 
 void GameOverWnd::HoldWin(int starNum, int time) {

@@ -182,7 +182,7 @@ TEST(SpeechEndToEnd, BoardTilesTheUrgentClockAndTheResult) {
     g.Advance(6000);
     said = g.Spoken();
     const auto result = std::find_if(said.begin(), said.end(), [](const std::string& s) {
-        return s.rfind("YOU WIN! LEVEL: 2, ", 0) == 0 && s.find(" stars") != std::string::npos;
+        return s.rfind("You won level 2, ", 0) == 0 && s.find(" stars") != std::string::npos;
     });
     EXPECT_NE(result, said.end()) << Joined(said);
     // The video's reward shows as "x120"; it is said as what the button does.
