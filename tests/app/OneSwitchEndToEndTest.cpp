@@ -1,8 +1,8 @@
 // One-switch play through the real program, headless on the manual clock: the focus moves on by
 // itself every second and the player has one switch, pressed as the accept key or as a touch
 // anywhere on the screen, and nothing else. A new player plays the guided boards and the first
-// three levels that way, through the home screen, a pause, the results and the bomb tile's
-// notice. The clock of the levels is stopped (the calmer clock), as such a player would choose.
+// five levels that way (the larger board of level 4 among them), through the home screen, a
+// pause, the results, the bomb tile's notice and the rating request. The clock of the levels is stopped (the calmer clock), as such a player would choose.
 
 #include <gtest/gtest.h>
 
@@ -152,13 +152,19 @@ TEST(OneSwitch, TheGuidedBoardsAndTheFirstLevelsArePlayedWithOneSwitch) {
     p.s.Advance(1500);
     EXPECT_EQ(p.s.Send({{"cmd", "prefs"}, {"int", {"IsGuide"}}})["values"]["IsGuide"], 1);
 
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 5; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         ASSERT_EQ(p.Board()["level"], level);
         // Level 3 arms the first bomb tile, and its notice comes first.
         EXPECT_EQ(p.Top() == "BomTipWnd", level == 3);
         if (p.Top() == "BomTipWnd") {
             p.Choose("BomTipWnd/close_btn");
+            p.s.Advance(800);
+        }
+        // Level 5 asks once for a rating, declined.
+        EXPECT_EQ(p.Top() == "GoodWnd", level == 5);
+        if (p.Top() == "GoodWnd") {
+            p.Choose("GoodWnd/close_btn");
             p.s.Advance(800);
         }
         if (level == 2) {
@@ -176,6 +182,6 @@ TEST(OneSwitch, TheGuidedBoardsAndTheFirstLevelsArePlayedWithOneSwitch) {
         p.Choose("GameOverWnd/NextBtn");
         p.s.Advance(4000);
     }
-    EXPECT_EQ(p.Board()["level"], 4);
-    EXPECT_EQ(p.s.Send({{"cmd", "prefs"}, {"int", {"LLKMaxNum"}}})["values"]["LLKMaxNum"], 4);
+    EXPECT_EQ(p.Board()["level"], 6);
+    EXPECT_EQ(p.s.Send({{"cmd", "prefs"}, {"int", {"LLKMaxNum"}}})["values"]["LLKMaxNum"], 6);
 }
