@@ -2,7 +2,9 @@
 // itself every second and the player has one switch, pressed as the accept key or as a touch
 // anywhere on the screen, and nothing else. A new player plays the guided boards and the first
 // five levels that way (the larger board of level 4 among them), through the home screen, a
-// pause, the results, the bomb tile's notice and the rating request. The clock of the levels is stopped (the calmer clock), as such a player would choose.
+// pause, the results, the bomb tile's notice and the rating request; and later the first theme
+// won by playing, the themes window and the tasks. The clock of the levels is stopped (the calmer
+// clock), as such a player would choose.
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,10 @@ constexpr int kPatience = 120000;
 
 class SwitchPlayer {
   public:
-    SwitchPlayer() {
-        s.Send({{"cmd", "preset"}, {"values", {{"AccessSwitch", 1}, {"AccessClock", 2}}}});
+    explicit SwitchPlayer(json presets = json::object()) {
+        presets["AccessSwitch"] = 1;
+        presets["AccessClock"] = 2;
+        s.Send({{"cmd", "preset"}, {"values", presets}});
         s.Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
         s.Advance(2000);
     }
@@ -184,4 +188,43 @@ TEST(OneSwitch, TheGuidedBoardsAndTheFirstLevelsArePlayedWithOneSwitch) {
     }
     EXPECT_EQ(p.Board()["level"], 6);
     EXPECT_EQ(p.s.Send({{"cmd", "prefs"}, {"int", {"LLKMaxNum"}}})["values"]["LLKMaxNum"], 6);
+}
+
+// Level 10 unlocks the first theme won by playing: the announcement leads to the themes, where
+// a theme still locked asks for coins and is declined; back on the result the tasks are opened
+// and one is claimed; then the next level.
+TEST(OneSwitch, AThemeUnlockTheThemesAndTheTasksWithOneSwitch) {
+    SwitchPlayer p({{"IsGuide", 1}, {"LLKMaxNum", 10}});
+    p.Choose("MainWnd/LoginBtn");
+    p.s.Advance(2000);
+    ASSERT_EQ(p.Board()["level"], 10);
+    p.Clear();
+    p.s.Advance(6500);
+    ASSERT_EQ(p.Top(), "UnlockWnd");
+    p.Choose("UnlockWnd/settingBtn");
+    p.s.Advance(1500);
+    ASSERT_EQ(p.Top(), "ThemeWnd");
+    p.Choose("ThemeWnd/list/theme5");
+    p.s.Advance(1500);
+    ASSERT_EQ(p.Top(), "HandleUnlockWnd");
+    p.Choose("HandleUnlockWnd/close_btn");
+    p.s.Advance(1500);
+    ASSERT_EQ(p.Top(), "ThemeWnd");
+    p.Choose("ThemeWnd/close_btn");
+    p.s.Advance(1500);
+    ASSERT_EQ(p.Top(), "GameOverWnd");
+
+    p.Choose("GameOverWnd/starBtn");
+    p.s.Advance(1500);
+    ASSERT_EQ(p.Top(), "TaskWnd");
+    const int coins = p.s.Send({{"cmd", "wallet"}})["coins"].get<int>();
+    p.Choose("TaskWnd/dipanel/list/task_3/ClaimBtn");
+    p.s.Advance(3000);
+    EXPECT_GT(p.s.Send({{"cmd", "wallet"}})["coins"].get<int>(), coins) << "the task's reward";
+    p.Choose("TaskWnd/dipanel/close_btn");
+    p.s.Advance(1500);
+    ASSERT_EQ(p.Top(), "GameOverWnd");
+    p.Choose("GameOverWnd/NextBtn");
+    p.s.Advance(4000);
+    EXPECT_EQ(p.Board()["level"], 11);
 }
