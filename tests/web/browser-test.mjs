@@ -244,6 +244,35 @@ async function httpClient() {
   for (const res of held) res.end();
 }
 
+// Speech on through the page's automation, on the page's manual clock: the page's speech synthesis
+// is the voice, and it is handed each text in the interface language (speak is recorded, not
+// heard).
+async function speech() {
+  const side = await freshPage('?manual', () => {
+    window.pelmoraSpoken = [];
+    if (typeof speechSynthesis !== 'undefined') {
+      speechSynthesis.speak = (u) => { window.pelmoraSpoken.push({ text: u.text, lang: u.lang }); };
+    }
+  });
+  await side.run({ cmd: 'preset', values: { IsGuide: 1 } });
+  await side.run({ cmd: 'advance', ms: 2000 });
+  await side.run({ cmd: 'access', set: { speech: true } });
+  await side.run({ cmd: 'language', value: 'Japanese' });
+  await side.run({ cmd: 'advance', ms: 500 });
+  await side.run({ cmd: 'spoken' });
+  await side.run({ cmd: 'tap', path: 'MainWnd/SettingBtn' });
+  await side.run({ cmd: 'advance', ms: 1000 });
+  const said = await side.run({ cmd: 'spoken' });
+  const handed = await side.page.evaluate(() => window.pelmoraSpoken);
+  check('Speech speaks through the page\'s speech synthesis',
+    said && said.voice === 'speechSynthesis' && said.spoken.some((u) => u.text === '設定'),
+    JSON.stringify(said).slice(0, 160));
+  check('speechSynthesis is handed the text in the interface language',
+    handed.length > 0 && handed.every((u) => u.lang === 'ja') && handed.some((u) => u.text === '設定'),
+    JSON.stringify(handed).slice(0, 160));
+  await side.context.close();
+}
+
 // IndexedDB refusing to open, or refusing a write after the start: the game says on screen that
 // progress cannot be saved, as it does on the desktop for a store it cannot write.
 async function storeFailures() {
@@ -275,6 +304,7 @@ try {
   await desktopPictures();
   await httpClient();
   await storeFailures();
+  await speech();
   const t0 = Date.now();
   // The page's share sheet, as a phone has one: what it was handed is kept.
   await page.evaluateOnNewDocument(() => {
