@@ -16,15 +16,9 @@ namespace {
 using nlohmann::json;
 using testsupport::Cmd;
 
-class Game : public testsupport::LiveGame {
+class Game : public testsupport::HomeGame {
   public:
-    explicit Game(const std::string& dataDir, json presets = json::object())
-        : LiveGame(dataDir, {"--config", "native.network=online"}) {
-        presets["IsGuide"] = 1;
-        Send({{"cmd", "preset"}, {"values", presets}});
-        Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
-        Advance(2000);
-    }
+    using HomeGame::HomeGame;
 
     bool Shown(const std::string& path) { return Object(path).value("visible", false); }
     json Int(const std::string& key) {

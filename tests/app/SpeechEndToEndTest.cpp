@@ -17,15 +17,9 @@ namespace {
 using nlohmann::json;
 using testsupport::Cmd;
 
-class Game : public testsupport::LiveGame {
+class Game : public testsupport::HomeGame {
   public:
-    explicit Game(const std::string& dataDir, json presets = json::object())
-        : LiveGame(dataDir, {"--config", "native.network=online"}) {
-        presets["IsGuide"] = 1;
-        Send({{"cmd", "preset"}, {"values", presets}});
-        Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
-        Advance(2000);
-    }
+    using HomeGame::HomeGame;
 
     // The texts said since the last call, each checked to be in `language`.
     std::vector<std::string> Spoken(const std::string& language = "en") {

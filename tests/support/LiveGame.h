@@ -79,4 +79,17 @@ class LiveGame {
     LiveProgram game_;
 };
 
+// A live game on the home screen: the guided first run done (with `presets` stored before the
+// start), both generators seeded, the network online and the first screens played for 2 s.
+class HomeGame : public LiveGame {
+  public:
+    explicit HomeGame(const std::string& dataDir, nlohmann::json presets = nlohmann::json::object())
+        : LiveGame(dataDir, {"--config", "native.network=online"}) {
+        presets["IsGuide"] = 1;
+        Send({{"cmd", "preset"}, {"values", presets}});
+        Send({{"cmd", "seed"}, {"value", 7}, {"generator", "both"}});
+        Advance(2000);
+    }
+};
+
 }  // namespace testsupport
