@@ -50,6 +50,19 @@ cmake_lib() {
   touch "$prefix/.built/$name"
 }
 
+# Writes PREFIX/lib/pkgconfig/FILE.pc for a library built here without one of its own:
+# write_pc FILE NAME DESCRIPTION VERSION LIBS CFLAGS.
+write_pc() {
+  cat >"$prefix/lib/pkgconfig/$1.pc" <<PC
+prefix=$prefix
+Name: $2
+Description: $3
+Version: $4
+Libs: $5
+Cflags: $6
+PC
+}
+
 # Compiles a list of C or C++ files in parallel and archives them as PREFIX/lib/NAME.
 compile_archive() {
   local name=$1 cc=$2 flags=$3
@@ -71,14 +84,8 @@ compile_archive libz.a emcc "$cflags -DHAVE_UNISTD_H -I$zlib_src" \
   "$zlib_src"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
 cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
 zlib_version=$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$zlib_src/zlib.h")
-cat >"$prefix/lib/pkgconfig/zlib.pc" <<PC
-prefix=$prefix
-Name: zlib
-Description: zlib compression library
-Version: $zlib_version
-Libs: $prefix/lib/libz.a
-Cflags: -I$prefix/include
-PC
+write_pc zlib "zlib" "zlib compression library" "$zlib_version" \
+  "$prefix/lib/libz.a" "-I$prefix/include"
 touch "$prefix/.built/zlib"
 fi
 
@@ -124,14 +131,8 @@ compile_archive libsqlite3.a emcc "$cflags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_L
   -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0" "$work/sqlite3/sqlite3.c"
 cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/"
 sqlite_version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$work/sqlite3/sqlite3.h")
-cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<PC
-prefix=$prefix
-Name: SQLite
-Description: SQL database engine
-Version: $sqlite_version
-Libs: $prefix/lib/libsqlite3.a
-Cflags: -I$prefix/include
-PC
+write_pc sqlite3 "SQLite" "SQL database engine" "$sqlite_version" \
+  "$prefix/lib/libsqlite3.a" "-I$prefix/include"
 touch "$prefix/.built/sqlite3"
 fi
 
@@ -154,14 +155,8 @@ compile_archive libfribidi.a emcc "$cflags -DHAVE_CONFIG_H -DFRIBIDI_LIB_STATIC 
   -I$fribidi_src/lib" "$fribidi_src"/lib/*.c
 mkdir -p "$prefix/include/fribidi"
 cp "$fribidi_src"/lib/fribidi*.h "$work/fribidi/inc/fribidi-config.h" "$prefix/include/fribidi/"
-cat >"$prefix/lib/pkgconfig/fribidi.pc" <<PC
-prefix=$prefix
-Name: GNU FriBidi
-Description: Unicode Bidirectional Algorithm Library
-Version: $fv
-Libs: $prefix/lib/libfribidi.a
-Cflags: -I$prefix/include/fribidi -DFRIBIDI_LIB_STATIC
-PC
+write_pc fribidi "GNU FriBidi" "Unicode Bidirectional Algorithm Library" "$fv" \
+  "$prefix/lib/libfribidi.a" "-I$prefix/include/fribidi -DFRIBIDI_LIB_STATIC"
 touch "$prefix/.built/fribidi"
 fi
 
@@ -189,14 +184,8 @@ rm -f "$prefix/share/icu/$icu_name.dat"
   icupkg -tl -s "$work/icu-out" -a "$work/icu-items.txt" new "$prefix/share/icu/$icu_name.dat") \
   >"$work/icu-data.log" 2>&1 || { cat "$work/icu-data.log"; exit 1; }
 icu_version=$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$icu_src/common/unicode/uvernum.h")
-cat >"$prefix/lib/pkgconfig/icu-uc.pc" <<PC
-prefix=$prefix
-Name: icu-uc
-Description: International Components for Unicode: Common library
-Version: $icu_version
-Libs: $prefix/lib/libicuuc.a $prefix/lib/libicudata-stub.a
-Cflags: -I$prefix/include
-PC
+write_pc icu-uc "icu-uc" "International Components for Unicode: Common library" "$icu_version" \
+  "$prefix/lib/libicuuc.a $prefix/lib/libicudata-stub.a" "-I$prefix/include"
 touch "$prefix/.built/icu"
 fi
 
